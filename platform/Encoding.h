@@ -1,0 +1,22 @@
+#pragma once
+// The only place where Windows-1250 meets Unicode: the screen and host file names.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Every byte maps to one character; the five bytes that Windows-1250 leaves
+// undefined (0x81 0x83 0x88 0x90 0x98) map to the C1 controls of the same number,
+// so any byte string survives Utf8FromCp1250 followed by Cp1250FromUtf8.
+std::string Utf8FromCp1250(std::string_view cp1250);
+
+// Characters that Windows-1250 cannot hold become '?'. Malformed UTF-8 also gives '?'.
+std::string Cp1250FromUtf8(std::string_view utf8);
+
+// Upper case by the letters of Windows-1250 (š -> Š, ř -> Ř, í -> Í, a-z -> A-Z).
+std::string UpperCp1250(std::string_view cp1250);
+
+// Upper case of a-z only, as field names are compared.
+std::string UpperAscii(std::string_view text);
+
+} // namespace platform

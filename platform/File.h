@@ -1,0 +1,70 @@
+#pragma once
+// A file handle with Windows sharing semantics on every host. Paths are Windows
+// form (see Path.h). Reads and writes are positioned; a short transfer is a failure.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Access { Read, Write, ReadWrite };
+
+// The numbers are those of the table object's OpenMode.
+enum class Share : std::uint16_t {
+    Exclusive = 0,  // nobody else may open the file
+    DenyNone = 64,  // others may read and write it meanwhile
+};
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    // Opens an existing file. Fails when the file is missing, when the access is
+    // refused, or when the sharing conflicts with another handle (of this or any
+    // process): an exclusive open fails while any other handle is open, and a
+    // shared open fails while an exclusive handle is open.
+    bool Open(const std::string& winPath, Access access, Share share);
+    bool IsOpen() const;
+    // Releases the handle; true on success (and when nothing was open).
+    bool Close();
+
+    // Exactly n bytes at pos, or false.
+    bool ReadAt(std::int64_t pos, void* buffer, std::size_t n) const;
+    // Up to n bytes at pos; the number read (0 at or past the end), -1 on error.
+    std::int64_t ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const;
+    // Exactly n bytes at pos, extending the file as needed, or false.
+    bool WriteAt(std::int64_t pos, const void* buffer, std::size_t n);
+    // Current size, -1 on error.
+    std::int64_t Size() const;
+    // Cuts or extends (with zero bytes) to the size.
+    bool Truncate(std::int64_t size);
+
+    const std::string& Path() const { return path_; }
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    std::string path_;
+};
+
+bool FileExists(const std::string& winPath);
+// Deletes a file; refused (false) while any handle holds it open, and when missing.
+bool DeleteFile(const std::string& winPath);
+// Creates the file or cuts an existing one to length 0; false on any failure,
+// including a file that another handle holds exclusively.
+bool CreateEmptyFileAt(const std::string& winPath);
+// Appends bytes at the end of the file, creating it when missing.
+bool AppendToFile(const std::string& winPath, const std::string& bytes);
+// Reads a text file as lines ending at CR LF, CR or LF. False when it cannot be read.
+bool ReadTextLines(const std::string& winPath, std::vector<std::string>& lines);
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// The user's regional settings and the date-time formats built on them.
+#include <string>
+
+namespace platform {
+
+struct RegionalSettings {
+    std::string shortDateFormat = "d.M.yyyy";  // letters d dd M MM yy yyyy, others literal
+    char timeSeparator = ':';
+    bool timeLeadingZero = false;  // hours with a leading zero
+    bool twelveHourClock = false;
+    std::string timeAM = "AM";  // designators, Windows-1250
+    std::string timePM = "PM";
+};
+
+// The host's settings (GetLocaleInfoEx on Windows, nl_langinfo of the process
+// locale on POSIX), read once; or what a test set.
+const RegionalSettings& Regional();
+void SetRegional(const RegionalSettings& settings);
+// Forget a test's settings and read the host's again.
+void ResetRegional();
+
+// Date in the short date format.
+std::string ShortDateText(double dateTime);
+// Time of day in the long time format: hour (leading zero only when the settings
+// ask, 12-hour clock when they ask), separator, minutes and seconds of two digits,
+// then a blank and the designator on a 12-hour clock.
+std::string LongTimeText(double dateTime);
+
+// Pattern formatting of a date-time: yy yyyy m mm (month; minutes right after
+// h or hh) n nn (minutes) d dd h hh s ss; letters in either case; ':' gives the
+// time separator; anything else is literal. "yymmddhhnnss", "YYYYMMDD",
+// "dd.mm.yyyy hh:mm:ss - ". Empty when the value is not a valid date-time.
+std::string FormatDateTime(const std::string& pattern, double dateTime);
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Paths inside the core are Windows paths in Windows-1250: folders end in a
+// backslash, a drive ("C:") or two backslashes make a path absolute. This maps them
+// to the host. On POSIX: a drive "X:" stands for "/", "\\server\share\x" becomes
+// "//server/share/x", every backslash a slash, and each name is matched without
+// regard to letter case when the exact name does not exist.
+#include <string>
+
+namespace platform {
+
+// Host path for a Windows-form path (UTF-8 on POSIX). Relative paths stay relative
+// to the process's current folder.
+std::string HostPath(const std::string& winPath);
+
+// The reverse, for paths that come from the host: "/opt/k/x" -> "Z:\opt\k\x".
+std::string WindowsPathFromHost(const std::string& hostPath);
+
+// Full path of the running program file, in Windows form.
+std::string ProgramFilePath();
+
+// Tests fix the program file path (e.g. "C:\PROG\KONVERZE.EXE"); empty restores
+// the real one.
+void OverrideProgramFilePath(const std::string& winPath);
+
+} // namespace platform

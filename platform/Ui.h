@@ -1,0 +1,28 @@
+#pragma once
+// What the core asks of the user interface. The app installs Qt implementations;
+// tests install recorders. Texts are Windows-1250. The defaults do nothing visible
+// (message texts go to standard error), so the core never blocks without a window.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct UiHooks {
+    std::function<void()> processMessages;
+    // Plain message box with an OK button.
+    std::function<void(const std::string& text)> messageBox;
+    std::function<void(const std::string& text, const std::string& caption)> warningBox;
+    std::function<void(const std::string& text)> errorBox;
+    // Modal input dialog; value holds the start text and, on true, the entered text
+    // (at most 255 characters).
+    std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> inputQuery;
+    std::function<void()> beep;
+    // Starts a program by command line in a normal window, without waiting.
+    std::function<bool(const std::string& commandLine)> startProgram;
+};
+
+UiHooks& Ui();
+// Puts back the defaults (startProgram: the real StartProgram of Process.h).
+void ResetUi();
+
+} // namespace platform
