@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include "dbf/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 struct FieldDesc {
     char name[11] = {};          // ended by a 0 byte

@@ -2,7 +2,7 @@
 // The 32-byte header at the start of a data file. Numbers are little-endian; use
 // the accessors, never the raw bytes, for them.
 #include <cstdint>
-#include "dbf/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 struct TableHeader {
     std::uint8_t version = 0;     // high four bits 1000: the table has a memo file
