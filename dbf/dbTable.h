@@ -1,0 +1,132 @@
+#pragma once
+// A table of the new version: the data file (.DBF), its memo file (.dbt) where the
+// version byte asks for one, and its own index file (.idx). Bound by Init, used
+// through Open, Close and operations that give results. Texts are Windows-1250.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dbf/EXBaseException.h"
+#include "dbf/FieldDesc.h"
+#include "dbf/TableHeader.h"
+#include "platform/File.h"
+
+// Module settings, shared by all tables. Nothing in the program changes them.
+struct dbTableSettings {
+    bool ReportErrors = false;
+    bool ErrorBoxDefault = false;
+    bool ErrorLogDefault = true;
+    std::string ErrorLogFile;
+    bool NetworkMode = false;
+    std::function<void(int percent)> ProgressIndicator;  // empty: none
+    std::string ScrambleKey;                             // empty: texts pass unchanged
+};
+dbTableSettings& DbTableSettings();
+// Back to the defaults (done at program start).
+void ResetDbTableSettings();
+
+// Value scrambling of record images and memo texts with the module's key.
+std::string EncodeText(const std::string& text, const std::string& key);
+std::string DecodeText(const std::string& text, const std::string& key);
+
+constexpr int MaxFields = 128;
+constexpr int MaxRecordLength = 4000;
+constexpr int MaxKeyFields = 16;
+constexpr int IndexHeaderLength = 121;
+constexpr int MemoBlockSize = 512;
+
+// Field type codes.
+enum FieldTypeCode { ftOther = 0, ftCharacter = 1, ftDate = 2, ftNumeric = 3, ftLogical = 4, ftMemo = 5 };
+
+class dbTable {
+public:
+    dbTable();
+    dbTable(const dbTable&) = delete;
+    dbTable& operator=(const dbTable&) = delete;
+
+    // --- binding, opening, sharing
+    bool Init(const std::string& path, bool createIndex);
+    bool Open();
+    bool Close();
+    bool SetExclusive(bool exclusive);
+    void ReadHeader();
+    void ReportError(const std::string& operation);
+    std::string FieldErrorText(const std::string& fieldName) const;
+
+    // --- field access
+    int FieldNo(const std::string& name) const;
+    std::string FieldName(int fieldNo) const;
+    int FieldType(int fieldNo) const;
+    std::string GetFieldRaw(int fieldNo) const;
+    std::string GetFieldStr(int fieldNo);
+    void PutFieldText(int fieldNo, const std::string& text);
+    void SetFieldStrNo(int fieldNo, const std::string& text);
+    void SetFieldStr(const std::string& name, const std::string& text);
+    void SetFieldInt(const std::string& name, std::int32_t value);
+    void SetFieldFloat(const std::string& name, long double value);
+    void SetFieldDate(const std::string& name, double dateTime);
+    void SetFieldBool(const std::string& name, bool value);
+
+    // --- records
+    void BlankRecord();
+    void AppendBlank();
+    bool GoTo(std::int32_t recNo);
+    bool ReadRecord();
+    bool WriteRecord();
+    bool Post();
+    void WriteHeader();
+    bool IsDeleted() const;
+    void SetDeleted(bool deleted);
+    std::int32_t RecordCount();
+    bool Zap();
+
+    // --- memo fields
+    void SetMemoText(int fieldNo, const std::string& text);
+    void WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);
+    std::string ReadMemo(int fieldNo, std::int32_t blockNo);
+
+    // --- index upkeep
+    bool ReadKeyExpr();
+    void ParseKeyFields(const std::string& keyExpr);
+    std::string BuildKey() const;
+    bool ResetIndexFile();
+    bool RebuildIndex();
+    bool Reindex();
+
+    // --- state, in the order the table keeps it
+    std::int32_t FieldCount = 0;
+    std::int32_t RecNo = 0;
+    std::array<std::int32_t, MaxFields> MemoFieldNos{};
+    std::array<std::uint8_t, MemoBlockSize> MemoHeader{};  // bytes 0..3: NextFreeBlock
+    platform::File DataFile;
+    platform::File IndexFile;
+    platform::File MemoFile;
+    std::vector<std::uint8_t> IndexData;  // the whole index file in memory
+    std::string KeyExpr;                  // at most 120 characters
+    std::int32_t KeyLength = 0;
+    struct {
+        std::int32_t Count = 0;
+        std::array<std::int32_t, MaxKeyFields> FieldNos{};
+    } KeyFields;
+    std::string IndexFileName;
+    std::uint16_t OpenMode = 64;  // 64 shared, 0 exclusive
+    bool OpenedForCall = false;
+    std::array<FieldDesc, MaxFields> Fields{};  // field i is Fields[i - 1]
+    TableHeader Header{};
+    std::int32_t ProgressPercent = 0;
+    bool IsOpen = false;
+    bool Valid = false;
+    bool ShowErrorBox = false;
+    bool LogErrors = false;
+    bool ReadOnly = false;
+    bool HasIndex = false;
+    bool ShowProgress = false;
+    std::string FileName;  // at most 255 characters
+    std::array<char, MaxRecordLength> RecordBuffer{};
+    std::vector<std::string> MemoTexts;
+
+    std::int32_t NextFreeBlock() const;
+    void SetNextFreeBlock(std::int32_t block);
+};
