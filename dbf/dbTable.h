@@ -94,6 +94,10 @@ public:
     bool ResetIndexFile();
     bool RebuildIndex();
     bool Reindex();
+    // The current record's entry, refreshed after GoTo (toFile false: IndexData only)
+    // and Post (toFile true: IndexData and the index file). Does nothing unless
+    // HasIndex is set and KeyLength is above 0; failures are ignored.
+    void UpdateIndexEntry(bool toFile);
 
     // --- state, in the order the table keeps it
     std::int32_t FieldCount = 0;
