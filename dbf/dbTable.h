@@ -84,6 +84,8 @@ public:
 
     // --- memo fields
     void SetMemoText(int fieldNo, const std::string& text);
+    // Raises platform::FileError when the memo file cannot be written (or a place
+    // would lie beyond a 32-bit offset); WriteRecord reports that as its write failure.
     void WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);
     std::string ReadMemo(int fieldNo, std::int32_t blockNo);
 
