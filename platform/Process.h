@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -7,5 +8,12 @@ namespace platform {
 // On POSIX the program name NotePad.exe (any letter case) is served by the
 // desktop's text viewer (xdg-open) with the rest of the line as one path argument.
 bool StartProgram(const std::string& commandLine);
+
+// What StartProgram runs on POSIX for a command line: the program, then its
+// arguments, in host form. The line splits at the first blank (a program name in
+// double quotes may hold blanks); the rest is one argument for NotePad.exe and
+// blank-separated arguments (double quotes grouping) for any other program.
+// Empty when the line names no program.
+std::vector<std::string> ProgramArguments(const std::string& commandLine);
 
 } // namespace platform

@@ -1,0 +1,354 @@
+#include "platform/File.h"
+
+#include <utility>
+
+#include "platform/Path.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#undef DeleteFile  // ours, not the Windows macro
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;  // largest single transfer asked of the system
+
+#ifdef _WIN32
+
+std::wstring WidePath(const std::string& winPath) {
+    if (winPath.empty()) return {};
+    int len = MultiByteToWideChar(1250, 0, winPath.data(), static_cast<int>(winPath.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(len), L'\0');
+    MultiByteToWideChar(1250, 0, winPath.data(), static_cast<int>(winPath.size()), out.data(), len);
+    return out;
+}
+
+HANDLE OpenHandle(const std::string& winPath, DWORD access, DWORD share, DWORD disposition) {
+    return CreateFileW(WidePath(winPath).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DWORD ShareMode(Share share) {
+    return share == Share::Exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+OVERLAPPED At(std::int64_t pos) {
+    OVERLAPPED ov{};
+    ov.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(pos) & 0xFFFFFFFFu);
+    ov.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(pos) >> 32);
+    return ov;
+}
+
+#else
+
+int OpenFd(const std::string& winPath, int flags) {
+    std::string host = HostPath(winPath);
+    int fd;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool Lock(int fd, int operation) {
+    int rc;
+    do {
+        rc = ::flock(fd, operation | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool IsRegularFile(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens for writing with a shared lock, so that a file held exclusively by any
+// other handle is left alone, as Windows refuses it.
+int OpenSharedForWrite(const std::string& winPath, int flags) {
+    int fd = OpenFd(winPath, O_WRONLY | flags);
+    if (fd < 0) return -1;
+    if (!IsRegularFile(fd) || !Lock(fd, LOCK_SH)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, std::int64_t pos, const char* p, std::size_t n) {
+    while (n > 0) {
+        std::size_t part = n < kChunk ? n : kChunk;
+        ssize_t done = pos < 0 ? ::write(fd, p, part) : ::pwrite(fd, p, part, static_cast<off_t>(pos));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<std::size_t>(done);
+        if (pos >= 0) pos += done;
+    }
+    return true;
+}
+
+#endif
+
+} // namespace
+
+File::~File() {
+    Close();
+}
+
+File::File(File&& other) noexcept {
+    *this = std::move(other);
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+#ifdef _WIN32
+        handle_ = std::exchange(other.handle_, nullptr);
+#else
+        fd_ = std::exchange(other.fd_, -1);
+#endif
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+bool File::IsOpen() const {
+#ifdef _WIN32
+    return handle_ != nullptr;
+#else
+    return fd_ >= 0;
+#endif
+}
+
+#ifdef _WIN32
+
+bool File::Open(const std::string& winPath, Access access, Share share) {
+    Close();
+    DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
+    HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = h;
+    path_ = winPath;
+    return true;
+}
+
+bool File::Close() {
+    if (!IsOpen()) return true;
+    bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    handle_ = nullptr;
+    return ok;
+}
+
+std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    if (!IsOpen() || pos < 0) return -1;
+    auto* p = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < n) {
+        DWORD part = static_cast<DWORD>(n - total < kChunk ? n - total : kChunk);
+        OVERLAPPED ov = At(pos + static_cast<std::int64_t>(total));
+        DWORD done = 0;
+        if (!ReadFile(static_cast<HANDLE>(handle_), p + total, part, &done, &ov)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) break;
+            return -1;
+        }
+        if (done == 0) break;
+        total += done;
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
+    if (!IsOpen() || pos < 0) return false;
+    const auto* p = static_cast<const char*>(buffer);
+    std::size_t total = 0;
+    while (total < n) {
+        DWORD part = static_cast<DWORD>(n - total < kChunk ? n - total : kChunk);
+        OVERLAPPED ov = At(pos + static_cast<std::int64_t>(total));
+        DWORD done = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), p + total, part, &done, &ov) || done == 0) return false;
+        total += done;
+    }
+    return true;
+}
+
+std::int64_t File::Size() const {
+    LARGE_INTEGER size;
+    if (!IsOpen() || !GetFileSizeEx(static_cast<HANDLE>(handle_), &size)) return -1;
+    return size.QuadPart;
+}
+
+bool File::Truncate(std::int64_t size) {
+    if (!IsOpen() || size < 0) return false;
+    FILE_END_OF_FILE_INFO info;
+    info.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(static_cast<HANDLE>(handle_), FileEndOfFileInfo, &info, sizeof info) != 0;
+}
+
+bool FileExists(const std::string& winPath) {
+    DWORD attributes = GetFileAttributesW(WidePath(winPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFile(const std::string& winPath) {
+    return DeleteFileW(WidePath(winPath).c_str()) != 0;
+}
+
+bool CreateEmptyFileAt(const std::string& winPath) {
+    // OPEN_ALWAYS and then cutting keeps a file held exclusively by another handle
+    // untouched: the open itself is refused.
+    HANDLE h = OpenHandle(winPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FILE_END_OF_FILE_INFO info{};
+    bool ok = SetFileInformationByHandle(h, FileEndOfFileInfo, &info, sizeof info) != 0;
+    return CloseHandle(h) != 0 && ok;
+}
+
+bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+    HANDLE h = OpenHandle(winPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::size_t total = 0;
+    while (ok && total < bytes.size()) {
+        DWORD part = static_cast<DWORD>(bytes.size() - total < kChunk ? bytes.size() - total : kChunk);
+        DWORD done = 0;
+        ok = WriteFile(h, bytes.data() + total, part, &done, nullptr) && done > 0;
+        total += done;
+    }
+    return CloseHandle(h) != 0 && ok;
+}
+
+#else
+
+bool File::Open(const std::string& winPath, Access access, Share share) {
+    Close();
+    int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+    int fd = OpenFd(winPath, flags);
+    if (fd < 0) return false;
+    // A folder opens on POSIX but not on Windows; the lock makes the sharing real.
+    if (!IsRegularFile(fd) || !Lock(fd, share == Share::Exclusive ? LOCK_EX : LOCK_SH)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    path_ = winPath;
+    return true;
+}
+
+bool File::Close() {
+    if (!IsOpen()) return true;
+    // The lock goes with the descriptor; a failed close has still released it.
+    bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok;
+}
+
+std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    if (!IsOpen() || pos < 0) return -1;
+    auto* p = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < n) {
+        std::size_t part = n - total < kChunk ? n - total : kChunk;
+        ssize_t done = ::pread(fd_, p + total, part, static_cast<off_t>(pos + static_cast<std::int64_t>(total)));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return -1;
+        if (done == 0) break;
+        total += static_cast<std::size_t>(done);
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
+    if (!IsOpen() || pos < 0) return false;
+    return WriteAll(fd_, pos, static_cast<const char*>(buffer), n);
+}
+
+std::int64_t File::Size() const {
+    struct stat st;
+    if (!IsOpen() || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool File::Truncate(std::int64_t size) {
+    if (!IsOpen() || size < 0) return false;
+    int rc;
+    do {
+        rc = ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool FileExists(const std::string& winPath) {
+    struct stat st;
+    return ::stat(HostPath(winPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& winPath) {
+    std::string host = HostPath(winPath);
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (S_ISREG(st.st_mode)) {
+        // Any handle that holds the file keeps a lock on it, so an exclusive probe
+        // tells whether it is open anywhere. Unreadable files cannot be probed.
+        int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            bool free = Lock(fd, LOCK_EX);
+            bool ok = free && ::unlink(host.c_str()) == 0;
+            ::close(fd);
+            return ok;
+        }
+    }
+    return ::unlink(host.c_str()) == 0;
+}
+
+bool CreateEmptyFileAt(const std::string& winPath) {
+    // Not O_TRUNC: the content may only go once the lock shows nobody holds it exclusively.
+    int fd = OpenSharedForWrite(winPath, O_CREAT);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, 0) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+    int fd = OpenSharedForWrite(winPath, O_CREAT | O_APPEND);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, -1, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+#endif
+
+bool File::ReadAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    return ReadSomeAt(pos, buffer, n) == static_cast<std::int64_t>(n);
+}
+
+bool ReadTextLines(const std::string& winPath, std::vector<std::string>& lines) {
+    File file;
+    if (!file.Open(winPath, Access::Read, Share::DenyNone)) return false;
+    std::int64_t size = file.Size();
+    if (size < 0) return false;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.ReadAt(0, text.data(), text.size())) return false;
+    lines.clear();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,263 @@
+#include "platform/Locale.h"
+
+#include <optional>
+
+#include "platform/Clock.h"
+#include "platform/Encoding.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
+namespace platform {
+namespace {
+
+std::string TwoDigits(int n) {
+    return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+std::string Digits(int n, std::size_t width) {
+    std::string s = std::to_string(n < 0 ? -n : n);
+    if (s.size() < width) s.insert(0, width - s.size(), '0');
+    return s;
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+}
+
+std::size_t RunLength(const std::string& s, std::size_t i, bool caseless) {
+    std::size_t j = i;
+    auto same = [&](char a, char b) { return caseless ? Lower(a) == Lower(b) : a == b; };
+    while (j < s.size() && same(s[j], s[i])) ++j;
+    return j - i;
+}
+
+#ifdef _WIN32
+
+std::string LocaleText(LCTYPE type) {
+    wchar_t buffer[128];
+    int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128);
+    if (n <= 1) return {};
+    int len = WideCharToMultiByte(1250, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(len), '\0');
+    WideCharToMultiByte(1250, 0, buffer, n - 1, out.data(), len, nullptr, nullptr);
+    return out;
+}
+
+RegionalSettings ReadHost() {
+    RegionalSettings r;
+    if (auto s = LocaleText(LOCALE_SSHORTDATE); !s.empty()) r.shortDateFormat = s;
+    if (auto s = LocaleText(LOCALE_STIME); !s.empty()) r.timeSeparator = s[0];
+    r.timeLeadingZero = LocaleText(LOCALE_ITLZERO) == "1";
+    r.twelveHourClock = LocaleText(LOCALE_ITIME) == "0";
+    r.timeAM = LocaleText(LOCALE_S1159);
+    r.timePM = LocaleText(LOCALE_S2359);
+    return r;
+}
+
+#else
+
+// strftime date conversions -> our short date letters.
+std::string DateFormatFromStrftime(const std::string& f) {
+    std::string out;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%' || i + 1 >= f.size()) {
+            out += f[i];
+            continue;
+        }
+        char c = f[++i];
+        bool noPad = false;
+        if ((c == '-' || c == '_') && i + 1 < f.size()) {
+            noPad = true;
+            c = f[++i];
+        }
+        switch (c) {
+            case 'd': out += noPad ? "d" : "dd"; break;
+            case 'e': out += "d"; break;
+            case 'm': out += noPad ? "M" : "MM"; break;
+            case 'Y': out += "yyyy"; break;
+            case 'y': out += "yy"; break;
+            case 'D': out += "MM/dd/yy"; break;
+            case 'F': out += "yyyy-MM-dd"; break;
+            case '%': out += '%'; break;
+            default: break;  // names of days and months have no place in a short date
+        }
+    }
+    return out;
+}
+
+// strftime time conversions -> leading zero, 12-hour clock, separator.
+void ReadTimeFormat(const std::string& f, RegionalSettings& r) {
+    bool hourSeen = false;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%' || i + 1 >= f.size()) {
+            if (hourSeen && f[i] != ' ') {
+                r.timeSeparator = f[i];
+                return;
+            }
+            continue;
+        }
+        char c = f[++i];
+        bool noPad = false;
+        if ((c == '-' || c == '_') && i + 1 < f.size()) {
+            noPad = true;
+            c = f[++i];
+        }
+        if (c == 'H' || c == 'I' || c == 'k' || c == 'l') {
+            hourSeen = true;
+            r.timeLeadingZero = !noPad && (c == 'H' || c == 'I');
+            r.twelveHourClock = c == 'I' || c == 'l';
+        } else if (c == 'T' || c == 'R') {
+            r.timeLeadingZero = true;
+            r.twelveHourClock = false;
+            r.timeSeparator = ':';
+            return;
+        } else if (hourSeen) {
+            return;  // the next field follows without a separator
+        }
+    }
+}
+
+std::string LocaleText(locale_t loc, nl_item item) {
+    const char* s = nl_langinfo_l(item, loc);
+    std::string text = s ? s : "";
+    std::string codeset = nl_langinfo_l(CODESET, loc);
+    if (codeset == "UTF-8" || codeset == "utf8") return Cp1250FromUtf8(text);
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+    return text;
+}
+
+RegionalSettings ReadHost() {
+    // The user's locale from the environment, as the process gets it from
+    // setlocale(LC_ALL, "") (which Qt calls), whether or not that has run yet.
+    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    RegionalSettings r;
+    if (loc == static_cast<locale_t>(0)) return r;
+    if (auto s = DateFormatFromStrftime(LocaleText(loc, D_FMT)); !s.empty()) r.shortDateFormat = s;
+    std::string timeFormat = LocaleText(loc, T_FMT);
+    if (timeFormat.find("%r") != std::string::npos) timeFormat = LocaleText(loc, T_FMT_AMPM);
+    ReadTimeFormat(timeFormat, r);
+    r.timeAM = LocaleText(loc, AM_STR);
+    r.timePM = LocaleText(loc, PM_STR);
+    freelocale(loc);
+    return r;
+}
+
+#endif
+
+std::optional<RegionalSettings>& Current() {
+    static std::optional<RegionalSettings> settings;
+    return settings;
+}
+
+} // namespace
+
+const RegionalSettings& Regional() {
+    if (!Current()) Current() = ReadHost();
+    return *Current();
+}
+
+void SetRegional(const RegionalSettings& settings) {
+    Current() = settings;
+}
+
+void ResetRegional() {
+    Current().reset();
+}
+
+std::string ShortDateText(double dateTime) {
+    DateTimeParts p;
+    if (!DecodeDateTime(dateTime, p)) return {};
+    const std::string& f = Regional().shortDateFormat;
+    std::string out;
+    for (std::size_t i = 0; i < f.size();) {
+        char c = f[i];
+        if (c == '\'') {  // quoted literal text, as Windows formats may hold
+            std::size_t end = f.find('\'', i + 1);
+            if (end == std::string::npos) end = f.size();
+            out += f.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        std::size_t n = (c == 'd' || c == 'M' || c == 'y') ? RunLength(f, i, false) : 1;
+        if (c == 'd') out += n >= 2 ? Digits(p.day, 2) : std::to_string(p.day);
+        else if (c == 'M') out += n >= 2 ? Digits(p.month, 2) : std::to_string(p.month);
+        else if (c == 'y') out += n >= 3 ? Digits(p.year, 4) : TwoDigits(p.year % 100);
+        else out += c;
+        i += n;
+    }
+    return out;
+}
+
+std::string LongTimeText(double dateTime) {
+    DateTimeParts p;
+    if (!DecodeDateTime(dateTime, p)) return {};
+    const RegionalSettings& r = Regional();
+    int hour = p.hour;
+    if (r.twelveHourClock) {
+        hour %= 12;
+        if (hour == 0) hour = 12;
+    }
+    std::string out = r.timeLeadingZero ? TwoDigits(hour) : std::to_string(hour);
+    out += r.timeSeparator;
+    out += TwoDigits(p.minute);
+    out += r.timeSeparator;
+    out += TwoDigits(p.second);
+    if (r.twelveHourClock) {
+        const std::string& designator = p.hour < 12 ? r.timeAM : r.timePM;
+        if (!designator.empty()) out += ' ' + designator;
+    }
+    return out;
+}
+
+std::string FormatDateTime(const std::string& pattern, double dateTime) {
+    DateTimeParts p;
+    if (!DecodeDateTime(dateTime, p)) return {};
+    const char separator = Regional().timeSeparator;
+    std::string out;
+    bool afterHour = false;  // m right after an hour means minutes
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = Lower(pattern[i]);
+        const std::size_t run = RunLength(pattern, i, true);
+        std::size_t take = run >= 2 ? 2 : 1;
+        bool hour = false;
+        switch (c) {
+            case 'y':
+                take = run >= 4 ? 4 : run >= 2 ? 2 : 1;
+                out += take == 4 ? Digits(p.year, 4) : TwoDigits(p.year % 100);
+                break;
+            case 'm':
+                if (afterHour) out += take == 2 ? TwoDigits(p.minute) : std::to_string(p.minute);
+                else out += take == 2 ? TwoDigits(p.month) : std::to_string(p.month);
+                break;
+            case 'n': out += take == 2 ? TwoDigits(p.minute) : std::to_string(p.minute); break;
+            case 'd': out += take == 2 ? TwoDigits(p.day) : std::to_string(p.day); break;
+            case 'h':
+                out += take == 2 ? TwoDigits(p.hour) : std::to_string(p.hour);
+                hour = true;
+                break;
+            case 's': out += take == 2 ? TwoDigits(p.second) : std::to_string(p.second); break;
+            case ':':
+                out += separator;
+                i += 1;
+                continue;
+            default:
+                out += pattern[i];
+                i += 1;
+                continue;
+        }
+        afterHour = hour;
+        i += take;
+    }
+    return out;
+}
+
+} // namespace platform
