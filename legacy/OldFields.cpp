@@ -1,0 +1,98 @@
+#include "legacy/OldFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "support/ByteOrder.h"
+#include "support/Real48Round.h"
+
+namespace legacy {
+
+namespace {
+
+// Layout of a 6-byte real: byte 0 the biased exponent, bytes 1..5 the 39-bit
+// fraction (least significant first) with the sign in bit 7 of byte 5.
+constexpr int Real48Bias = 129;
+constexpr int FractionBits = 39;
+constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
+
+}  // namespace
+
+std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
+    const std::size_t length = std::min<std::size_t>(record[offset], capacity);
+    return std::string(reinterpret_cast<const char*>(record + offset + 1), length);
+}
+
+void WriteText(std::uint8_t* record, std::size_t offset, std::size_t capacity, const std::string& text) {
+    // The length byte cannot say more than 255, whatever a layout claims.
+    const std::size_t length = std::min({text.size(), capacity, std::size_t{255}});
+    record[offset] = static_cast<std::uint8_t>(length);
+    std::memcpy(record + offset + 1, text.data(), length);
+}
+
+long double ReadReal48(const std::uint8_t* record, std::size_t offset) {
+    const std::uint8_t* p = record + offset;
+    if (p[0] == 0) return 0.0L;
+    std::uint64_t fraction = 0;
+    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | p[i];
+    const bool negative = (fraction >> FractionBits) & 1;
+    const std::uint64_t significand = (fraction & FractionMask) | (std::uint64_t{1} << FractionBits);
+    // 40 bits fit every floating format in use, and the exponent range is far
+    // inside that of a double: the conversion is exact.
+    const long double magnitude = std::ldexp(static_cast<long double>(significand), p[0] - Real48Bias - FractionBits);
+    return negative ? -magnitude : magnitude;
+}
+
+bool WriteReal48(std::uint8_t* record, std::size_t offset, long double value) {
+    long double rounded = 0.0L;
+    if (!support::RoundToReal48(value, rounded)) return false;
+    std::uint8_t* p = record + offset;
+    if (rounded == 0.0L) {
+        std::memset(p, 0, 6);
+        return true;
+    }
+    int exponent = 0;
+    const long double mantissa = std::frexp(std::fabs(rounded), &exponent);  // 0.5 <= mantissa < 1
+    // The rounded value has 40 significant bits, so this product is a whole number
+    // from 2^39 to 2^40 - 1; the leading bit is implied in the stored form.
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(mantissa, FractionBits + 1));
+    std::uint64_t fraction = significand & FractionMask;
+    if (rounded < 0.0L) fraction |= std::uint64_t{1} << FractionBits;
+    p[0] = static_cast<std::uint8_t>(exponent - 1 + Real48Bias);
+    for (int i = 1; i <= 5; ++i) {
+        p[i] = static_cast<std::uint8_t>(fraction);
+        fraction >>= 8;
+    }
+    return true;
+}
+
+double ReadDateTime(const std::uint8_t* record, std::size_t offset) {
+    return byteorder::GetDouble(record + offset);
+}
+
+void WriteDateTime(std::uint8_t* record, std::size_t offset, double value) {
+    byteorder::PutDouble(record + offset, value);
+}
+
+std::int32_t ReadInt32(const std::uint8_t* record, std::size_t offset) {
+    return byteorder::GetI32(record + offset);
+}
+
+void WriteInt32(std::uint8_t* record, std::size_t offset, std::int32_t value) {
+    byteorder::PutI32(record + offset, value);
+}
+
+std::string ReadChar(const std::uint8_t* record, std::size_t offset) {
+    return std::string(1, static_cast<char>(record[offset]));
+}
+
+std::uint8_t ReadByte(const std::uint8_t* record, std::size_t offset) {
+    return record[offset];
+}
+
+bool ReadBool(const std::uint8_t* record, std::size_t offset) {
+    return record[offset] != 0;
+}
+
+}  // namespace legacy

@@ -1,0 +1,19 @@
+#include "legacy/TableTexts.h"
+
+#include "platform/Encoding.h"
+
+namespace legacy {
+
+const TableTexts& Texts() {
+    static const TableTexts texts{
+        platform::Cp1250FromUtf8("otvírání"),
+        platform::Cp1250FromUtf8("zavírání"),
+        platform::Cp1250FromUtf8("měření"),
+        platform::Cp1250FromUtf8("čtení"),
+        platform::Cp1250FromUtf8("- Vyskytla se chyba při "),
+        platform::Cp1250FromUtf8(" tabulky: "),
+    };
+    return texts;
+}
+
+}  // namespace legacy

@@ -1,0 +1,20 @@
+#pragma once
+// The Czech texts of the old-file reader, in Windows-1250.
+#include <string>
+
+namespace legacy {
+
+struct TableTexts {
+    // Operation words of the error report.
+    std::string opening;
+    std::string closing;
+    std::string measuring;
+    std::string reading;
+    // The error line: date part, errorOccurred, word, ofTable, path.
+    std::string errorOccurred;
+    std::string ofTable;
+};
+
+const TableTexts& Texts();
+
+}  // namespace legacy
