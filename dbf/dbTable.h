@@ -51,7 +51,9 @@ public:
     bool Open();
     bool Close();
     bool SetExclusive(bool exclusive);
-    void ReadHeader();
+    // False when the header cannot be read or declares a structure the table cannot
+    // hold (more than 128 fields, a record of 0 or above 4000 bytes); Open refuses it.
+    bool ReadHeader();
     void ReportError(const std::string& operation);
     std::string FieldErrorText(const std::string& fieldName) const;
 
@@ -88,6 +90,8 @@ public:
     // would lie beyond a 32-bit offset); WriteRecord reports that as its write failure.
     void WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);
     std::string ReadMemo(int fieldNo, std::int32_t blockNo);
+    // The text waiting in MemoTexts for the field, nullptr when none waits.
+    const std::string* WaitingMemoText(int fieldNo) const;
 
     // --- index upkeep
     bool ReadKeyExpr();

@@ -1,0 +1,34 @@
+#pragma once
+// The Czech texts of the table module, in Windows-1250.
+#include <string>
+
+namespace dbf {
+
+struct TableTexts {
+    // Operation words of the error report.
+    std::string opening;
+    std::string closing;
+    std::string readingHeader;
+    std::string reading;
+    std::string writing;
+    std::string appending;
+    std::string readingMemo;
+    // The error line: date part, errorOccurred, word, ofTable, path.
+    std::string errorOccurred;
+    std::string ofTable;
+    // FieldErrorText: invalidField, " (", name or unknownName, " on ", file, ")".
+    std::string invalidField;
+    std::string unknownName;
+    std::string recordOutOfRange;
+    // Texts of EXBaseException.
+    std::string readOnlyData;
+    std::string exclusiveNeeded;
+    // Messages of platform::FileError, followed by the path.
+    std::string headerWriteFailed;
+    std::string cutFailed;
+    std::string memoHeaderWriteFailed;
+};
+
+const TableTexts& Texts();
+
+}  // namespace dbf
