@@ -1,0 +1,197 @@
+// The table's own index file: a 121-byte key expression, then one entry per record
+// (deletion mark and key text) at 121 + (n - 1) * KeyLength. IndexData is the whole
+// file in memory; the file gets single entries from Post and missing tails from
+// RebuildIndex.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dbf/FitToField.h"
+#include "dbf/dbTable.h"
+#include "platform/File.h"
+#include "support/Text.h"
+#include "support/Trim.h"
+
+namespace {
+
+constexpr std::size_t MaxKeyExprLength = IndexHeaderLength - 1;
+// Positions in the index file are signed 32-bit numbers.
+constexpr std::int64_t FileLimit = std::numeric_limits<std::int32_t>::max();
+
+std::int64_t EntryOffset(std::int32_t recNo, std::int32_t entryLength) {
+    return IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * entryLength;
+}
+
+// Complete entries in a buffer or file of the size.
+std::int64_t CompleteEntries(std::int64_t size, std::int32_t entryLength) {
+    if (size <= IndexHeaderLength || entryLength <= 0) return 0;
+    return (size - IndexHeaderLength) / entryLength;
+}
+
+bool FitsIndexFile(std::int32_t recNo, std::int32_t entryLength) {
+    return recNo >= 1 && EntryOffset(recNo, entryLength) + entryLength <= FileLimit;
+}
+
+// The 121 header bytes: the expression, then zero bytes.
+std::vector<std::uint8_t> IndexHeader(const std::string& keyExpr) {
+    std::vector<std::uint8_t> header(IndexHeaderLength, 0);
+    const std::size_t n = std::min(keyExpr.size(), MaxKeyExprLength);
+    std::copy_n(keyExpr.begin(), n, header.begin());
+    return header;
+}
+
+// Writes bytes at a position of the buffer, filling a gap behind its end with zeros.
+void PutBytes(std::vector<std::uint8_t>& data, std::int64_t pos, const std::string& bytes) {
+    const auto at = static_cast<std::size_t>(pos);
+    if (data.size() < at + bytes.size()) data.resize(at + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The current record's entry: its deletion mark, then the key.
+std::string CurrentEntry(const dbTable& table) { return (table.IsDeleted() ? "*" : " ") + table.BuildKey(); }
+
+} // namespace
+
+bool dbTable::ReadKeyExpr() {
+    IndexData.clear();
+    KeyExpr.clear();
+    const std::int64_t size = IndexFile.Size();
+    if (size < 0 || size > FileLimit) return false;
+    IndexData.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !IndexFile.ReadAt(0, IndexData.data(), IndexData.size())) {
+        IndexData.clear();
+        return false;
+    }
+    for (std::size_t i = 0; i < IndexData.size() && i < MaxKeyExprLength; ++i) {
+        if (IndexData[i] == 0) break;
+        KeyExpr.push_back(static_cast<char>(IndexData[i]));
+    }
+    return true;
+}
+
+void dbTable::ParseKeyFields(const std::string& keyExpr) {
+    const std::string expr = keyExpr.substr(0, MaxKeyExprLength);
+    KeyFields.Count = 0;
+    const int items = support::CountSep(expr, ',');
+    for (int i = 1; i <= items; ++i) {
+        std::string item = support::Trim(support::GetItem(expr, static_cast<std::uint8_t>(i), ','));
+        // An alias prefix such as "X:" names the table, not the field.
+        const std::size_t colon = item.find(':');
+        if (colon != std::string::npos) item.erase(0, colon + 1);
+        const int fieldNo = FieldNo(item);
+        if (fieldNo <= 0) continue;
+        const int type = FieldType(fieldNo);
+        if (type != ftCharacter && type != ftDate && type != ftNumeric) continue;
+        // Items beyond the sixteenth usable field are ignored.
+        if (KeyFields.Count >= MaxKeyFields) continue;
+        KeyFields.FieldNos[static_cast<std::size_t>(KeyFields.Count)] = fieldNo;
+        ++KeyFields.Count;
+    }
+}
+
+std::string dbTable::BuildKey() const {
+    std::string key;
+    for (int i = 0; i < KeyFields.Count; ++i) {
+        const int fieldNo = KeyFields.FieldNos[static_cast<std::size_t>(i)];
+        const FieldDesc& field = Fields[static_cast<std::size_t>(fieldNo - 1)];
+        // Key fields are C, D or N, whose value is the raw text without trailing blanks.
+        key += FitToField(GetFieldRaw(fieldNo), field.length, FieldType(fieldNo) == ftNumeric);
+    }
+    return key;
+}
+
+void dbTable::UpdateIndexEntry(bool toFile) {
+    if (!HasIndex || KeyLength <= 0 || !FitsIndexFile(RecNo, KeyLength)) return;
+    const std::int32_t recNo = RecNo;
+    const std::int64_t offset = EntryOffset(recNo, KeyLength);
+
+    if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1) RebuildIndex();
+    const std::string entry = CurrentEntry(*this);
+    PutBytes(IndexData, offset, entry);
+    if (!toFile) return;
+
+    const std::int64_t fileSize = IndexFile.Size();
+    if (fileSize < 0) return;
+    if (CompleteEntries(fileSize, KeyLength) < recNo - 1) RebuildIndex();
+    IndexFile.WriteAt(offset, entry.data(), entry.size());
+}
+
+bool dbTable::RebuildIndex() {
+    if (!HasIndex || KeyFields.Count == 0) return false;
+    const bool openedForCall = !IsOpen && Open();
+    if (!IsOpen) return false;
+
+    const bool wasEmpty = IndexData.empty();
+    const std::int64_t known = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
+    const std::vector<std::uint8_t> header = IndexHeader(KeyExpr);
+    if (IndexData.size() < header.size()) IndexData.resize(header.size(), 0);
+    std::copy(header.begin(), header.end(), IndexData.begin());
+
+    // Walking the records moves the current record; it is put back afterwards.
+    const auto savedBuffer = RecordBuffer;
+    const std::int32_t savedRecNo = RecNo;
+    const std::vector<std::string> savedMemoTexts = MemoTexts;
+    const auto savedMemoFieldNos = MemoFieldNos;
+    HasIndex = false;
+    bool visited = false;
+    const std::int32_t count = RecordCount();
+    for (std::int64_t i = known + 1; i <= count; ++i) {
+        const auto recNo = static_cast<std::int32_t>(i);
+        if (!FitsIndexFile(recNo, KeyLength)) break;
+        visited = true;
+        // An entry is only made from a record that could be read.
+        if (!GoTo(recNo)) break;
+        PutBytes(IndexData, EntryOffset(recNo, KeyLength), CurrentEntry(*this));
+    }
+    HasIndex = true;
+    if (visited) {
+        RecordBuffer = savedBuffer;
+        RecNo = savedRecNo;
+        MemoTexts = savedMemoTexts;
+        MemoFieldNos = savedMemoFieldNos;
+    }
+
+    if (!ReadOnly) {
+        std::int64_t onFile = 0;
+        bool ok = true;
+        if (wasEmpty) {
+            ok = IndexFile.WriteAt(0, header.data(), header.size());
+        } else {
+            const std::int64_t fileSize = IndexFile.Size();
+            ok = fileSize >= 0;
+            onFile = CompleteEntries(fileSize, KeyLength);
+        }
+        const std::int64_t inMemory = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
+        if (ok && inMemory > onFile) {
+            const auto from = static_cast<std::size_t>(IndexHeaderLength + onFile * KeyLength);
+            const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * KeyLength);
+            IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
+        }
+    }
+
+    if (openedForCall) Close();
+    return true;
+}
+
+bool dbTable::ResetIndexFile() {
+    IndexData.clear();
+    if (platform::DeleteFile(IndexFileName)) return true;
+    if (ReadOnly || !platform::FileExists(IndexFileName)) return true;
+
+    std::string start = KeyExpr.substr(0, MaxKeyExprLength);
+    start.push_back(0x1A);
+    if (IsOpen && IndexFile.IsOpen()) return IndexFile.WriteAt(0, start.data(), start.size());
+    platform::File file;
+    if (!file.Open(IndexFileName, platform::Access::Write, static_cast<platform::Share>(OpenMode))) return false;
+    const bool written = file.WriteAt(0, start.data(), start.size());
+    return file.Close() && written;
+}
+
+bool dbTable::Reindex() {
+    if (!HasIndex) return false;
+    if (!ResetIndexFile()) return false;
+    return RebuildIndex();
+}

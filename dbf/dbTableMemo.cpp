@@ -1,0 +1,127 @@
+// Memo fields: texts wait in MemoTexts until WriteRecord hands them to WriteMemo,
+// which puts them into the .dbt file in 512-byte blocks; ReadMemo reads them back.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "dbf/dbTable.h"
+#include "dbf/Texts.h"
+#include "platform/Exception.h"
+#include "platform/Ui.h"
+#include "support/ByteOrder.h"
+#include "support/Trim.h"
+
+namespace {
+
+constexpr char MemoEnd = 0x1A;
+// A text of this length and its two end bytes fill one block exactly.
+constexpr std::size_t OneBlockText = MemoBlockSize - 2;
+// Positions in the memo file are signed 32-bit numbers.
+constexpr std::int64_t FileLimit = std::numeric_limits<std::int32_t>::max();
+
+[[noreturn]] void RefuseMemoWrite(const dbTable& table) {
+    throw platform::FileError("memo write failed: " + table.MemoFile.Path());
+}
+
+// Reads the memo starting at the block; false when a read failed (text then holds
+// what was read).
+bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string& text) {
+    text.clear();
+    if (blockNo < 0) return true;
+    std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
+    std::size_t lastBlockStart = 0;
+    char block[MemoBlockSize];
+    while (pos <= FileLimit) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(MemoBlockSize, FileLimit + 1 - pos));
+        const std::int64_t got = file.ReadSomeAt(pos, block, wanted);
+        if (got < 0) return false;
+        if (got == 0) break;
+        // Scan from one byte back: the end pair may straddle two blocks.
+        const std::size_t scanFrom = text.empty() ? 0 : text.size() - 1;
+        lastBlockStart = text.size();
+        text.append(block, static_cast<std::size_t>(got));
+        const std::size_t end = text.find("\x1A\x1A", scanFrom);
+        if (end != std::string::npos) {
+            text.resize(end);
+            return true;
+        }
+        if (static_cast<std::size_t>(got) < wanted) break;
+        pos += got;
+    }
+    // The file ended without the end pair: the last block read ends at its first end byte.
+    const std::size_t end = text.find(MemoEnd, lastBlockStart);
+    if (end != std::string::npos) text.resize(end);
+    return true;
+}
+
+} // namespace
+
+std::int32_t dbTable::NextFreeBlock() const { return byteorder::GetI32(MemoHeader.data()); }
+
+void dbTable::SetNextFreeBlock(std::int32_t block) { byteorder::PutI32(MemoHeader.data(), block); }
+
+void dbTable::SetMemoText(int fieldNo, const std::string& text) {
+    if (const std::string* waiting = WaitingMemoText(fieldNo)) {
+        MemoTexts[static_cast<std::size_t>(waiting - MemoTexts.data())] = text;
+        return;
+    }
+    // One waiting text per field, so a table's fields bound the list.
+    if (MemoTexts.size() >= MemoFieldNos.size()) return;
+    MemoFieldNos[MemoTexts.size()] = fieldNo;
+    MemoTexts.push_back(text);
+}
+
+void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        if (platform::Ui().messageBox) platform::Ui().messageBox(FieldErrorText(""));
+        return;
+    }
+    if (support::Trim(text).empty()) {
+        if (blockNo != 0) PutFieldText(fieldNo, "");
+        return;
+    }
+    // A negative number names no block of the file; such a field gets a new place.
+    if (text.size() > OneBlockText || blockNo < 0) blockNo = 0;
+    if (!MemoFile.IsOpen()) RefuseMemoWrite(*this);
+
+    std::string bytes = EncodeText(text, DbTableSettings().ScrambleKey);
+    bytes.append(2, MemoEnd);
+
+    if (blockNo != 0) {
+        // Short enough for one block: written over the start of the old memo.
+        const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
+        if (pos + static_cast<std::int64_t>(bytes.size()) > FileLimit) RefuseMemoWrite(*this);
+        if (!MemoFile.WriteAt(pos, bytes.data(), bytes.size())) RefuseMemoWrite(*this);
+        return;
+    }
+
+    // A new place at the next block boundary: the gap up to it becomes zero bytes
+    // closed by an end pair, and the memo follows; all of it in one write.
+    const std::int64_t size = MemoFile.Size();
+    if (size < 0) RefuseMemoWrite(*this);
+    const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
+    const std::int64_t fillStart = std::min(size, boundary - 2);
+    if (boundary + static_cast<std::int64_t>(bytes.size()) > FileLimit) RefuseMemoWrite(*this);
+    std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
+    place[place.size() - 2] = MemoEnd;
+    place[place.size() - 1] = MemoEnd;
+    place += bytes;
+    if (!MemoFile.WriteAt(fillStart, place.data(), place.size())) RefuseMemoWrite(*this);
+
+    const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
+    PutFieldText(fieldNo, std::to_string(newBlock));
+    SetNextFreeBlock(newBlock + static_cast<std::int32_t>(bytes.size() / MemoBlockSize) + 1);
+    if (!MemoFile.WriteAt(0, MemoHeader.data(), 4)) RefuseMemoWrite(*this);
+}
+
+std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
+    if (const std::string* waiting = WaitingMemoText(fieldNo)) return *waiting;
+
+    const bool openedForCall = !IsOpen && Open();
+    if (!IsOpen) return {};
+    std::string text;
+    if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
+    if (openedForCall) Close();
+    return DecodeText(text, DbTableSettings().ScrambleKey);
+}
