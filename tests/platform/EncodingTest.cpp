@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/Encoding.h"
+
+using namespace platform;
+
+TEST(Encoding, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string utf8 = Utf8FromCp1250(all);
+    EXPECT_EQ(Cp1250FromUtf8(utf8), all);
+    // No byte may collapse into the replacement character.
+    for (int b = 0; b < 256; ++b) {
+        if (b == '?') continue;
+        EXPECT_NE(Utf8FromCp1250(std::string(1, static_cast<char>(b))), "?") << b;
+    }
+}
+
+TEST(Encoding, WindowsCodePagePositions) {
+    struct Case {
+        unsigned byte;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {0x41, "A"},      {0x80, "€"},      {0x8A, "Š"},      {0x8D, "Ť"},      {0x8E, "Ž"},
+        {0x9A, "š"},      {0x9D, "ť"},      {0x9E, "ž"},      {0xA0, "\u00A0"}, {0xC8, "Č"},
+        {0xCC, "Ě"},      {0xD8, "Ř"},      {0xD9, "Ů"},      {0xE1, "á"},      {0xE8, "č"},
+        {0xEC, "ě"},      {0xED, "í"},      {0xF8, "ř"},      {0xF9, "ů"},      {0xFD, "ý"},
+        // Undefined in Windows-1250: the C1 control of the same number, as Windows maps it.
+        {0x81, "\u0081"}, {0x83, "\u0083"}, {0x88, "\u0088"}, {0x90, "\u0090"}, {0x98, "\u0098"},
+    };
+    for (const auto& c : cases) {
+        std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(Utf8FromCp1250(byte), c.utf8) << std::hex << c.byte;
+        EXPECT_EQ(Cp1250FromUtf8(c.utf8), byte) << std::hex << c.byte;
+    }
+    EXPECT_EQ(Utf8FromCp1250(Cp1250FromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy")),
+              "Příliš žluťoučký kůň úpěl ďábelské ódy");
+}
+
+TEST(Encoding, WhatTheCodePageCannotHoldBecomesQuestionMark) {
+    EXPECT_EQ(Cp1250FromUtf8("a日b"), "a?b");
+    EXPECT_EQ(Cp1250FromUtf8("😀"), "?");
+    EXPECT_EQ(Cp1250FromUtf8("ñ"), "?");  // Spanish, not in the Central European page
+    // Malformed UTF-8: a lone continuation byte, a cut sequence, an overlong form.
+    EXPECT_EQ(Cp1250FromUtf8(std::string("a") + char(0x80) + "b"), "a?b");
+    EXPECT_EQ(Cp1250FromUtf8(std::string("a") + char(0xC5)), "a?");
+    EXPECT_EQ(Cp1250FromUtf8(std::string{char(0xC0), char(0xAF)}), "??");
+    EXPECT_EQ(Cp1250FromUtf8(""), "");
+}
+
+TEST(Encoding, UpperCaseByCodePageLetters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"příliš žluťoučký kůň", "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ"},
+        {"ďábelské ódy ěň", "ĎÁBELSKÉ ÓDY ĚŇ"},
+        {"łąśźżľŕăĺćęńőűţş", "ŁĄŚŹŻĽŔĂĹĆĘŃŐŰŢŞ"},
+        {"ß÷˙×1a-Z", "ß÷˙×1A-Z"},  // no capitals: unchanged
+    };
+    for (const auto& [lower, upper] : cases)
+        EXPECT_EQ(Utf8FromCp1250(UpperCp1250(Cp1250FromUtf8(lower))), upper) << lower;
+}
+
+TEST(Encoding, UpperAsciiTouchesOnlyAToZ) {
+    EXPECT_EQ(Utf8FromCp1250(UpperAscii(Cp1250FromUtf8("typM banka_č"))), "TYPM BANKA_č");
+}
