@@ -1,0 +1,34 @@
+#pragma once
+// Number texts of the data file's fields. Never uses the process locale: the
+// decimal separator is always '.'.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dbf {
+
+// Fixed notation with exactly `decimals` decimals, rounded from the value's exact
+// binary expansion, ties away from zero. A value that rounds to zero has no sign.
+// Not-a-number and infinities give the empty text.
+std::string FixedText(long double value, int decimals);
+
+// A plain decimal text ([+-]digits[.digits], at least one digit) rounded to
+// `decimals` decimals (fewer than it has), ties away from zero.
+bool IsPlainDecimal(std::string_view text);
+std::string RoundDecimalText(std::string_view text, int decimals);
+
+// The text that a right-aligned number field of `width` bytes stores for a number
+// text (trailing blanks already gone), padded with blanks on the left. A text too
+// long keeps fewer decimals; when even its integer part does not fit, the field is
+// filled with '*'. A number is never cut into another number.
+std::string FitNumberText(std::string_view text, int width);
+
+// The value with up to `decimals` decimals, as many as fit in `width`; '*' fill when
+// the integer part does not fit or the value is not finite. Not padded.
+std::string FitNumber(long double value, int decimals, int width);
+
+// A whole decimal number with blanks around it; anything else (and values beyond
+// 32 bits) gives 0. Memo block numbers are read this way.
+std::int32_t WholeNumberOrZero(std::string_view text);
+
+}  // namespace dbf

@@ -1,0 +1,42 @@
+#pragma once
+// Opens a closed table for one operation and closes it again when the operation
+// ends, by return or by exception. A table that was open stays open.
+#include <cstdint>
+
+#include "dbf/dbTable.h"
+#include "support/Timing.h"
+
+namespace dbf {
+
+class OpenForCall {
+public:
+    // markCall: the operation keeps OpenedForCall set while it holds the table
+    // (GoTo, Post). networkWaitMs: the wait before opening in network mode.
+    OpenForCall(dbTable& table, bool markCall, std::int32_t networkWaitMs) : table_(table), markCall_(markCall) {
+        if (table_.IsOpen) return;
+        if (markCall_) table_.OpenedForCall = true;
+        if (DbTableSettings().NetworkMode && networkWaitMs > 0) support::BusyWait(networkWaitMs);
+        if (!table_.Open()) {
+            if (markCall_) table_.OpenedForCall = false;
+            ok_ = false;
+            return;
+        }
+        opened_ = true;
+    }
+    ~OpenForCall() {
+        if (opened_ && table_.Close() && markCall_) table_.OpenedForCall = false;
+    }
+    OpenForCall(const OpenForCall&) = delete;
+    OpenForCall& operator=(const OpenForCall&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool Opened() const { return opened_; }
+
+private:
+    dbTable& table_;
+    bool markCall_;
+    bool ok_ = true;
+    bool opened_ = false;
+};
+
+}  // namespace dbf

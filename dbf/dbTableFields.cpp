@@ -1,0 +1,146 @@
+// Field access: finding fields, reading them from and writing them into the
+// record buffer, and the typed setters.
+#include <cstdio>
+
+#include "dbf/NumberText.h"
+#include "dbf/dbTable.h"
+#include "platform/Clock.h"
+#include "platform/Encoding.h"
+#include "platform/Ui.h"
+
+namespace {
+
+void ShowMessage(const std::string& text) {
+    if (platform::Ui().messageBox) platform::Ui().messageBox(text);
+}
+
+std::string TrimRightBlanks(const std::string& text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string DateText(double dateTime) {
+    platform::DateTimeParts parts;
+    if (!platform::DecodeDateTime(dateTime, parts)) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", parts.year, parts.month, parts.day);
+    return std::string(text).substr(0, 8);
+}
+
+}  // namespace
+
+int dbTable::FieldNo(const std::string& name) const {
+    if (name.empty()) return 0;
+    const std::string wanted = platform::UpperAscii(name);
+    for (std::int32_t i = 1; i <= FieldCount; ++i)
+        if (platform::UpperAscii(Fields[i - 1].Name()) == wanted) return i;
+    return 0;
+}
+
+std::string dbTable::FieldName(int fieldNo) const {
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return {};
+    }
+    return platform::UpperAscii(Fields[fieldNo - 1].Name());
+}
+
+int dbTable::FieldType(int fieldNo) const {
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return ftOther;
+    }
+    switch (Fields[fieldNo - 1].type) {
+        case 'C': return ftCharacter;
+        case 'D': return ftDate;
+        case 'N': return ftNumeric;
+        case 'L': return ftLogical;
+        case 'M': return ftMemo;
+        default: return ftOther;
+    }
+}
+
+std::string dbTable::GetFieldRaw(int fieldNo) const {
+    if (!Valid) return {};
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return {};
+    }
+    const FieldDesc& field = Fields[fieldNo - 1];
+    return std::string(RecordBuffer.data() + field.Position() - 1, field.length);
+}
+
+std::string dbTable::GetFieldStr(int fieldNo) {
+    if (!Valid) return {};
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return {};
+    }
+    const std::string raw = GetFieldRaw(fieldNo);
+    if (Fields[fieldNo - 1].type != 'M') return TrimRightBlanks(raw);
+    const std::int32_t block = dbf::WholeNumberOrZero(raw);
+    if (block > 0) return ReadMemo(fieldNo, block);
+    const std::string* waiting = WaitingMemoText(fieldNo);
+    return waiting ? *waiting : std::string();
+}
+
+void dbTable::PutFieldText(int fieldNo, const std::string& text) {
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return;
+    }
+    const FieldDesc& field = Fields[fieldNo - 1];
+    const std::string value = TrimRightBlanks(text);
+    std::string stored;
+    if (field.type == 'N' || field.type == 'M') {
+        // A number cut on the left would be another number, and a cut block number
+        // another memo.
+        stored = dbf::FitNumberText(value, field.length);
+    } else {
+        stored = value.substr(0, field.length);
+        stored.resize(field.length, ' ');
+    }
+    std::copy(stored.begin(), stored.end(), RecordBuffer.begin() + (field.Position() - 1));
+}
+
+void dbTable::SetFieldStrNo(int fieldNo, const std::string& text) {
+    if (!Valid) return;
+    if (fieldNo < 1 || fieldNo > FieldCount) {
+        ShowMessage(FieldErrorText(""));
+        return;
+    }
+    if (Fields[fieldNo - 1].type == 'M')
+        SetMemoText(fieldNo, text);
+    else
+        PutFieldText(fieldNo, text);
+}
+
+void dbTable::SetFieldStr(const std::string& name, const std::string& text) {
+    if (!Valid) return;
+    const int fieldNo = FieldNo(name);
+    if (fieldNo > 0)
+        SetFieldStrNo(fieldNo, text);
+    else
+        ShowMessage(FieldErrorText(name));
+}
+
+void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFieldStr(name, std::to_string(value)); }
+
+void dbTable::SetFieldFloat(const std::string& name, long double value) {
+    const int fieldNo = FieldNo(name);
+    const FieldDesc* field = fieldNo > 0 ? &Fields[fieldNo - 1] : nullptr;
+    const int decimals = field ? field->decimals : 2;
+    std::string text;
+    if (field && field->type == 'N') {
+        // Chosen from the exact value: fewer decimals when the field is too narrow.
+        text = dbf::FitNumber(value, decimals, field->length);
+    } else {
+        text = dbf::FixedText(value, decimals);
+        if (text.empty()) text = "0.00";
+    }
+    SetFieldStrNo(fieldNo, text);
+}
+
+void dbTable::SetFieldDate(const std::string& name, double dateTime) { SetFieldStr(name, DateText(dateTime)); }
+
+void dbTable::SetFieldBool(const std::string& name, bool value) { SetFieldStr(name, value ? "Y" : "N"); }

@@ -1,0 +1,177 @@
+// Records: appending, positioning, reading, writing, the deletion mark, counting.
+#include "dbf/OpenForCall.h"
+#include "dbf/NumberText.h"
+#include "dbf/RecordPlacement.h"
+#include "dbf/Texts.h"
+#include "dbf/dbTable.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+#include "support/Timing.h"
+
+namespace {
+
+constexpr std::int32_t NetworkReopenWaitMs = 2;
+constexpr std::int32_t NetworkOpenWaitMs = 1;
+constexpr char EndOfFile = 0x1A;
+
+void DropMemoTexts(dbTable& table) {
+    for (std::size_t k = 0; k < table.MemoTexts.size() && k < table.MemoFieldNos.size(); ++k)
+        table.MemoFieldNos[k] = 0;
+    table.MemoTexts.clear();
+}
+
+// The record image as it goes to the file.
+std::string RecordImage(const dbTable& table) {
+    std::string image(table.RecordBuffer.data(), table.Header.RecordLength());
+    const std::string& key = DbTableSettings().ScrambleKey;
+    return key.empty() ? image : EncodeText(image, key);
+}
+
+void ReopenForNetwork(dbTable& table) {
+    table.Close();
+    support::BusyWait(NetworkReopenWaitMs);
+    table.Open();
+}
+
+}  // namespace
+
+void dbTable::BlankRecord() {
+    if (!Valid) return;
+    RecordBuffer.fill(' ');
+    DropMemoTexts(*this);
+}
+
+void dbTable::AppendBlank() {
+    dbf::OpenForCall call(*this, false, 0);
+    if (!call.Ok()) return;
+    if (DbTableSettings().NetworkMode) {
+        ReopenForNetwork(*this);
+        if (!IsOpen) return;
+    }
+    if (ReadOnly) throw EXBaseException(dbf::Texts().readOnlyData);
+
+    // Until the new record is in place there is no current record, so a failed
+    // append is never followed by a Post over the record before it.
+    RecNo = 0;
+    bool appended = false;
+    try {
+        const std::int64_t size = DataFile.Size();
+        if (size >= 0) {
+            const std::int32_t count = dbf::RecordsInFile(size, Header);
+            Header.SetRecordCount(count);
+            BlankRecord();
+            const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+            std::string image = RecordImage(*this);
+            image += EndOfFile;
+            if (offset + static_cast<std::int64_t>(image.size()) <= dbf::MaxFileOffset &&
+                DataFile.WriteAt(offset, image.data(), image.size())) {
+                Header.SetRecordCount(count + 1);
+                WriteHeader();
+                RecNo = count + 1;
+                appended = ReadRecord();
+            }
+        }
+    } catch (const platform::FileError&) {
+        RecNo = 0;
+    }
+    if (!appended) ReportError(dbf::Texts().appending);
+}
+
+bool dbTable::ReadRecord() {
+    bool read = RecNo >= 1 &&
+                DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
+    const std::string& key = DbTableSettings().ScrambleKey;
+    if (read && !key.empty()) {
+        const std::string plain = DecodeText(std::string(RecordBuffer.data(), Header.RecordLength()), key);
+        std::copy(plain.begin(), plain.end(), RecordBuffer.begin());
+    }
+    DropMemoTexts(*this);
+    if (!read) ReportError(dbf::Texts().reading);
+    return read;
+}
+
+bool dbTable::GoTo(std::int32_t recNo) {
+    dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
+    if (!call.Ok()) return false;
+    const std::int32_t count = Header.RecordCount();
+    if (recNo < 1 || recNo > count) {
+        if (platform::Ui().messageBox) platform::Ui().messageBox(dbf::Texts().recordOutOfRange);
+        return false;
+    }
+    RecNo = recNo;
+    if (ShowProgress && count != 0) {
+        const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
+        const auto& indicator = DbTableSettings().ProgressIndicator;
+        if (percent != ProgressPercent && !OpenedForCall && indicator) indicator(percent);
+        ProgressPercent = percent;
+    }
+    const bool read = ReadRecord();
+    if (read && HasIndex && KeyLength > 0) UpdateIndexEntry(false);
+    return read;
+}
+
+bool dbTable::WriteRecord() {
+    if (ReadOnly) throw EXBaseException(dbf::Texts().readOnlyData);
+    // No current record (none appended or made current, or the append failed).
+    if (RecNo < 1) return false;
+    try {
+        if (Header.HasMemo()) {
+            // Last set first, as the texts wait.
+            while (!MemoTexts.empty()) {
+                const std::size_t k = MemoTexts.size() - 1;
+                const int fieldNo = MemoFieldNos[k];
+                WriteMemo(fieldNo, dbf::WholeNumberOrZero(GetFieldRaw(fieldNo)), MemoTexts[k]);
+                MemoTexts.pop_back();
+                MemoFieldNos[k] = 0;
+            }
+        }
+        const std::string image = RecordImage(*this);
+        if (DataFile.WriteAt(dbf::RecordOffset(Header, RecNo), image.data(), image.size())) {
+            WriteHeader();
+            return true;
+        }
+    } catch (const platform::FileError&) {
+    }
+    ReportError(dbf::Texts().writing);
+    return false;
+}
+
+bool dbTable::Post() {
+    dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
+    if (!call.Ok()) return false;
+    const bool written = WriteRecord();
+    if (written && HasIndex && KeyLength > 0) UpdateIndexEntry(true);
+    if (DbTableSettings().NetworkMode && call.Opened()) ReopenForNetwork(*this);
+    return written;
+}
+
+void dbTable::WriteHeader() {
+    const platform::DateTimeParts today = platform::NowParts();
+    Header.year = HeaderYearByte(today.year);
+    Header.month = static_cast<std::uint8_t>(today.month);
+    Header.day = static_cast<std::uint8_t>(today.day);
+    if (!DataFile.WriteAt(0, &Header, sizeof Header))
+        throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+}
+
+bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
+
+void dbTable::SetDeleted(bool deleted) {
+    if (!Valid) return;
+    RecordBuffer[0] = deleted ? '*' : ' ';
+}
+
+std::int32_t dbTable::RecordCount() {
+    auto count = [this] {
+        const std::int64_t size = DataFile.Size();
+        if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
+    };
+    if (DbTableSettings().NetworkMode && IsOpen) {
+        ReopenForNetwork(*this);
+        if (IsOpen) count();
+    } else {
+        dbf::OpenForCall call(*this, false, 0);
+        if (call.Ok()) count();
+    }
+    return Header.RecordCount();
+}
