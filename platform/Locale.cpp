@@ -7,7 +7,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <langinfo.h>
@@ -77,6 +79,7 @@ std::string DateFormatFromStrftime(const std::string& f) {
             noPad = true;
             c = f[++i];
         }
+        if ((c == 'E' || c == 'O') && i + 1 < f.size()) c = f[++i];  // alternative era or digits
         switch (c) {
             case 'd': out += noPad ? "d" : "dd"; break;
             case 'e': out += "d"; break;

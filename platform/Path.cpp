@@ -26,6 +26,10 @@ std::string& ProgramPathOverride() {
 
 #ifndef _WIN32
 
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool Exists(const std::string& hostPath) {
     struct stat st;
     return lstat(hostPath.c_str(), &st) == 0;
@@ -76,10 +80,6 @@ std::string MatchLetterCase(const std::string& path) {
 }
 
 #endif
-
-bool IsDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 } // namespace
 
