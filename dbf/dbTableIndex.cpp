@@ -4,12 +4,13 @@
 // RebuildIndex.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dbf/FitToField.h"
+#include "dbf/OpenForCall.h"
+#include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
 #include "platform/File.h"
 #include "support/Text.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr std::size_t MaxKeyExprLength = IndexHeaderLength - 1;
-// Positions in the index file are signed 32-bit numbers.
-constexpr std::int64_t FileLimit = std::numeric_limits<std::int32_t>::max();
 
 std::int64_t EntryOffset(std::int32_t recNo, std::int32_t entryLength) {
     return IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * entryLength;
@@ -32,7 +31,7 @@ std::int64_t CompleteEntries(std::int64_t size, std::int32_t entryLength) {
 }
 
 bool FitsIndexFile(std::int32_t recNo, std::int32_t entryLength) {
-    return recNo >= 1 && EntryOffset(recNo, entryLength) + entryLength <= FileLimit;
+    return recNo >= 1 && EntryOffset(recNo, entryLength) + entryLength <= dbf::MaxFileOffset;
 }
 
 // The 121 header bytes: the expression, then zero bytes.
@@ -59,7 +58,7 @@ bool dbTable::ReadKeyExpr() {
     IndexData.clear();
     KeyExpr.clear();
     const std::int64_t size = IndexFile.Size();
-    if (size < 0 || size > FileLimit) return false;
+    if (size < 0 || size > dbf::MaxFileOffset) return false;
     IndexData.resize(static_cast<std::size_t>(size));
     if (size > 0 && !IndexFile.ReadAt(0, IndexData.data(), IndexData.size())) {
         IndexData.clear();
@@ -121,8 +120,8 @@ void dbTable::UpdateIndexEntry(bool toFile) {
 
 bool dbTable::RebuildIndex() {
     if (!HasIndex || KeyFields.Count == 0) return false;
-    const bool openedForCall = !IsOpen && Open();
-    if (!IsOpen) return false;
+    const dbf::OpenForCall call(*this, false, 0);
+    if (!call.Ok()) return false;
 
     const bool wasEmpty = IndexData.empty();
     const std::int64_t known = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
@@ -172,7 +171,6 @@ bool dbTable::RebuildIndex() {
         }
     }
 
-    if (openedForCall) Close();
     return true;
 }
 

@@ -2,10 +2,11 @@
 // which puts them into the .dbt file in 512-byte blocks; ReadMemo reads them back.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "dbf/dbTable.h"
+#include "dbf/OpenForCall.h"
+#include "dbf/RecordPlacement.h"
 #include "dbf/Texts.h"
 #include "platform/Exception.h"
 #include "platform/Ui.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr char MemoEnd = 0x1A;
 // A text of this length and its two end bytes fill one block exactly.
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
-// Positions in the memo file are signed 32-bit numbers.
-constexpr std::int64_t FileLimit = std::numeric_limits<std::int32_t>::max();
 
 [[noreturn]] void RefuseMemoWrite(const dbTable& table) {
     throw platform::FileError("memo write failed: " + table.MemoFile.Path());
@@ -32,8 +31,8 @@ bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string
     std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
     std::size_t lastBlockStart = 0;
     char block[MemoBlockSize];
-    while (pos <= FileLimit) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(MemoBlockSize, FileLimit + 1 - pos));
+    while (pos <= dbf::MaxFileOffset) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(MemoBlockSize, dbf::MaxFileOffset + 1 - pos));
         const std::int64_t got = file.ReadSomeAt(pos, block, wanted);
         if (got < 0) return false;
         if (got == 0) break;
@@ -91,7 +90,7 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (blockNo != 0) {
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
-        if (pos + static_cast<std::int64_t>(bytes.size()) > FileLimit) RefuseMemoWrite(*this);
+        if (pos + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
         if (!MemoFile.WriteAt(pos, bytes.data(), bytes.size())) RefuseMemoWrite(*this);
         return;
     }
@@ -102,7 +101,7 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (size < 0) RefuseMemoWrite(*this);
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
-    if (boundary + static_cast<std::int64_t>(bytes.size()) > FileLimit) RefuseMemoWrite(*this);
+    if (boundary + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
     std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
     place[place.size() - 2] = MemoEnd;
     place[place.size() - 1] = MemoEnd;
@@ -118,10 +117,9 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
 std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
     if (const std::string* waiting = WaitingMemoText(fieldNo)) return *waiting;
 
-    const bool openedForCall = !IsOpen && Open();
-    if (!IsOpen) return {};
+    const dbf::OpenForCall call(*this, false, 0);
+    if (!call.Ok()) return {};
     std::string text;
     if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
-    if (openedForCall) Close();
     return DecodeText(text, DbTableSettings().ScrambleKey);
 }
