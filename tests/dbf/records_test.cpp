@@ -1,0 +1,360 @@
+// Records: appending, positioning, posting, the deletion mark, counting, emptying.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "TableTest.h"
+#include "platform/Clock.h"
+
+using namespace dbftest;
+
+namespace {
+
+const std::vector<FieldSpec> kFields = {{"NAZEV", 'C', 5}, {"CENA", 'N', 6, 2}};
+const int kRecordLength = RecordLength(kFields);
+
+class RecordsTest : public TableTest {
+protected:
+    // A table of the given records, bound.
+    void Bind(const std::vector<std::string>& records, std::uint8_t version = 0x03) {
+        path = MakeTable("T.DBF", version, kFields, records);
+        ASSERT_TRUE(table.Init(path, false));
+    }
+    std::size_t HeaderLength() const { return 32 + 32 * kFields.size() + 1; }
+    std::string RecordOnDisk(int recNo) const {
+        return Bytes("T.DBF").substr(HeaderLength() + static_cast<std::size_t>((recNo - 1) * kRecordLength),
+                                     static_cast<std::size_t>(kRecordLength));
+    }
+    static void ExpectStampedToday(const std::string& bytes) {
+        const platform::DateTimeParts now = platform::NowParts();
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[1]), HeaderYearByte(now.year));
+        EXPECT_EQ(bytes[2], now.month);
+        EXPECT_EQ(bytes[3], now.day);
+    }
+
+    std::string path;
+    dbTable table;
+};
+
+const std::string kBlank(static_cast<std::size_t>(kRecordLength), ' ');
+
+}  // namespace
+
+TEST(HeaderYear, ReducedBy100WhileAbove100) {
+    const std::pair<int, int> cases[] = {{1999, 99}, {2000, 100}, {2001, 1}, {2024, 24}, {2100, 100}, {2101, 1}};
+    for (const auto& [year, byte] : cases) EXPECT_EQ(HeaderYearByte(year), byte) << year;
+}
+
+TEST_F(RecordsTest, AppendAfterZapGivesHeaderOneBlankRecordAndEndByte) {
+    Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"})});
+    ASSERT_TRUE(table.Zap());
+    table.AppendBlank();
+    EXPECT_EQ(table.RecNo, 1);
+    EXPECT_FALSE(table.IsOpen);
+    const std::string bytes = Bytes("T.DBF");
+    ASSERT_EQ(bytes.size(), HeaderLength() + kBlank.size() + 1);
+    EXPECT_EQ(bytes.substr(HeaderLength()), kBlank + "\x1A");
+    EXPECT_EQ(GetLe32(bytes, 4), 1);
+    ExpectStampedToday(bytes);
+}
+
+TEST_F(RecordsTest, EachAppendOverwritesTheEndByte) {
+    Bind({});
+    ASSERT_TRUE(table.Open());
+    table.AppendBlank();
+    table.AppendBlank();
+    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_TRUE(table.IsOpen);
+    const std::string bytes = Bytes("T.DBF");
+    EXPECT_EQ(bytes.substr(HeaderLength()), kBlank + kBlank + "\x1A");
+    EXPECT_EQ(GetLe32(bytes, 4), 2);
+}
+
+TEST_F(RecordsTest, AppendOverwritesAPartialRecord) {
+    path = MakeTable("T.DBF", 0x03, kFields, {Record(kFields, {"a", "1"})});
+    std::string image = Bytes("T.DBF");
+    image.pop_back();
+    WriteBytes(folder.Host("T.DBF"), image + "xyz");
+    ASSERT_TRUE(table.Init(path, false));
+    table.AppendBlank();
+    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_EQ(Bytes("T.DBF").substr(HeaderLength()), Record(kFields, {"a", "1"}) + kBlank + "\x1A");
+}
+
+TEST_F(RecordsTest, GoToReadsTheRecordOrRefusesOutOfRange) {
+    Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"}, true)});
+    ASSERT_TRUE(table.GoTo(2));
+    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_EQ(table.GetFieldStr(1), "b");
+    EXPECT_TRUE(table.IsDeleted());
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.OpenedForCall);
+
+    for (const std::int32_t recNo : {0, 3, -1}) {
+        messages.clear();
+        EXPECT_FALSE(table.GoTo(recNo)) << recNo;
+        EXPECT_EQ(table.RecNo, 2);
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Číslo záznamu je mimo rozsah!")});
+    }
+    EXPECT_FALSE(table.IsOpen);
+}
+
+TEST_F(RecordsTest, DeletionMarkReachesTheFileWithPost) {
+    Bind({Record(kFields, {"a", "1"})});
+    ASSERT_TRUE(table.GoTo(1));
+    const std::string before = Bytes("T.DBF");
+    table.SetDeleted(true);
+    EXPECT_TRUE(table.IsDeleted());
+    EXPECT_EQ(Bytes("T.DBF"), before);
+    ASSERT_TRUE(table.Post());
+    EXPECT_EQ(RecordOnDisk(1), Record(kFields, {"a", "1"}, true));
+    table.SetDeleted(false);
+    ASSERT_TRUE(table.Post());
+    EXPECT_EQ(RecordOnDisk(1), Record(kFields, {"a", "1"}));
+}
+
+TEST_F(RecordsTest, DeletionMarkReachesTheIndexEntry) {
+    WriteBytes(folder.Host("T.idx"), IndexImage("NAZEV"));
+    Bind({});
+    ASSERT_TRUE(table.HasIndex);
+    table.AppendBlank();
+    table.SetFieldStr("NAZEV", "abc");
+    table.SetDeleted(true);
+    ASSERT_TRUE(table.Post());
+    EXPECT_EQ(Bytes("T.idx"), IndexImage("NAZEV", {"*abc  "}));
+}
+
+TEST_F(RecordsTest, PostWritesRecordAndStampedHeaderAndLeavesAClosedTableClosed) {
+    // The stored count disagrees with the file; the next header write mends it.
+    std::string image = TableImage(0x03, kFields, {Record(kFields, {"a", "1"})});
+    PutLe(image, 4, 7, 4);
+    WriteBytes(folder.Host("T.DBF"), image);
+    ASSERT_TRUE(table.Init(folder.Win("T.DBF"), false));
+    table.AppendBlank();
+    table.SetFieldStr("NAZEV", "nove");
+    table.SetFieldFloat("CENA", 12.125L);
+    ASSERT_TRUE(table.Post());
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.OpenedForCall);
+    const std::string bytes = Bytes("T.DBF");
+    EXPECT_EQ(GetLe32(bytes, 4), 2);
+    ExpectStampedToday(bytes);
+    EXPECT_EQ(RecordOnDisk(2), " nove  12.13");
+    // Posting twice writes the same record twice.
+    ASSERT_TRUE(table.Post());
+    EXPECT_EQ(Bytes("T.DBF"), bytes);
+}
+
+TEST_F(RecordsTest, PostWithoutACurrentRecordWritesNothing) {
+    Bind({Record(kFields, {"a", "1"})});
+    const std::string before = Bytes("T.DBF");
+    table.BlankRecord();
+    table.SetFieldStr("NAZEV", "x");
+    EXPECT_FALSE(table.Post());
+    ASSERT_TRUE(table.Open());
+    EXPECT_FALSE(table.WriteRecord());
+    EXPECT_EQ(Bytes("T.DBF"), before);
+}
+
+TEST_F(RecordsTest, RecordCountFollowsTheFileAndLeavesAClosedTableClosed) {
+    Bind({Record(kFields, {"a", "1"})});
+    EXPECT_EQ(table.RecordCount(), 1);
+    // Another program appends a record and a partial one meanwhile.
+    std::string bytes = Bytes("T.DBF");
+    bytes.pop_back();
+    WriteBytes(folder.Host("T.DBF"), bytes + Record(kFields, {"b", "2"}) + "par");
+    EXPECT_EQ(table.RecordCount(), 2);
+    EXPECT_FALSE(table.IsOpen);
+}
+
+TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
+    // A memo table without its memo file opens read-only.
+    path = MakeTable("T.DBF", 0x83, kFields, {Record(kFields, {"a", "1"})});
+    ASSERT_TRUE(table.Init(path, false));
+    const std::string before = Bytes("T.DBF");
+    const std::string readOnly = Cp("Data pouze pro čtení!");
+    try {
+        table.AppendBlank();
+        ADD_FAILURE() << "AppendBlank wrote to read-only data";
+    } catch (const EXBaseException& e) {
+        EXPECT_EQ(e.what(), readOnly);
+    }
+    EXPECT_FALSE(table.IsOpen);
+    ASSERT_TRUE(table.GoTo(1));
+    try {
+        table.Post();
+        ADD_FAILURE() << "Post wrote to read-only data";
+    } catch (const EXBaseException& e) {
+        EXPECT_EQ(e.what(), readOnly);
+    }
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(Bytes("T.DBF"), before);
+}
+
+TEST_F(RecordsTest, ZapEmptiesDataAndMemoAndLeavesTheIndex) {
+    const std::vector<FieldSpec> fields = {{"NAZEV", 'C', 5}, {"POZN", 'M', 10}};
+    WriteBytes(folder.Host("Z.DBF"), TableImage(0x83, fields, {Record(fields, {"a", "2"})}));
+    std::string memo = MemoHeaderBlock(3) + std::string(1024, 'm');
+    memo.replace(100, 5, "stare");  // bytes past the block number
+    WriteBytes(folder.Host("Z.DBT"), memo);
+    const std::string index = IndexImage("NAZEV", {" a    ", " b    "});
+    WriteBytes(folder.Host("Z.idx"), index);
+    ASSERT_TRUE(table.Init(folder.Win("Z.DBF"), false));
+    ASSERT_TRUE(table.Open());
+
+    ASSERT_TRUE(table.Zap());
+    EXPECT_TRUE(table.IsOpen);
+    EXPECT_EQ(table.OpenMode, 64);
+    EXPECT_EQ(table.Header.RecordCount(), 0);
+    const std::string data = ReadBytes(folder.Host("Z.DBF"));
+    ASSERT_EQ(data.size(), 32 + 32 * fields.size() + 1);
+    EXPECT_EQ(GetLe32(data, 4), 0);
+    ExpectStampedToday(data);
+    EXPECT_EQ(ReadBytes(folder.Host("Z.DBT")), MemoHeaderBlock(1));
+    EXPECT_EQ(ReadBytes(folder.Host("Z.idx")), index);
+    // Shared again: another handle may open the table beside us.
+    platform::File other;
+    EXPECT_TRUE(other.Open(table.FileName, platform::Access::Read, platform::Share::DenyNone));
+}
+
+TEST_F(RecordsTest, ZapOnAClosedTableLeavesItClosed) {
+    Bind({Record(kFields, {"a", "1"})});
+    ASSERT_TRUE(table.Zap());
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(Bytes("T.DBF").size(), HeaderLength());
+}
+
+TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
+    Bind({Record(kFields, {"a", "1"})});
+    const std::string before = Bytes("T.DBF");
+    platform::File other;
+    ASSERT_TRUE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
+    try {
+        table.Zap();
+        ADD_FAILURE() << "Zap emptied a table that another handle holds";
+    } catch (const EXBaseException& e) {
+        EXPECT_EQ(e.what(), Cp("Tato transakce vyžaduje výhradní přístup!"));
+    }
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(Bytes("T.DBF"), before);
+}
+
+TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
+    Bind({Record(kFields, {"a", "1"})}, 0x83);  // memo file missing: read-only
+    const std::string before = Bytes("T.DBF");
+    EXPECT_THROW(table.Zap(), platform::FileError);
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(table.OpenMode, 64);
+    EXPECT_EQ(Bytes("T.DBF"), before);
+}
+
+// A write that really fails: the file size limit of the process (the signal it
+// raises is ignored, so the write gives EFBIG), or a table grown to where the next
+// record would pass the format's 32-bit offsets.
+TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
+    struct Case {
+        const char* what;
+        bool sizeLimit;
+    } cases[] = {{"file size limit", true}, {"past 2 GiB", false}};
+    for (const auto& c : cases) {
+        dbTable t;
+        const std::string name = c.sizeLimit ? "L.DBF" : "G.DBF";
+        WriteBytes(folder.Host(name), TableImage(0x03, kFields, {Record(kFields, {"a", "1"})}));
+        ASSERT_TRUE(t.Init(folder.Win(name), false)) << c.what;
+        ASSERT_TRUE(t.Open());
+        t.AppendBlank();
+        t.SetFieldStr("NAZEV", "druhy");
+        ASSERT_TRUE(t.Post());
+        ASSERT_EQ(t.RecNo, 2);
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        // Whole records up to where the next one would pass the largest 32-bit offset.
+        const std::uintmax_t grown =
+            HeaderLength() + (2147483647u - HeaderLength()) / kRecordLength * static_cast<std::uintmax_t>(kRecordLength);
+        if (c.sizeLimit) {
+            rlimit limited = saved;
+            limited.rlim_cur = std::filesystem::file_size(folder.Host(name));
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        } else {
+            // Sparse: the records after the second are a hole of zero bytes.
+            std::filesystem::resize_file(folder.Host(name), grown);
+        }
+        const std::string prefixBefore = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
+        const auto sizeBefore = std::filesystem::file_size(folder.Host(name));
+
+        t.AppendBlank();
+        EXPECT_EQ(t.RecNo, 0) << c.what;
+        t.SetFieldStr("NAZEV", "treti");
+        EXPECT_FALSE(t.Post()) << c.what;
+
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        t.Close();
+        const std::string prefixAfter = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
+        // Record 2 is still the one posted, never overwritten by the third.
+        EXPECT_EQ(prefixAfter.substr(HeaderLength() + kRecordLength), Record(kFields, {"druhy"})) << c.what;
+        if (!c.sizeLimit) {
+            EXPECT_EQ(prefixAfter, prefixBefore);
+            EXPECT_EQ(std::filesystem::file_size(folder.Host(name)), sizeBefore);
+        }
+        std::filesystem::remove(folder.Host(name));
+    }
+}
+
+TEST_F(RecordsTest, ScrambledRecordsOnDiskReadBackPlain) {
+    DbTableSettings().ScrambleKey = "KLIC";
+    Bind({});
+    table.AppendBlank();
+    table.SetFieldStr("NAZEV", "tajne");
+    ASSERT_TRUE(table.Post());
+    const std::string plain = Record(kFields, {"tajne"});
+    EXPECT_EQ(RecordOnDisk(1), EncodeText(plain, "KLIC"));
+    table.BlankRecord();
+    ASSERT_TRUE(table.GoTo(1));
+    EXPECT_EQ(std::string(table.RecordBuffer.data(), plain.size()), plain);
+}
+
+TEST_F(RecordsTest, NetworkModeReopensAroundTheWork) {
+    DbTableSettings().NetworkMode = true;
+    Bind({});
+    ASSERT_TRUE(table.Open());
+    table.AppendBlank();
+    table.SetFieldStr("NAZEV", "sit");
+    ASSERT_TRUE(table.Post());
+    EXPECT_EQ(table.RecordCount(), 1);
+    EXPECT_TRUE(table.IsOpen);
+    table.Close();
+    EXPECT_EQ(table.RecordCount(), 1);
+    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(RecordOnDisk(1), Record(kFields, {"sit"}));
+}
+
+TEST_F(RecordsTest, GoToDrivesTheProgressIndicatorOnAnOpenTable) {
+    std::vector<int> shown;
+    DbTableSettings().ProgressIndicator = [&](int percent) { shown.push_back(percent); };
+    Bind({Record(kFields, {"a"}), Record(kFields, {"b"}), Record(kFields, {"c"})});
+    table.ShowProgress = true;
+    ASSERT_TRUE(table.Open());
+    for (int n : {1, 1, 2, 3}) table.GoTo(n);
+    table.Close();
+    EXPECT_EQ(shown, (std::vector<int>{33, 67, 100, 0}));
+}
+
+TEST_F(RecordsTest, WaitingMemoTextsAreWrittenLastSetFirst) {
+    const std::vector<FieldSpec> fields = {{"PRVNI", 'M', 10}, {"DRUHA", 'M', 10}};
+    WriteBytes(folder.Host("M.DBF"), TableImage(0x83, fields));
+    WriteBytes(folder.Host("M.DBT"), MemoHeaderBlock(1));
+    ASSERT_TRUE(table.Init(folder.Win("M.DBF"), false));
+    table.AppendBlank();
+    table.SetFieldStr("PRVNI", "jedna");
+    table.SetFieldStr("DRUHA", "dva");
+    ASSERT_TRUE(table.Post());
+    EXPECT_TRUE(table.MemoTexts.empty());
+    EXPECT_EQ(table.GetFieldRaw(2), "         2");
+    EXPECT_EQ(table.GetFieldRaw(1), "         3");
+    EXPECT_EQ(table.GetFieldStr(1), "jedna");
+    EXPECT_EQ(table.GetFieldStr(2), "dva");
+}
