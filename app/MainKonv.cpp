@@ -1,0 +1,301 @@
+#include "app/MainKonv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <exception>
+#include <vector>
+
+#include "app/MainKonvTexts.h"
+#include "app/RadioGroup.h"
+#include "platform/Encoding.h"
+#include "platform/Exception.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Ui.h"
+#include "support/Text.h"
+
+namespace {
+
+// The design's client area: 350 x 387 outside with the classic 4-pixel frame and
+// 19-pixel caption.
+constexpr int ClientWidth = 342;
+constexpr int ClientHeight = 360;
+constexpr int DesignLeft = 200;
+constexpr int DesignTop = 113;
+constexpr int LblDataRight = 328;
+constexpr int LblDataTop = 62;
+constexpr int LblDataHeight = 13;
+constexpr int LblDataEmptyWidth = 3;
+
+QString Screen(const std::string& cp1250) { return QString::fromStdString(platform::Utf8FromCp1250(cp1250)); }
+std::string Core(const QString& text) { return platform::Cp1250FromUtf8(text.toStdString()); }
+
+// "MS Sans Serif" 8 pt where it exists; elsewhere the system's sans at 8 pt, since
+// Qt's usual 9 pt clips the captions laid out for the design font. The usual
+// sans faces run wider than the design font, so the stand-in is semi-condensed.
+QFont DesignFont() {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    if (QFontInfo(font).family() != font.family()) {
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPointSize(8);
+        font.setStretch(QFont::SemiCondensed);
+    }
+    return font;
+}
+
+QFont Bold(QFont font, int pointSize = 0) {
+    font.setBold(true);
+    if (pointSize > 0) font.setPointSize(pointSize);
+    return font;
+}
+
+QCheckBox* TickedBox(const char* text, QWidget* parent, int left, int top, int width, int height) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setGeometry(left, top, width, height);
+    box->setChecked(true);
+    return box;
+}
+
+// The folder of a file path with its trailing separator: the text up to the last
+// backslash or colon.
+std::string FolderOf(const std::string& path) {
+    const auto cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+} // namespace
+
+TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MainKonvDlg"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(maintexts::Caption));
+    setFont(DesignFont());
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+    resize(ClientWidth, ClientHeight);
+    move(DesignLeft, DesignTop);
+    Guarded([this] { FormCreate(this); });
+}
+
+void TMainKonvDlg::CreateControls() {
+    using namespace maintexts;
+    const QFont font = this->font();
+
+    Label2 = new QLabel(QString::fromUtf8(maintexts::Label2), this);
+    Label2->setGeometry(10, 7, 322, 50);
+    Label2->setFont(Bold(font));
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label1 = new QLabel(QString::fromUtf8(maintexts::Label1), this);
+    Label1->setGeometry(12, 61, 74, 13);
+
+    lblData = new QLabel(this);
+    lblData->setTextFormat(Qt::PlainText);
+    lblData->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette maroon = lblData->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    lblData->setPalette(maroon);
+    lblData->setGeometry(LblDataRight - LblDataEmptyWidth, LblDataTop, LblDataEmptyWidth, LblDataHeight);
+
+    rgAkce = new RadioGroup(QString::fromUtf8(maintexts::rgAkce),
+                            {QString::fromUtf8(rgAkceOverwrite), QString::fromUtf8(rgAkceAppend)}, 2, this);
+    rgAkce->setObjectName(QStringLiteral("rgAkce"));
+    rgAkce->setGeometry(11, 207, 318, 44);
+
+    BtnAkce = new QPushButton(QString::fromUtf8(maintexts::BtnAkce), this);
+    BtnAkce->setGeometry(170, 318, 75, 25);
+    BtnAkce->setFont(Bold(font));
+    BtnAkce->setDefault(true);
+
+    StatePnl = new QLabel(QStringLiteral(" "), this);
+    StatePnl->setGeometry(10, 286, 319, 21);
+    StatePnl->setTextFormat(Qt::PlainText);
+    StatePnl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatePnl->setAlignment(Qt::AlignCenter);
+    StatePnl->setFont(Bold(font, 10));
+    QPalette black = StatePnl->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    StatePnl->setPalette(black);
+    StatePnl->setFocusPolicy(Qt::NoFocus);
+
+    btnCancel = new QPushButton(QString::fromUtf8(maintexts::btnCancel), this);
+    btnCancel->setGeometry(254, 318, 75, 25);
+
+    GroupBox1 = new QGroupBox(QString::fromUtf8(maintexts::GroupBox1), this);
+    GroupBox1->setGeometry(11, 102, 318, 97);
+    adrChB = TickedBox(maintexts::adrChB, GroupBox1, 11, 20, 89, 17);
+    usrchb = TickedBox(maintexts::usrchb, GroupBox1, 239, 20, 68, 17);
+    uhrChb = TickedBox(maintexts::uhrChb, GroupBox1, 115, 20, 94, 17);
+    HdrChb = TickedBox(maintexts::HdrChb, GroupBox1, 12, 39, 66, 23);
+    HstchB = TickedBox(maintexts::HstchB, GroupBox1, 12, 66, 69, 17);
+    hdrArcChb = TickedBox(maintexts::hdrArcChb, GroupBox1, 116, 44, 93, 15);
+    HstArcCHB = TickedBox(maintexts::HstArcCHB, GroupBox1, 116, 66, 93, 17);
+
+    chbJustData = TickedBox(maintexts::chbJustData, this, 11, 262, 264, 17);
+
+    edData = new QComboBox(this);
+    edData->setEditable(false);
+    edData->setGeometry(11, 76, 318, 21);
+
+    edZpUhr = new QComboBox(this);
+    edZpUhr->setEditable(false);
+    edZpUhr->setGeometry(12, 319, 93, 21);
+    for (const char* item : edZpUhrItems) edZpUhr->addItem(QString::fromUtf8(item));
+    edZpUhr->setToolTip(QString::fromUtf8(edZpUhrHint));
+    edZpUhr->setFocusPolicy(Qt::NoFocus);
+    edZpUhr->setVisible(false);
+
+    // Object names as the design names them, for tools that find controls by name.
+    const std::vector<std::pair<QObject*, const char*>> named{
+        {Label2, "Label2"},       {Label1, "Label1"},       {lblData, "lblData"},     {BtnAkce, "BtnAkce"},
+        {StatePnl, "StatePnl"},   {btnCancel, "btnCancel"}, {GroupBox1, "GroupBox1"}, {adrChB, "adrChB"},
+        {usrchb, "usrchb"},       {uhrChb, "uhrChb"},       {HdrChb, "HdrChb"},       {HstchB, "HstchB"},
+        {hdrArcChb, "hdrArcChb"}, {HstArcCHB, "HstArcCHB"}, {chbJustData, "chbJustData"},
+        {edData, "edData"},       {edZpUhr, "edZpUhr"}};
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
+}
+
+void TMainKonvDlg::SetTabOrder() {
+    const std::vector<QWidget*> order{rgAkce->Button(0), rgAkce->Button(1), BtnAkce, btnCancel, adrChB, usrchb,
+                                      uhrChb, HdrChb, HstchB, hdrArcChb, HstArcCHB, chbJustData, edData};
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TMainKonvDlg::ConnectHandlers() {
+    connect(BtnAkce, &QPushButton::clicked, this, [this] { PressBtnAkce(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { btnCancelClick(btnCancel); }); });
+    connect(edData, &QComboBox::activated, this, [this] { Guarded([this] { edDataChange(edData); }); });
+    lblData->installEventFilter(this);
+}
+
+template <typename Handler>
+void TMainKonvDlg::Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        platform::Ui().errorBox(error.what());
+    } catch (...) {
+        platform::Ui().errorBox(maintexts::CoreTexts().unknownError);
+    }
+}
+
+void TMainKonvDlg::PressBtnAkce() {
+    // The run's waits process input: a press that arrives during a run is dropped.
+    if (running_) return;
+    {
+        QScopedValueRollback<bool> underWay(running_, true);
+        Guarded([this] { BtnAkceClick(BtnAkce); });
+    }
+    if (closePending_) {
+        closePending_ = false;
+        close();
+    }
+}
+
+void TMainKonvDlg::reject() {
+    if (running_) {
+        closePending_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TMainKonvDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc presses the cancel button, as the design's cancel button takes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TMainKonvDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Restoring from the task bar is not a new show.
+    if (!event->spontaneous()) Guarded([this] { FormShow(this); });
+}
+
+bool TMainKonvDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblData && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded([this] { lblDataDblClick(lblData); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- handlers
+
+void TMainKonvDlg::FormCreate(QObject* /*Sender*/) {
+    AppDir = support::AddBackslash(FolderOf(platform::ProgramFilePath()));
+    TargetDir = AppDir + "DATA\\";
+    TemplateDir = AppDir + "DEFAULT\\";
+    SetlblDataText(TargetDir);
+}
+
+void TMainKonvDlg::FormShow(QObject* /*Sender*/) {
+    const std::string listPath = AppDir + "zavody.ini";
+    if (!platform::FileExists(listPath)) return;
+    edData->clear();
+    std::vector<std::string> lines;
+    if (!platform::ReadTextLines(listPath, lines))
+        throw platform::FileError(maintexts::CoreTexts().cannotReadFile + listPath);
+    for (const std::string& line : lines) {
+        // A TAB has no width in a list item; a few blanks keep the items apart.
+        QString shown = Screen(line);
+        shown.replace(QLatin1Char('\t'), QStringLiteral("    "));
+        edData->addItem(shown, QByteArray::fromStdString(line));
+    }
+    edData->setCurrentIndex(-1);
+}
+
+void TMainKonvDlg::edDataChange(QObject* /*Sender*/) {
+    const int chosen = edData->currentIndex();
+    const std::string line = chosen < 0 ? std::string() : edData->itemData(chosen).toByteArray().toStdString();
+    const std::string folder = support::GetTabItem(line, 3);
+    if (!folder.empty()) {
+        const bool absolute = folder.find(':') != std::string::npos || folder.find("\\\\") != std::string::npos;
+        TargetDir = support::AddBackslash(absolute ? folder : AppDir + folder);
+    }
+    SetlblDataText(TargetDir);
+}
+
+void TMainKonvDlg::lblDataDblClick(QObject* /*Sender*/) {
+    const auto& texts = maintexts::CoreTexts();
+    std::string value = lblDataText();
+    if (platform::Ui().inputQuery(texts.inputTitle, texts.inputPrompt, value))
+        SetlblDataText(support::AddBackslash(value));
+}
+
+void TMainKonvDlg::btnCancelClick(QObject* /*Sender*/) { close(); }
+
+// --- what the converters read
+
+std::string TMainKonvDlg::lblDataText() const { return Core(lblData->text()); }
+
+void TMainKonvDlg::SetlblDataText(const std::string& folder) {
+    lblData->setText(Screen(folder));
+    // Sized to its text and anchored at its right edge, so it grows to the left.
+    const int width = folder.empty() ? LblDataEmptyWidth : lblData->sizeHint().width();
+    lblData->setGeometry(LblDataRight - width, LblDataTop, width, LblDataHeight);
+}
+
+int TMainKonvDlg::rgAkceItemIndex() const { return rgAkce->ItemIndex(); }
+
+int TMainKonvDlg::edZpUhrCount() const { return edZpUhr->count(); }
+
+std::string TMainKonvDlg::edZpUhrItem(int index) const {
+    return index >= 0 && index < edZpUhr->count() ? Core(edZpUhr->itemText(index)) : std::string();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The program's one window: the agenda and source folders, the tables to convert,
+// the way of transfer, the run and its status line. Texts held for the core
+// (folders, log lines) are Windows-1250; folders are Windows paths ending in a
+// backslash.
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class RadioGroup;
+
+class TMainKonvDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMainKonvDlg(QWidget* parent = nullptr);
+
+    // Controls, in their declaration order; the check boxes live in GroupBox1.
+    QLabel* Label2;
+    QLabel* Label1;
+    QLabel* lblData;  // the source folder of the old files
+    RadioGroup* rgAkce;
+    QPushButton* BtnAkce;
+    QLabel* StatePnl;
+    QPushButton* btnCancel;
+    QGroupBox* GroupBox1;
+    QCheckBox* adrChB;
+    QCheckBox* usrchb;
+    QCheckBox* uhrChb;
+    QCheckBox* HdrChb;
+    QCheckBox* HstchB;
+    QCheckBox* hdrArcChb;
+    QCheckBox* HstArcCHB;
+    QCheckBox* chbJustData;
+    QComboBox* edData;
+    QComboBox* edZpUhr;  // never shown: the list of payment-method names
+
+    std::string AppDir;
+    std::string TargetDir;
+    std::string TemplateDir;
+
+    // Handlers; Sender is the object that raised the event.
+    void FormCreate(QObject* Sender = nullptr);
+    void FormShow(QObject* Sender = nullptr);
+    void edDataChange(QObject* Sender = nullptr);
+    void lblDataDblClick(QObject* Sender = nullptr);
+    void btnCancelClick(QObject* Sender = nullptr);
+    void BtnAkceClick(QObject* Sender = nullptr);
+
+    // Shows a line in StatePnl and appends it to import.log: count -1 shows the
+    // text, otherwise the count line of a converter.
+    void ShowState(std::int32_t count, const std::string& text);
+
+    // The converters, one file each under convert/.
+    void ImportAdr();
+    void ImportUsr();
+    void ImportHdr(bool archive);
+    void ImportHst(bool archive);
+    void ImportUhr();
+
+    // What the converters read of the window, in Windows-1250.
+    std::string lblDataText() const;
+    void SetlblDataText(const std::string& folder);
+    int rgAkceItemIndex() const;
+    int edZpUhrCount() const;
+    std::string edZpUhrItem(int index) const;
+
+    std::string LogPath() const { return AppDir + "import.log"; }
+    bool RunUnderWay() const { return running_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    // Esc, the title bar and btnCancelClick all end here; during a run the close
+    // waits for the run's end.
+    void reject() override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void PressBtnAkce();
+    // Calls a handler so that no exception reaches Qt: its message goes to the
+    // error box and the window stays open.
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+
+    bool running_ = false;
+    bool closePending_ = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The window's own Czech texts. Captions go to the screen as UTF-8; the texts
+// that enter the core (log lines, message boxes) come from CoreTexts(), converted
+// to Windows-1250 once.
+#include <string>
+
+namespace maintexts {
+
+// Screen captions, UTF-8.
+inline constexpr const char* Caption = "Konverze dat";
+inline constexpr const char* Label2 =
+    "Tato převede data ze staré verze programu TARVEX do nové. Operace by měla by být spuštěna po "
+    "ukončení práce na ostatních počítačích.";
+inline constexpr const char* Label1 = "Datová agenda";
+inline constexpr const char* rgAkce = "Importované záznamy - způsob převodu";
+inline constexpr const char* rgAkceOverwrite = "přepsat existující";
+inline constexpr const char* rgAkceAppend = "přidat ke stávajícím";
+inline constexpr const char* BtnAkce = "Spustit";
+inline constexpr const char* btnCancel = "Konec";
+inline constexpr const char* GroupBox1 = "Importovat tabulky";
+inline constexpr const char* adrChB = "Adresář firem";
+inline constexpr const char* usrchb = "Uživatelé";
+inline constexpr const char* uhrChb = "Úhrady dokladů";
+inline constexpr const char* HdrChb = "Doklady";
+inline constexpr const char* HstchB = "Pohyby";
+inline constexpr const char* hdrArcChb = "Archív dokladů";
+inline constexpr const char* HstArcCHB = "Archív pohybů";
+inline constexpr const char* chbJustData = "Neimportovat vymazané záznamy";
+inline constexpr const char* edZpUhrHint = "Způsob úhrady";
+inline constexpr const char* edZpUhrItems[] = {"v hotovosti", "převodem", "dobírka", "kartou", "šekem"};
+
+// Buttons of the input dialog.
+inline constexpr const char* InputOk = "OK";
+inline constexpr const char* InputCancel = "Storno";
+
+// Texts that enter the core, Windows-1250.
+struct Core {
+    std::string chooseWay;        // message box when no way of transfer is chosen
+    std::string importHeader;     // "Import databáze " + date + " " + time
+    std::string headerRule;       // 16 equals signs
+    std::string underWayAdr;
+    std::string underWayUsr;
+    std::string underWayHdr;      // documents and their archive
+    std::string underWayHst;      // movements and their archive
+    std::string underWayUhr;
+    std::string footerRule;       // 18 equals signs
+    std::string importEnded;      // "Import ukončen " + time
+    std::string doneFor;          // " - provedeno pro " + count + records
+    std::string records;
+    std::string noRecord;
+    std::string inputTitle;       // lblData's input dialog
+    std::string inputPrompt;
+    std::string cannotReadFile;   // + path
+    std::string unknownError;     // an exception that carries no message
+};
+const Core& CoreTexts();
+
+} // namespace maintexts

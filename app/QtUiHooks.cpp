@@ -1,0 +1,62 @@
+#include "app/QtUiHooks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/MainKonvTexts.h"
+#include "platform/Encoding.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr int InputMaxLength = 255;
+
+QString Screen(const std::string& cp1250) { return QString::fromStdString(platform::Utf8FromCp1250(cp1250)); }
+
+void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
+    QMessageBox box(icon, caption, Screen(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool InputQuery(const std::string& title, const std::string& prompt, std::string& value) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Screen(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(Screen(prompt), &dialog));
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMaxLength(InputMaxLength);
+    edit->setText(Screen(value));
+    edit->selectAll();
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(maintexts::InputOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(maintexts::InputCancel));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(300);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    value = platform::Cp1250FromUtf8(edit->text().toStdString());
+    return true;
+}
+
+} // namespace
+
+void InstallQtUiHooks() {
+    auto& ui = platform::Ui();
+    const QString appCaption = QString::fromUtf8(maintexts::Caption);
+    ui.processMessages = [] { QCoreApplication::processEvents(); };
+    ui.messageBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::NoIcon, appCaption, text); };
+    ui.warningBox = [](const std::string& text, const std::string& caption) {
+        ShowBox(QMessageBox::Warning, Screen(caption), text);
+    };
+    ui.errorBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::Critical, appCaption, text); };
+    ui.inputQuery = InputQuery;
+    ui.beep = [] { QApplication::beep(); };
+}

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "app/MainKonv.h"
+#include "app/ModuleStartup.h"
+#include "app/QtUiHooks.h"
+
+int main(int argc, char* argv[]) {
+    ResetTableModuleSettings();
+    QApplication application(argc, argv);
+    InstallQtUiHooks();
+
+    TMainKonvDlg MainKonvDlg;
+    // Closing the main window ends the program.
+    QObject::connect(&MainKonvDlg, &QDialog::finished, &application, &QCoreApplication::quit);
+    MainKonvDlg.show();
+    return application.exec();
+}

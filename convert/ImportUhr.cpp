@@ -1,0 +1,3 @@
+#include "app/MainKonv.h"
+
+void TMainKonvDlg::ImportUhr() {}
