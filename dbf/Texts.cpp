@@ -23,6 +23,7 @@ const TableTexts& Texts() {
         platform::Cp1250FromUtf8("Nelze zapsat záhlaví tabulky: "),
         platform::Cp1250FromUtf8("Nelze zkrátit soubor: "),
         platform::Cp1250FromUtf8("Nelze zapsat záhlaví memo souboru: "),
+        platform::Cp1250FromUtf8("Nelze zapsat memo do souboru: "),
     };
     return texts;
 }

@@ -27,6 +27,7 @@ struct TableTexts {
     std::string headerWriteFailed;
     std::string cutFailed;
     std::string memoHeaderWriteFailed;
+    std::string memoWriteFailed;
 };
 
 const TableTexts& Texts();

@@ -20,7 +20,7 @@ constexpr char MemoEnd = 0x1A;
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
 [[noreturn]] void RefuseMemoWrite(const dbTable& table) {
-    throw platform::FileError("memo write failed: " + table.MemoFile.Path());
+    throw platform::FileError(dbf::Texts().memoWriteFailed + table.MemoFile.Path());
 }
 
 // Reads the memo starting at the block; false when a read failed (text then holds
