@@ -25,14 +25,13 @@ struct Fuhrady {
     // Bytes 132 to 156 are not read.
     static constexpr ByteSlot Deleted{157};
     // Bytes 158 and 159 are not read.
+
+    // Every slot, in record order: for the layout check and for whole-record readers.
+    static constexpr std::tuple All{FIRMA, CDOKL, CBANKV, AUTOR, POZN, MENA, TYPD, ZPUHR, BANKA, KURZ, PLATBA,
+                                    DATUM, Deleted};
 };
 
-static_assert(FitsWithoutOverlap(Fuhrady::RecordSize,
-                                 {ExtentOf(Fuhrady::FIRMA), ExtentOf(Fuhrady::CDOKL), ExtentOf(Fuhrady::CBANKV),
-                                  ExtentOf(Fuhrady::AUTOR), ExtentOf(Fuhrady::POZN), ExtentOf(Fuhrady::MENA),
-                                  ExtentOf(Fuhrady::TYPD), ExtentOf(Fuhrady::ZPUHR), ExtentOf(Fuhrady::BANKA),
-                                  ExtentOf(Fuhrady::KURZ), ExtentOf(Fuhrady::PLATBA), ExtentOf(Fuhrady::DATUM),
-                                  ExtentOf(Fuhrady::Deleted)}),
+static_assert(FitsWithoutOverlap(Fuhrady::RecordSize, Fuhrady::All),
               "FUHRADY slots lie inside the record and apart");
 
 } // namespace legacy::layouts

@@ -36,18 +36,14 @@ struct Headers {
     static constexpr ByteSlot TYPST{289};
     static constexpr BoolSlot ZDD{290};
     static constexpr BoolSlot PROF{291};
+
+    // Every slot, in record order: for the layout check and for whole-record readers.
+    static constexpr std::tuple All{FIRMA, CDOKL, ZAPLA, ZPDOP, AUTOR, UHRA, ADRDO, OBJED, ZPUHR, KONST, KURZ,
+                                    MENA, POZN, TEXT, CASTKA, DATV, DATS, DATZ, TYPD, ARCP, POCI, ZKOEF, TYPST,
+                                    ZDD, PROF};
 };
 
-static_assert(FitsWithoutOverlap(Headers::RecordSize,
-                                 {ExtentOf(Headers::FIRMA), ExtentOf(Headers::CDOKL), ExtentOf(Headers::ZAPLA),
-                                  ExtentOf(Headers::ZPDOP), ExtentOf(Headers::AUTOR), ExtentOf(Headers::UHRA),
-                                  ExtentOf(Headers::ADRDO), ExtentOf(Headers::OBJED), ExtentOf(Headers::ZPUHR),
-                                  ExtentOf(Headers::KONST), ExtentOf(Headers::KURZ), ExtentOf(Headers::MENA),
-                                  ExtentOf(Headers::POZN), ExtentOf(Headers::TEXT), ExtentOf(Headers::CASTKA),
-                                  ExtentOf(Headers::DATV), ExtentOf(Headers::DATS), ExtentOf(Headers::DATZ),
-                                  ExtentOf(Headers::TYPD), ExtentOf(Headers::ARCP), ExtentOf(Headers::POCI),
-                                  ExtentOf(Headers::ZKOEF), ExtentOf(Headers::TYPST), ExtentOf(Headers::ZDD),
-                                  ExtentOf(Headers::PROF)}),
+static_assert(FitsWithoutOverlap(Headers::RecordSize, Headers::All),
               "HEADERS slots lie inside the record and apart");
 
 } // namespace legacy::layouts

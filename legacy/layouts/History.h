@@ -31,16 +31,13 @@ struct History {
     static constexpr ByteSlot DN{248};
     static constexpr CharSlot TYPD{249};
     // Bytes 250 and 251 are not read.
+
+    // Every slot, in record order: for the layout check and for whole-record readers.
+    static constexpr std::tuple All{POLOZKA, POPIS, FIRMA, JEDN, typM, CDOKL, AUTOR, SKLAD, POZN, TYPP, FLAG,
+                                    NC, MC, PC, DC, KS, DATUM, DN, TYPD};
 };
 
-static_assert(FitsWithoutOverlap(History::RecordSize,
-                                 {ExtentOf(History::POLOZKA), ExtentOf(History::POPIS), ExtentOf(History::FIRMA),
-                                  ExtentOf(History::JEDN), ExtentOf(History::typM), ExtentOf(History::CDOKL),
-                                  ExtentOf(History::AUTOR), ExtentOf(History::SKLAD), ExtentOf(History::POZN),
-                                  ExtentOf(History::TYPP), ExtentOf(History::FLAG), ExtentOf(History::NC),
-                                  ExtentOf(History::MC), ExtentOf(History::PC), ExtentOf(History::DC),
-                                  ExtentOf(History::KS), ExtentOf(History::DATUM), ExtentOf(History::DN),
-                                  ExtentOf(History::TYPD)}),
+static_assert(FitsWithoutOverlap(History::RecordSize, History::All),
               "HISTORY slots lie inside the record and apart");
 
 } // namespace legacy::layouts

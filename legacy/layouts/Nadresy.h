@@ -50,17 +50,14 @@ struct Nadresy {
         {SPOJ_EMAIL, "E|"},
         {SPOJ_WEB, "W|"},
     }};
+
+    // Every slot, in record order: for the layout check and for whole-record readers.
+    static constexpr std::tuple All{FIRMA, FADR, KADR, KONT, SPOJ_EMAIL, SPOJ_WEB, UCET, SPOJ_TEL1, SPOJ_TEL2,
+                                    SPOJ_FAX, SPOJ_MOBIL, SKUP, DIC, ICO, POZN, LASTO, HODNODB, HODNDOD, SLEVAP,
+                                    DSPF, TYPST, Deleted};
 };
 
-static_assert(FitsWithoutOverlap(Nadresy::RecordSize,
-                                 {ExtentOf(Nadresy::FIRMA), ExtentOf(Nadresy::FADR), ExtentOf(Nadresy::KADR),
-                                  ExtentOf(Nadresy::KONT), ExtentOf(Nadresy::SPOJ_EMAIL), ExtentOf(Nadresy::SPOJ_WEB),
-                                  ExtentOf(Nadresy::UCET), ExtentOf(Nadresy::SPOJ_TEL1), ExtentOf(Nadresy::SPOJ_TEL2),
-                                  ExtentOf(Nadresy::SPOJ_FAX), ExtentOf(Nadresy::SPOJ_MOBIL), ExtentOf(Nadresy::SKUP),
-                                  ExtentOf(Nadresy::DIC), ExtentOf(Nadresy::ICO), ExtentOf(Nadresy::POZN),
-                                  ExtentOf(Nadresy::LASTO), ExtentOf(Nadresy::HODNODB), ExtentOf(Nadresy::HODNDOD),
-                                  ExtentOf(Nadresy::SLEVAP), ExtentOf(Nadresy::DSPF), ExtentOf(Nadresy::TYPST),
-                                  ExtentOf(Nadresy::Deleted)}),
+static_assert(FitsWithoutOverlap(Nadresy::RecordSize, Nadresy::All),
               "NADRESY slots lie inside the record and apart");
 
 } // namespace legacy::layouts

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "legacy/OldFields.h"
 
@@ -89,6 +90,12 @@ constexpr bool FitsWithoutOverlap(std::size_t recordSize, std::initializer_list<
         }
     }
     return true;
+}
+
+// The same check over a layout's tuple of all its slots.
+template <typename... Slot>
+constexpr bool FitsWithoutOverlap(std::size_t recordSize, const std::tuple<Slot...>& slots) {
+    return std::apply([recordSize](auto... s) { return FitsWithoutOverlap(recordSize, {ExtentOf(s)...}); }, slots);
 }
 
 } // namespace legacy::layouts

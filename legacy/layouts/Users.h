@@ -21,13 +21,13 @@ struct Users {
     static constexpr TextSlot POZN{255, 255};
     // Bytes 511 to 526 are not read.
     static constexpr ByteSlot Deleted{527};
+
+    // Every slot, in record order: for the layout check and for whole-record readers.
+    static constexpr std::tuple All{USERID, ADR1, ADR2, ADR3, TEL, FAX, PASSWD, RIGHTS, Banka, CU, POZN,
+                                    Deleted};
 };
 
-static_assert(FitsWithoutOverlap(Users::RecordSize,
-                                 {ExtentOf(Users::USERID), ExtentOf(Users::ADR1), ExtentOf(Users::ADR2),
-                                  ExtentOf(Users::ADR3), ExtentOf(Users::TEL), ExtentOf(Users::FAX),
-                                  ExtentOf(Users::PASSWD), ExtentOf(Users::RIGHTS), ExtentOf(Users::Banka),
-                                  ExtentOf(Users::CU), ExtentOf(Users::POZN), ExtentOf(Users::Deleted)}),
+static_assert(FitsWithoutOverlap(Users::RecordSize, Users::All),
               "USERS slots lie inside the record and apart");
 
 } // namespace legacy::layouts
