@@ -1,22 +1,22 @@
 #pragma once
-// How a text takes a field's width in a record (and in an index entry): trailing
-// blanks go, then a right-aligned field (N, M) gets blanks in front and loses its
-// leftmost characters when too long; any other field gets blanks behind and is cut
-// at its length.
-#include <cstddef>
+// How a text takes a field's width, in the record (PutFieldText) and in an index
+// key: trailing blanks go; number and memo fields align right and are never cut
+// into another number (FitNumberText); all other fields align left and are cut at
+// their length.
 #include <string>
 #include <string_view>
 
-inline std::string FitToField(std::string_view text, std::size_t length, bool alignRight) {
-    std::size_t used = text.size();
-    while (used > 0 && text[used - 1] == ' ') --used;
-    text = text.substr(0, used);
-    if (text.size() >= length) {
-        return std::string(alignRight ? text.substr(text.size() - length) : text.substr(0, length));
-    }
-    const std::string padding(length - text.size(), ' ');
-    return alignRight ? padding + std::string(text) : std::string(text) + padding;
+#include "dbf/NumberText.h"
+
+namespace dbf {
+
+inline std::string FitToField(std::string_view text, char typeLetter, int length) {
+    const auto used = text.find_last_not_of(' ');
+    text = text.substr(0, used == std::string_view::npos ? 0 : used + 1);
+    if (typeLetter == 'N' || typeLetter == 'M') return FitNumberText(text, length);
+    std::string stored(text.substr(0, static_cast<std::size_t>(length)));
+    stored.resize(static_cast<std::size_t>(length), ' ');
+    return stored;
 }
 
-// The field types whose texts are aligned right.
-inline bool IsRightAligned(char typeLetter) { return typeLetter == 'N' || typeLetter == 'M'; }
+}  // namespace dbf

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dbf/FitToField.h"
@@ -97,7 +96,7 @@ std::string dbTable::BuildKey() const {
         const int fieldNo = KeyFields.FieldNos[static_cast<std::size_t>(i)];
         const FieldDesc& field = Fields[static_cast<std::size_t>(fieldNo - 1)];
         // Key fields are C, D or N, whose value is the raw text without trailing blanks.
-        key += FitToField(GetFieldRaw(fieldNo), field.length, FieldType(fieldNo) == ftNumeric);
+        key += dbf::FitToField(GetFieldRaw(fieldNo), field.type, field.length);
     }
     return key;
 }
