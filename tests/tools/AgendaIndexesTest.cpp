@@ -6,9 +6,11 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "dbf/dbTable.h"
 #include "platform/Encoding.h"
 #include "support/Text.h"
 #include "templates/ReadTableDefs.h"
+#include "templates/TemplateFiles.h"
 #include "tools/AgendaIndexes.h"
 
 namespace {
@@ -46,6 +48,29 @@ TEST(AgendaIndexes, EveryKeyItemNamesACharacterDateOrNumericFieldOfItsTemplate) 
                     found = f.type == 'C' || f.type == 'D' || f.type == 'N';
             EXPECT_TRUE(found) << index.table << ": " << item;
         }
+    }
+}
+
+// The table object, bound to a template table copied beside the index file, reads
+// the key and finds a field for every item of it.
+TEST(AgendaIndexes, TheTableObjectFindsTheKeyFieldsInTheTemplateTables) {
+    ResetDbTableSettings();
+    TempFolder folder;
+    for (const gendata::AgendaIndex& index : gendata::AgendaIndexes())
+        ASSERT_EQ(gendata::WriteAgendaIndex(folder.Host(), index), gendata::IndexWrite::Written);
+    std::ifstream in(KONVERZE_TABLE_DEFS);
+    templates::WriteTemplateFiles(templates::ReadTableDefs(in, KONVERZE_TABLE_DEFS), folder.Host(), {});
+
+    for (const gendata::AgendaIndex& index : gendata::AgendaIndexes()) {
+        dbTable table;
+        ASSERT_TRUE(table.Init(folder.Win(index.table + ".DBF"), false)) << index.table;
+        EXPECT_TRUE(table.HasIndex) << index.table;
+        EXPECT_EQ(table.KeyExpr, index.key);
+        EXPECT_EQ(table.KeyFields.Count, support::CountSep(index.key, ',')) << index.table;
+        int keyBytes = 1;
+        for (int i = 0; i < table.KeyFields.Count; ++i)
+            keyBytes += table.Fields[static_cast<std::size_t>(table.KeyFields.FieldNos[static_cast<std::size_t>(i)] - 1)].length;
+        EXPECT_EQ(table.KeyLength, keyBytes) << index.table;
     }
 }
 
