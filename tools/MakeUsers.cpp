@@ -43,7 +43,9 @@ void MakeUsersRecord(std::uint8_t* record, const World& world, std::int64_t n) {
     Put(record, Users::ADR1, n == 0 ? w.adminName : user.firstName + " " + user.surname);
     Put(record, Users::ADR2, rng.Pick(w.streets) + " " + std::to_string(rng.Between(1, 99)));
     Put(record, Users::ADR3, town.postCode + " " + town.name);
-    Put(record, Users::TEL, Phone(rng, rng.Percent(30)) + (rng.Percent(30) ? ", kl. " + std::to_string(rng.Between(10, 99)) : ""));
+    const bool mobile = rng.Percent(30);
+    const std::string extension = !mobile && rng.Percent(40) ? ", kl. " + std::to_string(rng.Between(10, 99)) : "";
+    Put(record, Users::TEL, Phone(rng, mobile) + extension);
     Put(record, Users::FAX, rng.Percent(40) ? Phone(rng, false) : std::string());
     Put(record, Users::PASSWD, rng.Percent(10) ? std::string() : Password(rng));
     Put(record, Users::RIGHTS, n == 0 ? w.rights.front() : rng.Pick(w.rights));
