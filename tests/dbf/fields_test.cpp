@@ -182,7 +182,9 @@ TEST_F(FieldsTest, SetFieldFloatLeavesTheLocaleAlone) {
     table.SetFieldFloat("CENA", 1234.567L);
     EXPECT_EQ(table.GetFieldRaw(table.FieldNo("CENA")), "   1234.57");
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric);
-    if (czech) EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+    if (czech) {
+        EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+    }
     std::setlocale(LC_ALL, saved.c_str());
 }
 
