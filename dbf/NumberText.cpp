@@ -19,8 +19,9 @@ std::string ExactText(long double value, int decimals) {
     std::frexp(value, &exponent);
     if (value == 0 || exponent < -(4 * decimals + 8)) return "0";
     const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent);
-    std::string buffer(static_cast<std::size_t>(std::numeric_limits<long double>::max_exponent10 + fractionDigits + 16),
-                       '\0');
+    // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals.
+    const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
+    std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 3), '\0');
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, fractionDigits);
     if (result.ec != std::errc()) return "0";

@@ -67,6 +67,8 @@ const FitCase fitCases[] = {
     {99.96L, 2, 4, "100"},
     {std::numeric_limits<long double>::infinity(), 2, 5, "*****"},
     {std::numeric_limits<long double>::quiet_NaN(), 2, 5, "*****"},
+    {std::numeric_limits<long double>::max(), 2, 5, "*****"},
+    {-std::numeric_limits<long double>::max(), 0, 5, "*****"},
 };
 
 bool CzechLocale() { return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr; }
@@ -75,7 +77,9 @@ bool CzechLocale() { return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr; }
 
 TEST(NumberText, FixedTextRoundsTheExactValueTiesAwayFromZero) { ExpectFixedCases(); }
 
-TEST(NumberText, FixedTextOfNonFiniteValuesIsEmpty) {
+TEST(NumberText, FixedTextOfExtremeValues) {
+    EXPECT_EQ(dbf::FixedText(std::numeric_limits<long double>::max(), 0).size(), 4933u);
+    EXPECT_EQ(dbf::FixedText(-std::numeric_limits<long double>::max(), 1).size(), 4936u);
     EXPECT_EQ(dbf::FixedText(std::numeric_limits<long double>::infinity(), 2), "");
     EXPECT_EQ(dbf::FixedText(std::numeric_limits<long double>::quiet_NaN(), 2), "");
 }
