@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -61,7 +62,9 @@ QFont Bold(QFont font, int pointSize = 0) {
 
 QCheckBox* TickedBox(const char* text, QWidget* parent, int left, int top, int width, int height) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setGeometry(left, top, width, height);
+    // A stand-in font may need a few pixels more than the design font did; the
+    // box grows to the right rather than clip its caption.
+    box->setGeometry(left, top, std::max(width, box->sizeHint().width()), height);
     box->setChecked(true);
     return box;
 }
@@ -100,7 +103,7 @@ void TMainKonvDlg::CreateControls() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label1 = new QLabel(QString::fromUtf8(maintexts::Label1), this);
-    Label1->setGeometry(12, 61, 74, 13);
+    Label1->setGeometry(12, 61, std::max(74, Label1->sizeHint().width()), 13);
 
     lblData = new QLabel(this);
     lblData->setTextFormat(Qt::PlainText);

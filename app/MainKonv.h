@@ -68,6 +68,9 @@ public:
     int rgAkceItemIndex() const;
     int edZpUhrCount() const;
     std::string edZpUhrItem(int index) const;
+    // Index of the edZpUhr item that holds the first five letters of the text,
+    // upper-cased; 1 when none does (convert/PayMethodIndex.cpp).
+    int PayMethodIndex(const std::string& text) const;
 
     std::string LogPath() const { return AppDir + "import.log"; }
     bool RunUnderWay() const { return running_; }

@@ -1,6 +1,9 @@
 #include "app/ModuleStartup.h"
 
+#include "dbf/dbTable.h"
+#include "legacy/Table.h"
+
 void ResetTableModuleSettings() {
-    // The legacy Table and dbTable settings are reset here once those modules
-    // are linked into the program.
+    legacy::ResetTableSettings();
+    ResetDbTableSettings();
 }
