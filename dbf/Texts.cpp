@@ -13,8 +13,6 @@ const TableTexts& Texts() {
         platform::Cp1250FromUtf8("zápisu"),
         platform::Cp1250FromUtf8("přidání"),
         platform::Cp1250FromUtf8("čtení memo pole"),
-        platform::Cp1250FromUtf8("- Vyskytla se chyba při "),
-        platform::Cp1250FromUtf8(" tabulky: "),
         platform::Cp1250FromUtf8("Neplatný název datového pole!"),
         "???",
         platform::Cp1250FromUtf8("Číslo záznamu je mimo rozsah!"),

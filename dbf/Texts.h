@@ -13,9 +13,6 @@ struct TableTexts {
     std::string writing;
     std::string appending;
     std::string readingMemo;
-    // The error line: date part, errorOccurred, word, ofTable, path.
-    std::string errorOccurred;
-    std::string ofTable;
     // FieldErrorText: invalidField, " (", name or unknownName, " on ", file, ")".
     std::string invalidField;
     std::string unknownName;

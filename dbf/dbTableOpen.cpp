@@ -5,11 +5,10 @@
 #include "dbf/TableFileNames.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
-#include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "platform/Locale.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
+#include "support/TableErrorLine.h"
 #include "support/Trim.h"
 
 namespace {
@@ -171,9 +170,7 @@ bool dbTable::ReadHeader() {
 void dbTable::ReportError(const std::string& operation) {
     const dbTableSettings& settings = DbTableSettings();
     if (!settings.ReportErrors) return;
-    const dbf::TableTexts& texts = dbf::Texts();
-    const std::string line = platform::FormatDateTime("dd.mm.yyyy hh:mm:ss - ", platform::Now()) +
-                             texts.errorOccurred + operation + texts.ofTable + FileName;
+    const std::string line = support::TableErrorLine(operation, FileName);
     if (ShowErrorBox && platform::Ui().errorBox) platform::Ui().errorBox(line);
     if (LogErrors && !settings.ErrorLogFile.empty()) support::AppendLine(line, settings.ErrorLogFile);
 }

@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "legacy/TableTexts.h"
-#include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "platform/Locale.h"
 #include "support/Files.h"
+#include "support/TableErrorLine.h"
 #include "support/Timing.h"
 #include "support/WarningBox.h"
 
@@ -179,9 +178,7 @@ bool Table::LoadIndex() {
 
 void Table::ReportError(const std::string& operation) {
     if (!TableReportErrors) return;
-    const TableTexts& texts = Texts();
-    const std::string line = platform::FormatDateTime("dd.mm.yyyy hh:mm:ss - ", platform::Now()) +
-                             texts.errorOccurred + operation + texts.ofTable + FileName;
+    const std::string line = support::TableErrorLine(operation, FileName);
     if (ShowErrorBox) support::WarningBox(line);
     // The start setting has no log file: nothing is written then.
     if (LogErrors && !TableErrorLogFile.empty()) support::AppendLine(line, TableErrorLogFile);

@@ -10,8 +10,6 @@ const TableTexts& Texts() {
         platform::Cp1250FromUtf8("zavírání"),
         platform::Cp1250FromUtf8("měření"),
         platform::Cp1250FromUtf8("čtení"),
-        platform::Cp1250FromUtf8("- Vyskytla se chyba při "),
-        platform::Cp1250FromUtf8(" tabulky: "),
     };
     return texts;
 }

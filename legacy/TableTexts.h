@@ -10,9 +10,6 @@ struct TableTexts {
     std::string closing;
     std::string measuring;
     std::string reading;
-    // The error line: date part, errorOccurred, word, ofTable, path.
-    std::string errorOccurred;
-    std::string ofTable;
 };
 
 const TableTexts& Texts();

@@ -14,4 +14,14 @@ const std::string& FloatOverflowMessage() {
     return text;
 }
 
+const std::string& ErrorOccurred() {
+    static const std::string text = platform::Cp1250FromUtf8("- Vyskytla se chyba při ");
+    return text;
+}
+
+const std::string& OfTable() {
+    static const std::string text = platform::Cp1250FromUtf8(" tabulky: ");
+    return text;
+}
+
 } // namespace support::texts
