@@ -92,10 +92,11 @@ constexpr bool FitsWithoutOverlap(std::size_t recordSize, std::initializer_list<
     return true;
 }
 
-// The same check over a layout's tuple of all its slots.
+// The same check over a layout's tuple of all its slots. (The parameter is not
+// named "slots": Qt defines that word away in every file that sees its headers.)
 template <typename... Slot>
-constexpr bool FitsWithoutOverlap(std::size_t recordSize, const std::tuple<Slot...>& slots) {
-    return std::apply([recordSize](auto... s) { return FitsWithoutOverlap(recordSize, {ExtentOf(s)...}); }, slots);
+constexpr bool FitsWithoutOverlap(std::size_t recordSize, const std::tuple<Slot...>& layoutSlots) {
+    return std::apply([recordSize](auto... s) { return FitsWithoutOverlap(recordSize, {ExtentOf(s)...}); }, layoutSlots);
 }
 
 } // namespace legacy::layouts
