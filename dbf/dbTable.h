@@ -139,4 +139,8 @@ public:
 
     std::int32_t NextFreeBlock() const;
     void SetNextFreeBlock(std::int32_t block);
+
+    // Size of the open index file as last learnt, -1 when it must be asked again.
+    // Spares the entry upkeep of Post a size query per record.
+    std::int64_t IndexFileSize = -1;
 };

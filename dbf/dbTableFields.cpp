@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dbf/NumberText.h"
+#include "dbf/FitToField.h"
 #include "dbf/dbTable.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
@@ -90,16 +91,7 @@ void dbTable::PutFieldText(int fieldNo, const std::string& text) {
         return;
     }
     const FieldDesc& field = Fields[fieldNo - 1];
-    const std::string value = TrimRightBlanks(text);
-    std::string stored;
-    if (field.type == 'N' || field.type == 'M') {
-        // A number cut on the left would be another number, and a cut block number
-        // another memo.
-        stored = dbf::FitNumberText(value, field.length);
-    } else {
-        stored = value.substr(0, field.length);
-        stored.resize(field.length, ' ');
-    }
+    const std::string stored = dbf::FitToField(text, field.type, field.length);
     std::copy(stored.begin(), stored.end(), RecordBuffer.begin() + (field.Position() - 1));
 }
 

@@ -111,10 +111,17 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     PutBytes(IndexData, offset, entry);
     if (!toFile) return;
 
-    const std::int64_t fileSize = IndexFile.Size();
-    if (fileSize < 0) return;
-    if (CompleteEntries(fileSize, KeyLength) < recNo - 1) RebuildIndex();
-    IndexFile.WriteAt(offset, entry.data(), entry.size());
+    if (IndexFileSize < 0) IndexFileSize = IndexFile.Size();
+    if (IndexFileSize < 0) return;
+    if (CompleteEntries(IndexFileSize, KeyLength) < recNo - 1) {
+        RebuildIndex();
+        IndexFileSize = IndexFile.Size();
+    }
+    const auto end = offset + static_cast<std::int64_t>(entry.size());
+    if (IndexFile.WriteAt(offset, entry.data(), entry.size()))
+        IndexFileSize = std::max(IndexFileSize, end);
+    else
+        IndexFileSize = -1;
 }
 
 bool dbTable::RebuildIndex() {
@@ -168,6 +175,7 @@ bool dbTable::RebuildIndex() {
             const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * KeyLength);
             IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
         }
+        IndexFileSize = -1;
     }
 
     return true;
@@ -175,6 +183,7 @@ bool dbTable::RebuildIndex() {
 
 bool dbTable::ResetIndexFile() {
     IndexData.clear();
+    IndexFileSize = -1;
     if (platform::DeleteFile(IndexFileName)) return true;
     if (ReadOnly || !platform::FileExists(IndexFileName)) return true;
 

@@ -71,6 +71,7 @@ bool dbTable::Open() {
 
     auto openIndexFile = [&](platform::Access access) {
         if (!platform::FileExists(IndexFileName) && !platform::CreateEmptyFileAt(IndexFileName)) return false;
+        IndexFileSize = -1;
         return IndexFile.Open(IndexFileName, access, share);
     };
     // A header the table cannot hold leaves the table closed: the data file decides.
