@@ -1,0 +1,101 @@
+// What the user sees when a conversion cannot go on as planned, and what is left
+// on disk: a target that cannot be bound or written, an old file that is missing
+// or cut short while it is read.
+#include <filesystem>
+#include <QPushButton>
+#include <fstream>
+
+#include "ConvertFixture.h"
+#include "RunCommand.h"
+#include "platform/File.h"
+#include "platform/Ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using FailuresTest = ConvertFixture;
+
+TEST_F(FailuresTest, ReadOnlyMemoTableEndsTheRunAndReleasesItsFiles) {
+    // The data file without its memo file opens read-only.
+    fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
+    Run(&TMainKonvDlg::adrChB, Append, false);
+
+    EXPECT_EQ(errors, std::vector<std::string>{Cp("Data pouze pro čtení!")});
+    // The run ends inside the converter: no count line, no closing lines, no viewer.
+    EXPECT_EQ(LogLines().size(), 3u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(Window().adrChB->isChecked());
+
+    // Nothing holds the table's files any more.
+    platform::File exclusive;
+    EXPECT_TRUE(exclusive.Open(TargetWin("ADRESY.DBF"), platform::Access::ReadWrite, platform::Share::Exclusive));
+    exclusive.Close();
+    EXPECT_TRUE(platform::DeleteFile(TargetWin("ADRESY.DBF")));
+    platform::File old;
+    EXPECT_TRUE(old.Open(appDir + "STARA\\NADRESY.DTA", platform::Access::ReadWrite, platform::Share::Exclusive));
+    old.Close();
+
+    // The window is ready for another run, which now makes the table from its template.
+    Run(&TMainKonvDlg::adrChB, Append, false);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(5)}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOut) {
+    // A users table with USERID alone: each missing field brings a message box,
+    // during which the old file is cut inside its second record.
+    const std::string definitions = HostFile("users.def");
+    std::ofstream(definitions) << "TABLE UZIVATEL 0x03\nUSERID C 15\n";
+    const CommandResult made = RunCommand({KONVERZE_TEMPLATES_TOOL, definitions, HostFile("DATA")});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    platform::Ui().messageBox = [this](const std::string& text) {
+        messages.push_back(text);
+        if (messages.size() == 1) fs::resize_file(Old("USERS.DTA"), 528 + 100);
+    };
+
+    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    // Records 1 to 3 could not be read: they are not copies of record 0.
+    EXPECT_EQ(ReadTable("UZIVATEL"), (std::vector<DbfRecord>{Present({{"USERID", "novak"}})}));
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(1)}));
+}
+
+TEST_F(FailuresTest, RecordsThatCannotBeWrittenAreNotCounted) {
+    // A memo file that has reached the largest offset takes no further text, so
+    // only the address without any memo text can be written.
+    fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
+    fs::copy_file(HostFile("DEFAULT/ADRESY.DBT"), Target("ADRESY.DBT"));
+    fs::resize_file(Target("ADRESY.DBT"), 2147483000);
+    Run(&TMainKonvDlg::adrChB, Append, false);
+
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(1)}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FailuresTest, TargetWithoutTemplateIsReportedAndTheRunGoesOn) {
+    fs::remove(HostFile("DEFAULT/ADRESY.DBF"));
+    TMainKonvDlg& window = Window();
+    Run(&TMainKonvDlg::adrChB, Overwrite, false);
+
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB")});
+    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import adres ...")});
+    EXPECT_FALSE(window.adrChB->isChecked());
+    EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
+
+    window.adrChB->setChecked(true);
+    window.usrchb->setChecked(true);
+    window.BtnAkce->click();
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
+                                                      Cp("Probíhá import uživatelů ..."), CountLine(4)}));
+}
+
+TEST_F(FailuresTest, MissingOldFileLeavesTheOverwrittenTableEmpty) {
+    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    ASSERT_EQ(ReadTable("UZIVATEL").size(), 4u);
+    fs::remove(Old("USERS.DTA"));
+    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(0)}));
+    EXPECT_TRUE(ReadTable("UZIVATEL").empty());
+}
+
+} // namespace

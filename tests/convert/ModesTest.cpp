@@ -1,0 +1,73 @@
+// Every converter in both ways of transfer, with and without the option that
+// leaves deleted records out: the count line, the records in the table, their
+// deletion marks, and the template files copied on the first run.
+#include <algorithm>
+#include <filesystem>
+
+#include "ConvertFixture.h"
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    QCheckBox* TMainKonvDlg::*box;
+    const char* table;
+    const char* underWay;
+    int all;           // records taken when deleted ones are imported too
+    int justData;      // records taken when they are left out
+    int deletedMarks;  // deleted records among `all`
+    bool memo;         // the template's .DBT comes with the table
+};
+
+const ModeCase kModes[] = {
+    {"Users", &TMainKonvDlg::usrchb, "UZIVATEL", "Probíhá import uživatelů ...", 4, 2, 2, false},
+    {"Payments", &TMainKonvDlg::uhrChb, "UHRADY", "Probíhá import úhrad dokladů ...", 10, 8, 2, false},
+    {"Documents", &TMainKonvDlg::HdrChb, "EVIDENCE", "Probíhá import vystavených dokladů ...", 10, 9, 0, true},
+    {"DocumentArchive", &TMainKonvDlg::hdrArcChb, "EVIDENCE_ARC", "Probíhá import vystavených dokladů ...", 2, 2,
+     0, true},
+    // Movements without an item are never taken, whatever the option says.
+    {"Movements", &TMainKonvDlg::HstchB, "POHYBY", "Probíhá import historie pohybu ...", 3, 3, 0, false},
+    {"MovementArchive", &TMainKonvDlg::HstArcCHB, "POHYBY_ARC", "Probíhá import historie pohybu ...", 1, 1, 0,
+     false},
+    {"Addresses", &TMainKonvDlg::adrChB, "ADRESY", "Probíhá import adres ...", 5, 4, 1, true},
+};
+
+class ModesTest : public ConvertFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+int DeletedCount(const std::vector<DbfRecord>& records) {
+    return static_cast<int>(std::count_if(records.begin(), records.end(), [](const DbfRecord& r) { return r.deleted; }));
+}
+
+TEST_P(ModesTest, OverwriteAndAppendWithAndWithoutDeletedRecords) {
+    const ModeCase& c = GetParam();
+    const std::string underWay = Cp(c.underWay);
+
+    // First run: the target is made from its template.
+    Run(c.box, Overwrite, false);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.all)}));
+    EXPECT_TRUE(std::filesystem::exists(Target(std::string(c.table) + ".DBF")));
+    EXPECT_EQ(std::filesystem::exists(Target(std::string(c.table) + ".DBT")), c.memo);
+    auto records = ReadTable(c.table);
+    EXPECT_EQ(static_cast<int>(records.size()), c.all);
+    EXPECT_EQ(DeletedCount(records), c.deletedMarks);
+    EXPECT_FALSE((Window().*c.box)->isChecked());
+
+    // Overwrite again, leaving the deleted records out.
+    Run(c.box, Overwrite, true);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.justData)}));
+    records = ReadTable(c.table);
+    EXPECT_EQ(static_cast<int>(records.size()), c.justData);
+    EXPECT_EQ(DeletedCount(records), 0);
+
+    // Append everything after them.
+    Run(c.box, Append, false);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.all)}));
+    records = ReadTable(c.table);
+    EXPECT_EQ(static_cast<int>(records.size()), c.justData + c.all);
+    EXPECT_EQ(DeletedCount(records), c.deletedMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converters, ModesTest, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
+
+} // namespace
