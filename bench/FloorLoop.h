@@ -1,0 +1,25 @@
+#pragma once
+// The floor of a conversion: a plain loop that makes, per record, the same
+// positioned reads, writes and size queries as the real conversion, with nothing
+// else (no field work, no formatting). What the design allows is measured here.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+struct FloorShape {
+    std::int32_t oldRecordSize = 0;  // read from the old file
+    std::int32_t newRecordSize = 0;  // written to the new data file
+    // Per record beyond the data file's own calls (size, blank record, header,
+    // read back, record, header): memo writes and size queries, index entries.
+    // The memo texts the record brings; each: size query, text write, memo header write.
+    std::function<int(const std::uint8_t* oldRecord)> memoTexts;
+    bool indexEntry = false;  // one small write
+};
+
+// Runs the loop over every whole record of the old file, writing into scratch
+// files in the folder (host paths); the number of records done, or -1.
+std::int64_t RunFloor(const std::string& oldFile, const std::string& scratchFolder, const FloorShape& shape);
+
+} // namespace bench
