@@ -32,6 +32,8 @@ const ModeCase kModes[] = {
     {"Addresses", &TMainKonvDlg::adrChB, "ADRESY", "Probíhá import adres ...", 5, 4, 1, true},
 };
 
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
 class ModesTest : public ConvertFixture, public ::testing::WithParamInterface<ModeCase> {};
 
 int DeletedCount(const std::vector<DbfRecord>& records) {
