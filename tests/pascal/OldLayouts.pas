@@ -1,7 +1,8 @@
 { The old version's records, declared with the native Pascal types as the old
   version kept them: string[N] (a length byte and N characters), Real48, TDateTime,
   LongInt, Byte, Char and Boolean, packed. Bytes that no converter reads are
-  declared as filler. }
+  declared as filler. The writer of the conversion tests' old files and the
+  reader that checks the generated files both use these records. }
 unit OldLayouts;
 
 {$mode objfpc}{$H-}
