@@ -1,6 +1,8 @@
 // Issued documents: HEADERS.DTA into EVIDENCE, or the archive HEADERS.arc into
 // EVIDENCE_ARC, with payment methods as numbers, amounts read from texts and the
 // index rebuilt.
+#include <limits>
+
 #include "app/MainKonv.h"
 #include "convert/ConversionStep.h"
 #include "dbf/dbTable.h"
@@ -12,13 +14,14 @@ namespace {
 using Old = legacy::layouts::Headers;
 using legacy::layouts::Get;
 
-// An amount kept as text. A damaged text too large for a 6-byte real gives 0: one
-// bad record must not end the whole run.
+// An amount kept as text. A damaged text too large for a 6-byte real must not end
+// the whole run, nor pass for another number: as infinity it fills the numeric
+// field with '*', the dBase sign of an overflow.
 long double AmountOfText(const std::string& text) {
     try {
         return support::StrToFloatDot(text);
     } catch (const support::FloatOverflow&) {
-        return 0.0L;
+        return std::numeric_limits<long double>::infinity();
     }
 }
 

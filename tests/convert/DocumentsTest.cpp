@@ -58,9 +58,19 @@ const DbfRecord kFirst = Present({{"FIRMA", "Novák s.r.o."},
                                   {"ZDD", "True"},  // stored as 2
                                   {"PROF", "False"}});
 
-// Document 1 has no number; 2 has amount texts that are no number and too large.
+// Document 1 has no number.
 const DbfRecord kNoNumber = With(Plain(1, "1"), {{"CDOKL", ""}, {"ZDD", "True"}, {"PROF", "True"}});
 const char* const kMethods[] = {"1", "1", "0", "2", "3", "4", "2", "1", "1", "1"};
+
+// Documents 2 to 9. Document 2 has amount texts that are no number ("abc" gives 0)
+// and too large for a 6-byte real ("9e99": the field shows the overflow, which
+// dbfread reads as no value, never another number).
+std::vector<DbfRecord> PlainDocuments() {
+    std::vector<DbfRecord> records;
+    for (int n = 2; n < 10; ++n) records.push_back(Plain(n, kMethods[n]));
+    records[0].fields["ZAPLA"] = "None";
+    return records;
+}
 
 std::string IndexEntries(const std::vector<DbfRecord>& records) {
     std::string entries;
@@ -77,9 +87,14 @@ TEST_F(DocumentsTest, EveryFieldOfEveryDocumentAndTheRebuiltIndex) {
     Run(&TMainKonvDlg::HdrChb, Overwrite, false);
 
     std::vector<DbfRecord> expected{kFirst, kNoNumber};
-    for (int n = 2; n < 10; ++n) expected.push_back(Plain(n, kMethods[n]));
+    for (const DbfRecord& document : PlainDocuments()) expected.push_back(document);
     EXPECT_EQ(ReadTable("EVIDENCE"), expected);
-    EXPECT_EQ(ReadTable("EVIDENCE", true)[0].fields.at("ARCP"), "00");
+    const auto raw = ReadTable("EVIDENCE", true);
+    ASSERT_EQ(raw.size(), expected.size());
+    EXPECT_EQ(raw[0].fields.at("ARCP"), "00");
+    std::string stars;  // in hex
+    for (int i = 0; i < 15; ++i) stars += "2a";
+    EXPECT_EQ(raw[2].fields.at("ZAPLA"), stars);
     EXPECT_TRUE(messages.empty());
 
     const std::string bytes = ReadHostFile("DATA/EVIDENCE.idx");
@@ -91,7 +106,7 @@ TEST_F(DocumentsTest, DocumentWithoutNumberLeftOutOnlyOnRequest) {
     Run(&TMainKonvDlg::HdrChb, Overwrite, true);
 
     std::vector<DbfRecord> expected{kFirst};
-    for (int n = 2; n < 10; ++n) expected.push_back(Plain(n, kMethods[n]));
+    for (const DbfRecord& document : PlainDocuments()) expected.push_back(document);
     EXPECT_EQ(ReadTable("EVIDENCE"), expected);
     const std::string bytes = ReadHostFile("DATA/EVIDENCE.idx");
     EXPECT_EQ(bytes, IndexHeader("CDOKL") + IndexEntries(expected));
