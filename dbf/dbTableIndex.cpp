@@ -184,8 +184,11 @@ bool dbTable::RebuildIndex() {
 bool dbTable::ResetIndexFile() {
     IndexData.clear();
     IndexFileSize = -1;
+    // A table that cannot be written cannot write the file anew either: deleting it
+    // would only lose the key expression.
+    if (ReadOnly) return true;
     if (platform::DeleteFile(IndexFileName)) return true;
-    if (ReadOnly || !platform::FileExists(IndexFileName)) return true;
+    if (!platform::FileExists(IndexFileName)) return true;
 
     std::string start = KeyExpr.substr(0, MaxKeyExprLength);
     start.push_back(0x1A);

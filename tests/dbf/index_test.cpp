@@ -313,6 +313,28 @@ TEST_F(IndexTest, IndexFileHeldByAnotherHandleHasItsStartRewritten) {
     EXPECT_EQ(Index(), IndexImage("NAZEV,DATUM", {KeyOf("A", "20240101"), KeyOf("old", "20000101")}));
 }
 
+// A table that can only be read cannot write its index anew, so the file it has is
+// kept: deleting it would lose the key expression for good.
+TEST_F(IndexTest, ReindexOfAReadOnlyTableKeepsTheIndexFile) {
+    // A memo table without its memo file opens read-only.
+    TableTest::MakeTable("EVIDENCE.DBF", 0x83, kFields, {Rec("A", "20240101"), Rec("B", "20240102")});
+    MakeIndex("NAZEV,DATUM", {KeyOf("A", "20240101"), KeyOf("B", "20240102")});
+    const std::string before = Index();
+    dbTable table;
+    Bind(table);
+    ASSERT_TRUE(table.ReadOnly);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open table" : "closed table");
+        if (open) {
+            ASSERT_TRUE(table.Open());
+        }
+        ASSERT_TRUE(table.Reindex());
+        EXPECT_EQ(table.IsOpen, open);
+        EXPECT_EQ(Index(), before);
+        EXPECT_EQ(InMemory(table), before);
+    }
+}
+
 TEST_F(IndexTest, TableWithoutIndexHasNothingToReindex) {
     MakeTable({Rec("A", "20240101")});
     dbTable table;
