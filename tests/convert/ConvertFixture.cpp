@@ -83,12 +83,6 @@ std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool 
     return records;
 }
 
-std::string ConvertFixture::IndexHeader(const std::string& key) {
-    std::string header = key;
-    header.resize(121, '\0');
-    return header;
-}
-
 void ConvertFixture::PutIndex(const std::string& table, const std::string& key) const {
     std::ofstream out(Target(table + ".idx"), std::ios::binary);
     out << IndexHeader(key);

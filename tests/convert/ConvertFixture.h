@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "tools/AgendaIndexes.h"
+
+// The bytes of an index file with only the key expression: 121 bytes.
+using gendata::IndexHeader;
 
 // One record as dbfread gives it: values by field name, texts in UTF-8.
 struct DbfRecord {
@@ -34,8 +38,7 @@ protected:
     std::string TargetWin(const std::string& name) const { return appDir + "DATA\\" + name; }
     std::string Old(const std::string& name) const { return HostFile("STARA/" + name); }
 
-    // The bytes of an index file with only the key expression: 121 bytes.
-    static std::string IndexHeader(const std::string& key);
+    // An index file with only the key expression, as the demo agenda has them.
     void PutIndex(const std::string& table, const std::string& key) const;
 
     // The lines a run of one table writes between the header and the footer.
