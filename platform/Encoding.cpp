@@ -154,6 +154,41 @@ std::string Cp1250FromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::wstring WideFromCp1250(std::string_view cp1250) {
+    const auto& t = GetTables().toUnicode;
+    std::wstring out;
+    out.reserve(cp1250.size());
+    // Every code point of the page lies in the Basic Multilingual Plane: one unit each.
+    for (char ch : cp1250) {
+        char32_t cp = t[static_cast<unsigned char>(ch)];
+        out += static_cast<wchar_t>(cp == kInvalid ? U'?' : cp);
+    }
+    return out;
+}
+
+std::string Cp1250FromWide(std::wstring_view wide) {
+    const auto& from = GetTables().fromUnicode;
+    std::string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const auto cp = static_cast<char32_t>(wide[i]);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const bool pair = cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size() &&
+                          static_cast<char32_t>(wide[i + 1]) >= 0xDC00 && static_cast<char32_t>(wide[i + 1]) <= 0xDFFF;
+        if (pair) {
+            ++i;
+            out += '?';
+            continue;
+        }
+        auto it = from.find(cp);
+        out += it == from.end() ? '?' : static_cast<char>(it->second);
+    }
+    return out;
+}
+
 std::string UpperCp1250(std::string_view cp1250) {
     static const auto upper = BuildUpper();
     std::string out(cp1250);

@@ -13,6 +13,13 @@ std::string Utf8FromCp1250(std::string_view cp1250);
 // Characters that Windows-1250 cannot hold become '?'. Malformed UTF-8 also gives '?'.
 std::string Cp1250FromUtf8(std::string_view utf8);
 
+// The same mapping for the host's wide-character interfaces (UTF-16 on Windows),
+// so file names, the program path and locale texts convert exactly as the screen's.
+std::wstring WideFromCp1250(std::string_view cp1250);
+// A surrogate pair counts as one character and, like any other that Windows-1250
+// cannot hold, becomes '?'.
+std::string Cp1250FromWide(std::wstring_view wide);
+
 // Upper case by the letters of Windows-1250 (š -> Š, ř -> Ř, í -> Í, a-z -> A-Z).
 std::string UpperCp1250(std::string_view cp1250);
 

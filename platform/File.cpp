@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Encoding.h"
 #include "platform/Path.h"
 
 #ifdef _WIN32
@@ -26,16 +27,8 @@ constexpr std::size_t kChunk = 1 << 20;  // largest single transfer asked of the
 
 #ifdef _WIN32
 
-std::wstring WidePath(const std::string& winPath) {
-    if (winPath.empty()) return {};
-    int len = MultiByteToWideChar(1250, 0, winPath.data(), static_cast<int>(winPath.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(len), L'\0');
-    MultiByteToWideChar(1250, 0, winPath.data(), static_cast<int>(winPath.size()), out.data(), len);
-    return out;
-}
-
 HANDLE OpenHandle(const std::string& winPath, DWORD access, DWORD share, DWORD disposition) {
-    return CreateFileW(WidePath(winPath).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(WideFromCp1250(winPath).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 DWORD ShareMode(Share share) {
@@ -196,12 +189,12 @@ bool File::Truncate(std::int64_t size) {
 }
 
 bool FileExists(const std::string& winPath) {
-    DWORD attributes = GetFileAttributesW(WidePath(winPath).c_str());
+    DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DeleteFile(const std::string& winPath) {
-    return DeleteFileW(WidePath(winPath).c_str()) != 0;
+    return DeleteFileW(WideFromCp1250(winPath).c_str()) != 0;
 }
 
 bool CreateEmptyFileAt(const std::string& winPath) {

@@ -46,10 +46,7 @@ std::string LocaleText(LCTYPE type) {
     wchar_t buffer[128];
     int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128);
     if (n <= 1) return {};
-    int len = WideCharToMultiByte(1250, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(len), '\0');
-    WideCharToMultiByte(1250, 0, buffer, n - 1, out.data(), len, nullptr, nullptr);
-    return out;
+    return Cp1250FromWide(std::wstring_view(buffer, static_cast<std::size_t>(n - 1)));
 }
 
 RegionalSettings ReadHost() {

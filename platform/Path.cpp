@@ -106,10 +106,7 @@ std::string ProgramFilePath() {
         }
         buffer.resize(buffer.size() * 2);
     }
-    int len = WideCharToMultiByte(1250, 0, buffer.data(), static_cast<int>(buffer.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(len), '\0');
-    WideCharToMultiByte(1250, 0, buffer.data(), static_cast<int>(buffer.size()), out.data(), len, nullptr, nullptr);
-    return out;
+    return Cp1250FromWide(buffer);
 }
 
 #else

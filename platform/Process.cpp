@@ -67,9 +67,7 @@ std::vector<std::string> ProgramArguments(const std::string& commandLine) {
 #ifdef _WIN32
 
 bool StartProgram(const std::string& commandLine) {
-    int len = MultiByteToWideChar(1250, 0, commandLine.data(), static_cast<int>(commandLine.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(len), L'\0');
-    MultiByteToWideChar(1250, 0, commandLine.data(), static_cast<int>(commandLine.size()), wide.data(), len);
+    std::wstring wide = WideFromCp1250(commandLine);
     wide.push_back(L'\0');  // CreateProcessW may write into the command line
     STARTUPINFOW si{};
     si.cb = sizeof si;

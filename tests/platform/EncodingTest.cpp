@@ -63,3 +63,23 @@ TEST(Encoding, UpperCaseByCodePageLetters) {
 TEST(Encoding, UpperAsciiTouchesOnlyAToZ) {
     EXPECT_EQ(Utf8FromCp1250(UpperAscii(Cp1250FromUtf8("typM banka_č"))), "TYPM BANKA_č");
 }
+
+TEST(Encoding, WideFormAgreesWithTheScreenForm) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::wstring wide = WideFromCp1250(all);
+    ASSERT_EQ(wide.size(), all.size());  // one unit per byte, even on a 16-bit wchar_t
+    EXPECT_EQ(Cp1250FromWide(wide), all);
+    // Each byte's wide character is the code point of its UTF-8 form.
+    EXPECT_EQ(wide[0x8A], L'\u0160');  // Š
+    EXPECT_EQ(wide[0xF8], L'\u0159');  // ř
+    EXPECT_EQ(wide[0x81], L'\u0081');  // undefined: the C1 control of the same number
+
+    const std::pair<std::wstring, const char*> cases[] = {
+        {L"a\u65E5b", "a?b"},
+        {std::wstring{L'x', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00), L'y'}, "x?y"},  // one pair, one '?'
+        {std::wstring{static_cast<wchar_t>(0xDC00)}, "?"},  // a lone surrogate
+        {L"", ""},
+    };
+    for (const auto& [text, cp1250] : cases) EXPECT_EQ(Cp1250FromWide(text), cp1250);
+}
