@@ -8,8 +8,8 @@
 #include "app/MainKonv.h"
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
+#include "app/ScreenText.h"
 #include "platform/Clock.h"
-#include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Locale.h"
 #include "platform/Ui.h"
@@ -91,7 +91,7 @@ void TMainKonvDlg::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = count == -1  ? text
                              : count == 0 ? texts.noRecord
                                           : texts.doneFor + Decimal(count) + texts.records;
-    StatePnl->setText(QString::fromStdString(platform::Utf8FromCp1250(line)));
+    StatePnl->setText(ScreenText(line));
     support::AppendLine(line, LogPath());
     support::Delay(StateWaitMs);
 }

@@ -18,7 +18,7 @@
 
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
-#include "platform/Encoding.h"
+#include "app/ScreenText.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -37,9 +37,6 @@ constexpr int LblDataRight = 328;
 constexpr int LblDataTop = 62;
 constexpr int LblDataHeight = 13;
 constexpr int LblDataEmptyWidth = 3;
-
-QString Screen(const std::string& cp1250) { return QString::fromStdString(platform::Utf8FromCp1250(cp1250)); }
-std::string Core(const QString& text) { return platform::Cp1250FromUtf8(text.toStdString()); }
 
 // "MS Sans Serif" 8 pt where it exists; elsewhere the system's sans at 8 pt, since
 // Qt's usual 9 pt clips the captions laid out for the design font. The usual
@@ -257,7 +254,7 @@ void TMainKonvDlg::FormShow(QObject* /*Sender*/) {
         throw platform::FileError(maintexts::CoreTexts().cannotReadFile + listPath);
     for (const std::string& line : lines) {
         // A TAB has no width in a list item; a few blanks keep the items apart.
-        QString shown = Screen(line);
+        QString shown = ScreenText(line);
         shown.replace(QLatin1Char('\t'), QStringLiteral("    "));
         edData->addItem(shown, QByteArray::fromStdString(line));
     }
@@ -286,10 +283,10 @@ void TMainKonvDlg::btnCancelClick(QObject* /*Sender*/) { close(); }
 
 // --- what the converters read
 
-std::string TMainKonvDlg::lblDataText() const { return Core(lblData->text()); }
+std::string TMainKonvDlg::lblDataText() const { return CoreText(lblData->text()); }
 
 void TMainKonvDlg::SetlblDataText(const std::string& folder) {
-    lblData->setText(Screen(folder));
+    lblData->setText(ScreenText(folder));
     // Sized to its text and anchored at its right edge, so it grows to the left.
     const int width = folder.empty() ? LblDataEmptyWidth : lblData->sizeHint().width();
     lblData->setGeometry(LblDataRight - width, LblDataTop, width, LblDataHeight);
@@ -300,5 +297,5 @@ int TMainKonvDlg::rgAkceItemIndex() const { return rgAkce->ItemIndex(); }
 int TMainKonvDlg::edZpUhrCount() const { return edZpUhr->count(); }
 
 std::string TMainKonvDlg::edZpUhrItem(int index) const {
-    return index >= 0 && index < edZpUhr->count() ? Core(edZpUhr->itemText(index)) : std::string();
+    return index >= 0 && index < edZpUhr->count() ? CoreText(edZpUhr->itemText(index)) : std::string();
 }

@@ -10,28 +10,26 @@
 #include <QVBoxLayout>
 
 #include "app/MainKonvTexts.h"
-#include "platform/Encoding.h"
+#include "app/ScreenText.h"
 #include "platform/Ui.h"
 
 namespace {
 
 constexpr int InputMaxLength = 255;
 
-QString Screen(const std::string& cp1250) { return QString::fromStdString(platform::Utf8FromCp1250(cp1250)); }
-
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
-    QMessageBox box(icon, caption, Screen(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, ScreenText(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 bool InputQuery(const std::string& title, const std::string& prompt, std::string& value) {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(Screen(title));
+    dialog.setWindowTitle(ScreenText(title));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(Screen(prompt), &dialog));
+    layout->addWidget(new QLabel(ScreenText(prompt), &dialog));
     auto* edit = new QLineEdit(&dialog);
     edit->setMaxLength(InputMaxLength);
-    edit->setText(Screen(value));
+    edit->setText(ScreenText(value));
     edit->selectAll();
     layout->addWidget(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -42,7 +40,7 @@ bool InputQuery(const std::string& title, const std::string& prompt, std::string
     layout->addWidget(buttons);
     dialog.setMinimumWidth(300);
     if (dialog.exec() != QDialog::Accepted) return false;
-    value = platform::Cp1250FromUtf8(edit->text().toStdString());
+    value = CoreText(edit->text());
     return true;
 }
 
@@ -54,7 +52,7 @@ void InstallQtUiHooks() {
     ui.processMessages = [] { QCoreApplication::processEvents(); };
     ui.messageBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::NoIcon, appCaption, text); };
     ui.warningBox = [](const std::string& text, const std::string& caption) {
-        ShowBox(QMessageBox::Warning, Screen(caption), text);
+        ShowBox(QMessageBox::Warning, ScreenText(caption), text);
     };
     ui.errorBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::Critical, appCaption, text); };
     ui.inputQuery = InputQuery;
