@@ -23,6 +23,7 @@
 #include "bench/FloorLoop.h"
 #include "bench/PeakMemory.h"
 #include "convert/BlankText.h"
+#include "dbf/TableHeader.h"
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
 #include "platform/Path.h"
@@ -82,9 +83,9 @@ bool Generate(const fs::path& folder, const Options& options) {
 
 std::int32_t RecordLength(const fs::path& table) {
     std::ifstream in(table, std::ios::binary);
-    unsigned char header[12] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    return header[10] | header[11] << 8;
+    TableHeader header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    return header.RecordLength();
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
