@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "dbf/RecordPlacement.h"
-#include "dbf/TableFileNames.h"
+#include "support/FileNames.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
@@ -42,7 +42,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     if (support::Trim(path).empty()) return false;
 
     IndexData.clear();
-    IndexFileName = dbf::ChangeExtension(path, ".idx");
+    IndexFileName = support::ChangeExtension(path, ".idx");
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
     Valid = Open();
@@ -67,7 +67,7 @@ bool dbTable::Open() {
     if (IsOpen) return false;
     const dbf::TableTexts& texts = dbf::Texts();
     const platform::Share share = ShareOf(OpenMode);
-    const std::string memoFileName = dbf::ChangeExtension(FileName, ".dbt");
+    const std::string memoFileName = support::ChangeExtension(FileName, ".dbt");
 
     auto openIndexFile = [&](platform::Access access) {
         if (!platform::FileExists(IndexFileName) && !platform::CreateEmptyFileAt(IndexFileName)) return false;
@@ -179,5 +179,5 @@ void dbTable::ReportError(const std::string& operation) {
 std::string dbTable::FieldErrorText(const std::string& fieldName) const {
     const dbf::TableTexts& texts = dbf::Texts();
     return texts.invalidField + " (" + (fieldName.empty() ? texts.unknownName : fieldName) + " on " +
-           platform::UpperAscii(dbf::BareFileName(FileName)) + ")";
+           platform::UpperAscii(support::BareFileName(FileName)) + ")";
 }

@@ -1,5 +1,5 @@
 // Emptying a table: it needs every file of the table for itself alone.
-#include "dbf/TableFileNames.h"
+#include "support/FileNames.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 
@@ -31,7 +31,7 @@ bool dbTable::Zap() {
         if (wasOpen) Open();
     };
 
-    const std::string memoFileName = dbf::ChangeExtension(FileName, ".dbt");
+    const std::string memoFileName = support::ChangeExtension(FileName, ".dbt");
     const bool hasMemo = Header.HasMemo();
     try {
         Header.SetRecordCount(0);

@@ -5,6 +5,7 @@
 
 #include "legacy/TableTexts.h"
 #include "platform/Encoding.h"
+#include "support/FileNames.h"
 #include "support/Files.h"
 #include "support/TableErrorLine.h"
 #include "support/Timing.h"
@@ -158,12 +159,8 @@ bool Table::ReadRec(std::int32_t recNo, void* buffer) {
 }
 
 std::string Table::IndexListPath(const std::string& fileName) {
-    const std::size_t nameStart = fileName.find_last_of("\\/:");
-    const std::size_t dot = fileName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-    const std::string stem = hasExtension ? fileName.substr(0, dot) : fileName;
-    const std::string extension = hasExtension ? fileName.substr(dot) : std::string();
-    return stem + (platform::UpperAscii(extension) == ".ARC" ? ".adx" : ".idx");
+    const bool archive = platform::UpperAscii(support::FileExtension(fileName)) == ".ARC";
+    return support::ChangeExtension(fileName, archive ? ".adx" : ".idx");
 }
 
 bool Table::LoadIndex() {

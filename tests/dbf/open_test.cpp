@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "TableTest.h"
-#include "dbf/TableFileNames.h"
+#include "support/FileNames.h"
 
 using namespace dbftest;
 
@@ -200,7 +200,7 @@ TEST_F(OpenTest, CompanionFileNames) {
         {"C:\\D.V1\\UHRADY", ".idx", "C:\\D.V1\\UHRADY.idx"},
         {"A.B.DBF", ".idx", "A.B.idx"},
     };
-    for (const auto& c : cases) EXPECT_EQ(dbf::ChangeExtension(c.path, c.ext), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(support::ChangeExtension(c.path, c.ext), c.expected);
 }
 
 TEST_F(OpenTest, ErrorReportGoesWhereTheSettingsSay) {
