@@ -39,6 +39,9 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     OpenMode = 64;
     Valid = false;
     HasIndex = false;
+    // A table bound anew has no current record: a Post before the next append or
+    // GoTo must not write the former table's record into this one.
+    RecNo = 0;
     if (support::Trim(path).empty()) return false;
 
     IndexData.clear();

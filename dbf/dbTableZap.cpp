@@ -35,6 +35,8 @@ bool dbTable::Zap() {
     const bool hasMemo = Header.HasMemo();
     try {
         Header.SetRecordCount(0);
+        // The records are gone, and with them the current one.
+        RecNo = 0;
         WriteHeader();
         if (hasMemo) {
             MemoHeader.fill(0);

@@ -218,6 +218,21 @@ TEST_F(RecordsTest, ZapEmptiesDataAndMemoAndLeavesTheIndex) {
     EXPECT_TRUE(other.Open(table.FileName, platform::Access::Read, platform::Share::DenyNone));
 }
 
+TEST_F(RecordsTest, NoCurrentRecordAfterZapOrANewBinding) {
+    Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"})});
+    ASSERT_TRUE(table.GoTo(2));
+    ASSERT_TRUE(table.Zap());
+    EXPECT_FALSE(table.Post());
+    EXPECT_EQ(Bytes("T.DBF").size(), HeaderLength());
+
+    Bind({Record(kFields, {"c", "3"})});
+    ASSERT_TRUE(table.GoTo(1));
+    const std::string other = MakeTable("U.DBF", 0x03, kFields, {Record(kFields, {"d", "4"})});
+    ASSERT_TRUE(table.Init(other, false));
+    EXPECT_FALSE(table.Post());
+    EXPECT_EQ(Bytes("U.DBF").substr(HeaderLength()), Record(kFields, {"d", "4"}) + "\x1A");
+}
+
 TEST_F(RecordsTest, ZapOnAClosedTableLeavesItClosed) {
     Bind({Record(kFields, {"a", "1"})});
     ASSERT_TRUE(table.Zap());
