@@ -66,8 +66,16 @@ void Convert(TMainKonvDlg& window, const Conversion& c) {
         target.AppendBlank();
         if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
         c.copy(record.data(), recNo, target);
-        // Only what reached the file is reported as done.
-        if (target.Post()) ++count;
+        // Only what reached the file is reported as done. A record that could
+        // not be written (a full disk) would stay behind as a blank live record;
+        // it is left as a blank deleted one instead.
+        if (target.Post()) {
+            ++count;
+        } else if (target.RecNo > 0) {
+            target.BlankRecord();
+            target.SetDeleted(true);
+            target.Post();
+        }
     }
 
     source.Close();

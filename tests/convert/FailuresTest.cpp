@@ -70,6 +70,15 @@ TEST_F(FailuresTest, RecordsThatCannotBeWrittenAreNotCounted) {
 
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(1)}));
     EXPECT_TRUE(errors.empty());
+    // The records that could not be written stay behind blank and deleted, never
+    // as live records without data.
+    const std::vector<DbfRecord> records = ReadTable("ADRESY");
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_FALSE(records[0].deleted);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_TRUE(records[i].deleted) << i;
+        EXPECT_EQ(records[i].fields.at("FIRMA"), "") << i;
+    }
 }
 
 TEST_F(FailuresTest, TargetWithoutTemplateIsReportedAndTheRunGoesOn) {
