@@ -1,6 +1,8 @@
 // Field access: finding fields, reading them from and writing them into the
 // record buffer, and the typed setters.
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
@@ -32,9 +34,11 @@ std::string DateText(double dateTime) {
 
 int dbTable::FieldNo(const std::string& name) const {
     if (name.empty()) return 0;
-    const std::string wanted = platform::UpperAscii(name);
-    for (std::int32_t i = 1; i <= FieldCount; ++i)
-        if (platform::UpperAscii(Fields[i - 1].Name()) == wanted) return i;
+    for (std::int32_t i = 1; i <= FieldCount; ++i) {
+        const FieldDesc& field = Fields[i - 1];
+        if (platform::EqualUpperAscii(std::string_view(field.name, strnlen(field.name, sizeof field.name)), name))
+            return i;
+    }
     return 0;
 }
 

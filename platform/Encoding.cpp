@@ -199,11 +199,21 @@ std::string UpperCp1250(std::string_view cp1250) {
     return out;
 }
 
+namespace {
+char UpperAsciiChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 0x20) : ch; }
+} // namespace
+
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 0x20);
+    for (char& ch : out) ch = UpperAsciiChar(ch);
     return out;
+}
+
+bool EqualUpperAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
+    return true;
 }
 
 } // namespace platform

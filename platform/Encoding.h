@@ -25,5 +25,7 @@ std::string UpperCp1250(std::string_view cp1250);
 
 // Upper case of a-z only, as field names are compared.
 std::string UpperAscii(std::string_view text);
+// The two texts are equal once a-z are upper-cased in both.
+bool EqualUpperAscii(std::string_view a, std::string_view b);
 
 } // namespace platform

@@ -62,6 +62,9 @@ TEST(Encoding, UpperCaseByCodePageLetters) {
 
 TEST(Encoding, UpperAsciiTouchesOnlyAToZ) {
     EXPECT_EQ(Utf8FromCp1250(UpperAscii(Cp1250FromUtf8("typM banka_č"))), "TYPM BANKA_č");
+    EXPECT_TRUE(EqualUpperAscii("typM", "TYPM"));
+    EXPECT_FALSE(EqualUpperAscii(" TYPM", "TYPM"));
+    EXPECT_FALSE(EqualUpperAscii(Cp1250FromUtf8("č"), Cp1250FromUtf8("Č")));
 }
 
 TEST(Encoding, WideFormAgreesWithTheScreenForm) {
