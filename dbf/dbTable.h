@@ -10,6 +10,7 @@
 
 #include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
+#include "dbf/FormatLimits.h"
 #include "dbf/TableHeader.h"
 #include "platform/File.h"
 
@@ -31,11 +32,8 @@ void ResetDbTableSettings();
 std::string EncodeText(const std::string& text, const std::string& key);
 std::string DecodeText(const std::string& text, const std::string& key);
 
-constexpr int MaxFields = 128;
-constexpr int MaxRecordLength = 4000;
 constexpr int MaxKeyFields = 16;
 constexpr int IndexHeaderLength = 121;
-constexpr int MemoBlockSize = 512;
 
 // Field type codes.
 enum FieldTypeCode { ftOther = 0, ftCharacter = 1, ftDate = 2, ftNumeric = 3, ftLogical = 4, ftMemo = 5 };

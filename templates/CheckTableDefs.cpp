@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "dbf/FormatLimits.h"
 #include "templates/DefinitionError.h"
 
 namespace templates {
@@ -28,8 +29,8 @@ public:
             Fail(table.line, "table name '" + table.name + "' must be 1 to 64 capitals, digits or '_', starting with a capital");
         if (!tableNames_.insert(table.name).second) Fail(table.line, "table '" + table.name + "' is defined twice");
         if (table.fields.empty()) Fail(table.line, "table '" + table.name + "' has no fields");
-        if (table.fields.size() > static_cast<std::size_t>(kMaxFields))
-            Fail(table.line, "table '" + table.name + "' has more than " + std::to_string(kMaxFields) + " fields");
+        if (table.fields.size() > static_cast<std::size_t>(MaxFields))
+            Fail(table.line, "table '" + table.name + "' has more than " + std::to_string(MaxFields) + " fields");
 
         std::set<std::string> fieldNames;
         for (const auto& field : table.fields) {
@@ -37,9 +38,9 @@ public:
             if (!fieldNames.insert(field.name).second)
                 Fail(field.line, "field '" + field.name + "' appears twice in table '" + table.name + "'");
         }
-        if (table.RecordLength() > kMaxRecordLength)
+        if (table.RecordLength() > MaxRecordLength)
             Fail(table.line, "table '" + table.name + "': record length " + std::to_string(table.RecordLength()) +
-                                 " is over " + std::to_string(kMaxRecordLength) + " bytes");
+                                 " is over " + std::to_string(MaxRecordLength) + " bytes");
         Version(table);
     }
 
@@ -47,8 +48,8 @@ private:
     [[noreturn]] void Fail(int line, const std::string& what) const { throw DefinitionError(source_, line, what); }
 
     void Field(const FieldDef& f) {
-        if (!IsName(f.name, kMaxFieldNameLength))
-            Fail(f.line, "field name '" + f.name + "' must be 1 to " + std::to_string(kMaxFieldNameLength) +
+        if (!IsName(f.name, MaxFieldNameLength))
+            Fail(f.line, "field name '" + f.name + "' must be 1 to " + std::to_string(MaxFieldNameLength) +
                              " capitals, digits or '_', starting with a capital");
         auto want = [&](bool ok, const std::string& rule) {
             if (!ok) Fail(f.line, "field '" + f.name + "' of type " + std::string(1, f.type) + ": " + rule);

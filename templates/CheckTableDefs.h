@@ -7,10 +7,6 @@
 
 namespace templates {
 
-constexpr int kMaxFieldNameLength = 10;
-constexpr int kMaxFields = 128;
-constexpr int kMaxRecordLength = 4000;
-
 // Throws DefinitionError naming source and the line of the first fault.
 void CheckTableDefs(const std::vector<TableDef>& tables, const std::string& source);
 

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "dbf/FieldDesc.h"
+#include "dbf/FormatLimits.h"
 #include "dbf/TableHeader.h"
 #include "support/ByteOrder.h"
 
 namespace templates {
 namespace {
 
-constexpr std::size_t kMemoBlockSize = 512;
 constexpr unsigned char kHeaderEnd = 0x0D;
 
 template <typename Record>
@@ -49,7 +49,7 @@ std::vector<unsigned char> DataFileImage(const TableDef& table, const Date& toda
 }
 
 std::vector<unsigned char> MemoFileImage() {
-    std::vector<unsigned char> block(kMemoBlockSize, 0);
+    std::vector<unsigned char> block(MemoBlockSize, 0);
     byteorder::PutI32(block.data(), 1);
     return block;
 }
