@@ -54,6 +54,9 @@ public:
     bool ReadHeader();
     void ReportError(const std::string& operation);
     std::string FieldErrorText(const std::string& fieldName) const;
+    // True when the number names one of the fields; otherwise shows the invalid
+    // field message.
+    bool HasField(int fieldNo) const;
 
     // --- field access
     int FieldNo(const std::string& name) const;

@@ -6,16 +6,12 @@
 
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
+#include "dbf/ShowMessage.h"
 #include "dbf/dbTable.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
-#include "platform/Ui.h"
 
 namespace {
-
-void ShowMessage(const std::string& text) {
-    if (platform::Ui().messageBox) platform::Ui().messageBox(text);
-}
 
 std::string TrimRightBlanks(const std::string& text) {
     const auto last = text.find_last_not_of(' ');
@@ -32,6 +28,12 @@ std::string DateText(double dateTime) {
 
 }  // namespace
 
+bool dbTable::HasField(int fieldNo) const {
+    if (fieldNo >= 1 && fieldNo <= FieldCount) return true;
+    dbf::ShowMessage(FieldErrorText(""));
+    return false;
+}
+
 int dbTable::FieldNo(const std::string& name) const {
     if (name.empty()) return 0;
     for (std::int32_t i = 1; i <= FieldCount; ++i) {
@@ -43,18 +45,12 @@ int dbTable::FieldNo(const std::string& name) const {
 }
 
 std::string dbTable::FieldName(int fieldNo) const {
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return {};
-    }
+    if (!HasField(fieldNo)) return {};
     return platform::UpperAscii(Fields[fieldNo - 1].Name());
 }
 
 int dbTable::FieldType(int fieldNo) const {
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return ftOther;
-    }
+    if (!HasField(fieldNo)) return ftOther;
     switch (Fields[fieldNo - 1].type) {
         case 'C': return ftCharacter;
         case 'D': return ftDate;
@@ -67,20 +63,14 @@ int dbTable::FieldType(int fieldNo) const {
 
 std::string dbTable::GetFieldRaw(int fieldNo) const {
     if (!Valid) return {};
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return {};
-    }
+    if (!HasField(fieldNo)) return {};
     const FieldDesc& field = Fields[fieldNo - 1];
     return std::string(RecordBuffer.data() + field.Position() - 1, field.length);
 }
 
 std::string dbTable::GetFieldStr(int fieldNo) {
     if (!Valid) return {};
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return {};
-    }
+    if (!HasField(fieldNo)) return {};
     const std::string raw = GetFieldRaw(fieldNo);
     if (Fields[fieldNo - 1].type != 'M') return TrimRightBlanks(raw);
     const std::int32_t block = dbf::WholeNumberOrZero(raw);
@@ -90,10 +80,7 @@ std::string dbTable::GetFieldStr(int fieldNo) {
 }
 
 void dbTable::PutFieldText(int fieldNo, const std::string& text) {
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return;
-    }
+    if (!HasField(fieldNo)) return;
     const FieldDesc& field = Fields[fieldNo - 1];
     const std::string stored = dbf::FitToField(text, field.type, field.length);
     std::copy(stored.begin(), stored.end(), RecordBuffer.begin() + (field.Position() - 1));
@@ -101,10 +88,7 @@ void dbTable::PutFieldText(int fieldNo, const std::string& text) {
 
 void dbTable::SetFieldStrNo(int fieldNo, const std::string& text) {
     if (!Valid) return;
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        ShowMessage(FieldErrorText(""));
-        return;
-    }
+    if (!HasField(fieldNo)) return;
     if (Fields[fieldNo - 1].type == 'M')
         SetMemoText(fieldNo, text);
     else
@@ -117,7 +101,7 @@ void dbTable::SetFieldStr(const std::string& name, const std::string& text) {
     if (fieldNo > 0)
         SetFieldStrNo(fieldNo, text);
     else
-        ShowMessage(FieldErrorText(name));
+        dbf::ShowMessage(FieldErrorText(name));
 }
 
 void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFieldStr(name, std::to_string(value)); }

@@ -9,7 +9,6 @@
 #include "dbf/RecordPlacement.h"
 #include "dbf/Texts.h"
 #include "platform/Exception.h"
-#include "platform/Ui.h"
 #include "support/ByteOrder.h"
 #include "support/Trim.h"
 
@@ -72,10 +71,7 @@ void dbTable::SetMemoText(int fieldNo, const std::string& text) {
 }
 
 void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
-    if (fieldNo < 1 || fieldNo > FieldCount) {
-        if (platform::Ui().messageBox) platform::Ui().messageBox(FieldErrorText(""));
-        return;
-    }
+    if (!HasField(fieldNo)) return;
     if (support::Trim(text).empty()) {
         if (blockNo != 0) PutFieldText(fieldNo, "");
         return;

@@ -2,10 +2,10 @@
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/ShowMessage.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Clock.h"
-#include "platform/Ui.h"
 #include "support/Timing.h"
 
 namespace {
@@ -95,7 +95,7 @@ bool dbTable::GoTo(std::int32_t recNo) {
     if (!call.Ok()) return false;
     const std::int32_t count = Header.RecordCount();
     if (recNo < 1 || recNo > count) {
-        if (platform::Ui().messageBox) platform::Ui().messageBox(dbf::Texts().recordOutOfRange);
+        dbf::ShowMessage(dbf::Texts().recordOutOfRange);
         return false;
     }
     RecNo = recNo;
