@@ -10,9 +10,14 @@
 
 namespace dbf {
 
-inline std::string FitToField(std::string_view text, char typeLetter, int length) {
+// The text without the blanks that pad a field on the right.
+inline std::string_view WithoutTrailingBlanks(std::string_view text) {
     const auto used = text.find_last_not_of(' ');
-    text = text.substr(0, used == std::string_view::npos ? 0 : used + 1);
+    return text.substr(0, used == std::string_view::npos ? 0 : used + 1);
+}
+
+inline std::string FitToField(std::string_view text, char typeLetter, int length) {
+    text = WithoutTrailingBlanks(text);
     if (typeLetter == 'N' || typeLetter == 'M') return FitNumberText(text, length);
     std::string stored(text.substr(0, static_cast<std::size_t>(length)));
     stored.resize(static_cast<std::size_t>(length), ' ');

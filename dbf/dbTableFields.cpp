@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string TrimRightBlanks(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
 std::string DateText(double dateTime) {
     platform::DateTimeParts parts;
     if (!platform::DecodeDateTime(dateTime, parts)) return {};
@@ -72,7 +67,7 @@ std::string dbTable::GetFieldStr(int fieldNo) {
     if (!Valid) return {};
     if (!HasField(fieldNo)) return {};
     const std::string raw = GetFieldRaw(fieldNo);
-    if (Fields[fieldNo - 1].type != 'M') return TrimRightBlanks(raw);
+    if (Fields[fieldNo - 1].type != 'M') return std::string(dbf::WithoutTrailingBlanks(raw));
     const std::int32_t block = dbf::WholeNumberOrZero(raw);
     if (block > 0) return ReadMemo(fieldNo, block);
     const std::string* waiting = WaitingMemoText(fieldNo);
