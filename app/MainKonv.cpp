@@ -23,6 +23,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
+#include "support/FileNames.h"
 #include "support/Text.h"
 
 namespace {
@@ -64,13 +65,6 @@ QCheckBox* TickedBox(const char* text, QWidget* parent, int left, int top, int w
     box->setGeometry(left, top, std::max(width, box->sizeHint().width()), height);
     box->setChecked(true);
     return box;
-}
-
-// The folder of a file path with its trailing separator: the text up to the last
-// backslash or colon.
-std::string FolderOf(const std::string& path) {
-    const auto cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 } // namespace
@@ -239,7 +233,7 @@ bool TMainKonvDlg::eventFilter(QObject* watched, QEvent* event) {
 // --- handlers
 
 void TMainKonvDlg::FormCreate(QObject* /*Sender*/) {
-    AppDir = support::AddBackslash(FolderOf(platform::ProgramFilePath()));
+    AppDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
     TargetDir = AppDir + "DATA\\";
     TemplateDir = AppDir + "DEFAULT\\";
     SetlblDataText(TargetDir);

@@ -21,4 +21,6 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
 
 std::string BareFileName(const std::string& path) { return path.substr(NameStart(path)); }
 
+std::string FileFolder(const std::string& path) { return path.substr(0, NameStart(path)); }
+
 }  // namespace support

@@ -1,5 +1,6 @@
 #pragma once
-// Parts of a Windows path: the extension, a companion file's name, the bare file name.
+// Parts of a Windows path: the extension, a companion file's name, the bare file
+// name and its folder.
 #include <string>
 
 namespace support {
@@ -11,5 +12,7 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
 std::string FileExtension(const std::string& path);
 // The name after the last folder separator or drive colon.
 std::string BareFileName(const std::string& path);
+// What comes before that name: the folder with its separator ("" when none).
+std::string FileFolder(const std::string& path);
 
 }  // namespace support
