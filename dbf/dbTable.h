@@ -93,6 +93,8 @@ public:
     std::string ReadMemo(int fieldNo, std::int32_t blockNo);
     // The text waiting in MemoTexts for the field, nullptr when none waits.
     const std::string* WaitingMemoText(int fieldNo) const;
+    // The memo file beside the data file.
+    std::string MemoFileName() const;
 
     // --- index upkeep
     bool ReadKeyExpr();

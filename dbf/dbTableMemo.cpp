@@ -10,6 +10,7 @@
 #include "dbf/Texts.h"
 #include "platform/Exception.h"
 #include "support/ByteOrder.h"
+#include "support/FileNames.h"
 #include "support/Trim.h"
 
 namespace {
@@ -54,6 +55,8 @@ bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string
 }
 
 } // namespace
+
+std::string dbTable::MemoFileName() const { return support::ChangeExtension(FileName, ".dbt"); }
 
 std::int32_t dbTable::NextFreeBlock() const { return byteorder::GetI32(MemoHeader.data()); }
 

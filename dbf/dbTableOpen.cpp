@@ -70,7 +70,7 @@ bool dbTable::Open() {
     if (IsOpen) return false;
     const dbf::TableTexts& texts = dbf::Texts();
     const platform::Share share = ShareOf(OpenMode);
-    const std::string memoFileName = support::ChangeExtension(FileName, ".dbt");
+    const std::string memoFileName = MemoFileName();
 
     auto openIndexFile = [&](platform::Access access) {
         if (!platform::FileExists(IndexFileName) && !platform::CreateEmptyFileAt(IndexFileName)) return false;

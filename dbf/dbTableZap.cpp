@@ -1,5 +1,4 @@
 // Emptying a table: it needs every file of the table for itself alone.
-#include "support/FileNames.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 
@@ -31,7 +30,7 @@ bool dbTable::Zap() {
         if (wasOpen) Open();
     };
 
-    const std::string memoFileName = support::ChangeExtension(FileName, ".dbt");
+    const std::string memoFileName = MemoFileName();
     const bool hasMemo = Header.HasMemo();
     try {
         Header.SetRecordCount(0);
