@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "RunCommand.h"
+#include "tests/common/DemoAgenda.h"
 #include "WindowFixture.h"
 #include "app/RadioGroup.h"
 #include "platform/Locale.h"
@@ -23,14 +24,6 @@ using SameFilesTest = WindowFixture;
 std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The program folder with the demo agenda and nothing converted yet.
-void CopyDemo(const testutil::TempFolder& folder) {
-    fs::copy(KONVERZE_OUTPUT_DIR, folder.Host(), fs::copy_options::recursive);
-    for (const char* program : {"konverze", "konverze-cli"}) fs::remove(folder.Host(program));
-    for (const auto& entry : fs::directory_iterator(folder.Host("DATA")))
-        if (entry.path().extension() == ".DBF" || entry.path().extension() == ".DBT") fs::remove(entry.path());
 }
 
 // What must agree: tables without their date bytes, the log without its first and
@@ -64,8 +57,8 @@ void ExpectSameFiles(const fs::path& a, const fs::path& b) {
 TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     testutil::TempFolder byWindow;
     testutil::TempFolder byCli;
-    CopyDemo(byWindow);
-    CopyDemo(byCli);
+    ASSERT_TRUE(MakeDemoAgenda(byWindow.Host()));
+    ASSERT_TRUE(MakeDemoAgenda(byCli.Host()));
     fs::copy_file(KONVERZE_CLI, byCli.Host("konverze-cli"));
     platform::OverrideProgramFilePath(byWindow.Win("KONVERZE.EXE"));
     // Both take the regional settings from the host, as the programs do.

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "RunCommand.h"
+#include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
@@ -18,12 +19,9 @@ namespace {
 class CliRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program folder: the program, zavody.ini, DEFAULT\ and the demo's DATA\.
-        fs::copy(KONVERZE_OUTPUT_DIR, folder.Host(), fs::copy_options::recursive);
-        fs::remove(folder.Host("konverze"));
-        fs::copy_file(KONVERZE_CLI, folder.Host("konverze-cli"), fs::copy_options::overwrite_existing);
-        for (const auto& entry : fs::directory_iterator(folder.Host("DATA")))
-            if (entry.path().extension() == ".DBF" || entry.path().extension() == ".DBT") fs::remove(entry.path());
+        // The program folder: the program beside the demo agenda.
+        ASSERT_TRUE(MakeDemoAgenda(folder.Host()));
+        fs::copy_file(KONVERZE_CLI, folder.Host("konverze-cli"));
     }
 
     CommandResult Cli(std::vector<std::string> args) const {
