@@ -25,6 +25,12 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     std::string stoppedWhy;
     for (const TableStep& step : RunOrder()) {
         if (!chosen.contains(step.id)) continue;
+        // A stop asked for between two tables ends the run before the next one.
+        if (reporter.StopRequested()) {
+            ++notConverted;
+            stoppedWhy = texts.stoppedByUser;
+            break;
+        }
         reporter.ShowState(-1, step.underWay);
         const TableResult result = step.convert(job, reporter);
         if (result.outcome == Outcome::Converted) {
