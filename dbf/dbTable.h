@@ -79,7 +79,16 @@ public:
     bool ReadRecord();
     bool WriteRecord();
     bool Post();
+    // Raises platform::FileError when the header cannot be written.
     void WriteHeader();
+    // The same, giving false instead.
+    bool PutHeader();
+    // After a failed write that may have extended or overwritten the data file past
+    // its whole records: cuts it back to the size it had, puts its end byte back and
+    // writes the header with the count of whole records, as far as the disk lets it.
+    // Cutting needs no space, so the header's count and the file's size agree
+    // afterwards even on a full disk.
+    void CutBackData(std::int64_t sizeBefore);
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();

@@ -54,25 +54,27 @@ void dbTable::AppendBlank() {
     // append is never followed by a Post over the record before it.
     RecNo = 0;
     bool appended = false;
-    try {
-        const std::int64_t size = DataFile.Size();
-        if (size >= 0) {
-            const std::int32_t count = dbf::RecordsInFile(size, Header);
-            Header.SetRecordCount(count);
-            BlankRecord();
-            const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
-            std::string image = RecordImage(*this);
-            image += EndOfFile;
-            if (offset + static_cast<std::int64_t>(image.size()) <= dbf::MaxFileOffset &&
-                DataFile.WriteAt(offset, image.data(), image.size())) {
+    const std::int64_t size = DataFile.Size();
+    if (size >= 0) {
+        const std::int32_t count = dbf::RecordsInFile(size, Header);
+        Header.SetRecordCount(count);
+        BlankRecord();
+        const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+        std::string image = RecordImage(*this);
+        image += EndOfFile;
+        if (offset + static_cast<std::int64_t>(image.size()) <= dbf::MaxFileOffset) {
+            bool written = DataFile.WriteAt(offset, image.data(), image.size());
+            if (written) {
                 Header.SetRecordCount(count + 1);
-                WriteHeader();
+                written = PutHeader();
+            }
+            if (written) {
                 RecNo = count + 1;
                 appended = ReadRecord();
+            } else {
+                CutBackData(size);
             }
         }
-    } catch (const platform::FileError&) {
-        RecNo = 0;
     }
     if (!appended) ReportError(dbf::Texts().appending);
 }
@@ -145,13 +147,28 @@ bool dbTable::Post() {
     return written;
 }
 
-void dbTable::WriteHeader() {
+bool dbTable::PutHeader() {
     const platform::DateTimeParts today = platform::NowParts();
     Header.year = HeaderYearByte(today.year);
     Header.month = static_cast<std::uint8_t>(today.month);
     Header.day = static_cast<std::uint8_t>(today.day);
-    if (!DataFile.WriteAt(0, &Header, sizeof Header))
-        throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+    return DataFile.WriteAt(0, &Header, sizeof Header);
+}
+
+void dbTable::WriteHeader() {
+    if (!PutHeader()) throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+}
+
+void dbTable::CutBackData(std::int64_t sizeBefore) {
+    const std::int32_t count = dbf::RecordsInFile(sizeBefore, Header);
+    const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+    // Cutting frees space, so it works on a full disk too.
+    if (DataFile.Size() != sizeBefore) DataFile.Truncate(sizeBefore);
+    // The byte after the last whole record was our end byte, which the failed
+    // write may have overwritten.
+    if (sizeBefore == recordsEnd + 1) DataFile.WriteAt(recordsEnd, &EndOfFile, 1);
+    Header.SetRecordCount(count);
+    PutHeader();
 }
 
 bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
