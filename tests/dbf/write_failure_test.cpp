@@ -14,16 +14,6 @@ namespace {
 const std::vector<FieldSpec> kMemoFields = {{"NAZEV", 'C', 8}, {"CENA", 'N', 6, 2}, {"POZN", 'M', 10}};
 const std::vector<FieldSpec> kPlainFields = {{"NAZEV", 'C', 8}, {"CENA", 'N', 6, 2}};
 
-struct Layout {
-    std::size_t headerLength;
-    std::size_t recordLength;
-};
-
-Layout LayoutOf(const std::string& dbf) {
-    return {static_cast<std::size_t>(static_cast<unsigned char>(dbf[8]) | static_cast<unsigned char>(dbf[9]) << 8),
-            static_cast<std::size_t>(static_cast<unsigned char>(dbf[10]) | static_cast<unsigned char>(dbf[11]) << 8)};
-}
-
 class WriteFailureTest : public TableTest {
 protected:
     void TearDown() override {
@@ -48,17 +38,13 @@ protected:
         }
     }
 
-    // The header's count agrees with the whole records in the file (an end byte
-    // may follow them), and the old records that the count still covers are intact.
+    // The header's count agrees with the file's size, and the old records that the
+    // count still covers are intact.
     void ExpectCountAndSizeAgree(const std::string& before, const std::string& what) {
         const std::string after = Bytes("T.DBF");
-        const Layout layout = LayoutOf(after);
-        ASSERT_GE(after.size(), layout.headerLength) << what;
-        const std::size_t body = after.size() - layout.headerLength;
-        const auto count = static_cast<std::size_t>(GetLe32(after, 4));
-        EXPECT_EQ(body / layout.recordLength, count) << what;
-        EXPECT_LE(body % layout.recordLength, 1u) << what;
-        const std::size_t kept = std::min<std::size_t>(count, 2) * layout.recordLength;
+        ASSERT_TRUE(CountAndSizeAgree(after)) << what;
+        const DbfLayout layout = LayoutOf(after);
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(GetLe32(after, 4)), 2) * layout.recordLength;
         EXPECT_EQ(after.substr(layout.headerLength, kept), before.substr(layout.headerLength, kept)) << what;
     }
 
