@@ -118,7 +118,7 @@ void dbTable::UpdateIndexEntry(bool toFile) {
         IndexFileSize = IndexFile.Size();
     }
     const auto end = offset + static_cast<std::int64_t>(entry.size());
-    if (IndexFile.WriteAt(offset, entry.data(), entry.size()))
+    if (WriteBytes(IndexFile, IndexRun, offset, entry.data(), entry.size()))
         IndexFileSize = std::max(IndexFileSize, end);
     else
         IndexFileSize = -1;
@@ -126,6 +126,8 @@ void dbTable::UpdateIndexEntry(bool toFile) {
 
 bool dbTable::RebuildIndex() {
     if (!HasIndex || KeyFields.Count == 0) return false;
+    // It reads the records and the index file's size, and writes the file itself.
+    FlushBulk();
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return false;
 
@@ -182,6 +184,7 @@ bool dbTable::RebuildIndex() {
 }
 
 bool dbTable::ResetIndexFile() {
+    FlushBulk();
     IndexData.clear();
     IndexFileSize = -1;
     // A table that cannot be written cannot write the file anew either: deleting it
