@@ -8,3 +8,20 @@ namespace platform {
 std::string LastSystemErrorText();
 
 } // namespace platform
+
+namespace platform {
+
+// Keeps the error of a failed call for LastSystemErrorText while the clean-up
+// after it (closing, cutting back) makes calls of its own.
+class KeepSystemError {
+public:
+    KeepSystemError();
+    ~KeepSystemError();
+    KeepSystemError(const KeepSystemError&) = delete;
+    KeepSystemError& operator=(const KeepSystemError&) = delete;
+
+private:
+    unsigned long code_;
+};
+
+} // namespace platform

@@ -57,6 +57,7 @@ TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
     ASSERT_TRUE(Run(TableId::Adresy, Overwrite, true));
     const auto before = TableFiles("ADRESY");
     reporter.stopQuestions = 0;
+    reporter.finished.clear();
     reporter.stopAt = 4;
     const bool all = convert::Run(MakeJob(Append, false), {TableId::Uhrady, TableId::Adresy, TableId::Uzivatele},
                                   appDir + "import.log", reporter);

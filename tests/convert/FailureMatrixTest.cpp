@@ -37,17 +37,17 @@ protected:
         const int usersQuestions = 1 + 4;
         const int firstRecord = usersQuestions + 2;
         switch (where) {
-            case Where::TemplateCopy: faults::FailWritesTo("EVIDENCE.DBT.part"); break;
-            case Where::Zap: faults::FailWritesTo("EVIDENCE.DBF"); break;
-            case Where::ZapMemoHeader: faults::FailWritesTo("EVIDENCE.DBT"); break;
-            case Where::FirstRecord: AtQuestion(firstRecord, "EVIDENCE.DBF"); break;
-            case Where::MiddleRecord: AtQuestion(firstRecord + 5, "EVIDENCE.DBF"); break;
-            case Where::LastRecord: AtQuestion(firstRecord + 9, "EVIDENCE.DBF"); break;
-            case Where::MemoWrite: AtQuestion(firstRecord, "EVIDENCE.DBT"); break;
+            case Where::TemplateCopy: faults::FailWritesTo("\\DATA\\EVIDENCE.DBT.part"); break;
+            case Where::Zap: faults::FailWritesTo("\\DATA\\EVIDENCE.DBF"); break;
+            case Where::ZapMemoHeader: faults::FailWritesTo("\\DATA\\EVIDENCE.DBT"); break;
+            case Where::FirstRecord: AtQuestion(firstRecord, "\\DATA\\EVIDENCE.DBF"); break;
+            case Where::MiddleRecord: AtQuestion(firstRecord + 5, "\\DATA\\EVIDENCE.DBF"); break;
+            case Where::LastRecord: AtQuestion(firstRecord + 9, "\\DATA\\EVIDENCE.DBF"); break;
+            case Where::MemoWrite: AtQuestion(firstRecord, "\\DATA\\EVIDENCE.DBT"); break;
             case Where::IndexRebuild:
                 // After the loop: the last progress report comes when every record is done.
                 reporter.onProgress = [](std::int32_t done, std::int32_t total) {
-                    if (total == 10 && done == total) platform::faults::FailWritesTo("EVIDENCE.idx");
+                    if (total == 10 && done == total) platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
                 };
                 break;
         }
@@ -69,6 +69,7 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     }
     const auto before = TableFiles("EVIDENCE");
     reporter.stopQuestions = 0;
+    reporter.finished.clear();
     messages.clear();
 
     ArmAt(c.where);
@@ -84,14 +85,20 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_FALSE(fs::exists(Target("UHRADY.DBF")));  // the run ended
     EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Uzivatele});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind(Cp("Tabulku EVIDENCE se nepodařilo převést: "), 0), 0u) << messages[0];
+    // The reason: the system's words for a full disk, or the table's own for the
+    // header that its emptying could not write.
+    const std::string reason = c.where == Where::Zap ? Cp("Nelze zapsat záhlaví tabulky: ") + TargetWin("EVIDENCE.DBF")
+                               : c.where == Where::ZapMemoHeader
+                                   ? Cp("Nelze zapsat záhlaví memo souboru: ") + TargetWin("EVIDENCE.dbt")
+                                   : std::string("No space left on device");
+    EXPECT_EQ(messages[0].rfind(Cp("Tabulku EVIDENCE se nepodařilo převést: ") + reason + "\n", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(Cp("Tabulka EVIDENCE je ve stavu před převodem, převod skončil.")), std::string::npos);
     const auto lines = LogLines();
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(lines[5], Cp("Probíhá import vystavených dokladů ..."));
-    EXPECT_EQ(lines[6].rfind(Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: "), 0), 0u) << lines[6];
-    EXPECT_EQ(lines.back().rfind(Cp("Import přerušen "), 0), 0u);
-    EXPECT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], Cp("Probíhá import vystavených dokladů ..."));
+    EXPECT_EQ(lines[5], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason);
+    EXPECT_EQ(lines[7].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_NE(lines[7].find(" - EVIDENCE: " + reason), std::string::npos);
 
     // No file of the table is held open.
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {

@@ -27,12 +27,10 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
     EXPECT_EQ(ReadHostFile("DATA/ADRESY.DBF"), before);
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind(Cp("Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení!\nTabulka ADRESY je "
-                                   "ve stavu před převodem, převod skončil.\nZáloha tabulek z tohoto převodu: ") +
-                                    appDir + "DATA\\ZALOHA\\",
-                                0),
-              0u)
-        << messages[0];
+    // Its one file went back from the backup, which is then empty and gone.
+    EXPECT_EQ(messages[0], Cp("Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení!\nTabulka ADRESY je ve stavu "
+                              "před převodem, převod skončil."));
+    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: Data pouze pro čtení!"));
