@@ -128,6 +128,7 @@ bool dbTable::RebuildIndex() {
     if (!HasIndex || KeyFields.Count == 0) return false;
     // It reads the records and the index file's size, and writes the file itself.
     FlushBulk();
+    const bool writable = !ReadOnly;
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return false;
 
@@ -161,9 +162,10 @@ bool dbTable::RebuildIndex() {
         MemoFieldNos = savedMemoFieldNos;
     }
 
+    // A rebuilt index that did not reach its file is no index: the caller learns it.
+    bool ok = true;
     if (!ReadOnly) {
         std::int64_t onFile = 0;
-        bool ok = true;
         if (wasEmpty) {
             ok = IndexFile.WriteAt(0, header.data(), header.size());
         } else {
@@ -175,12 +177,13 @@ bool dbTable::RebuildIndex() {
         if (ok && inMemory > onFile) {
             const auto from = static_cast<std::size_t>(IndexHeaderLength + onFile * KeyLength);
             const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * KeyLength);
-            IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
+            ok = IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
         }
         IndexFileSize = -1;
     }
-
-    return true;
+    // A writable table that now opened read-only (its index file could not be made
+    // anew, as on a full disk) has its index in memory only.
+    return ok && !(writable && ReadOnly);
 }
 
 bool dbTable::ResetIndexFile() {
