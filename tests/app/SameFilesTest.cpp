@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "RunCommand.h"
 #include "tests/common/DemoAgenda.h"
@@ -40,18 +41,31 @@ std::string Comparable(const fs::path& file) {
     return bytes;
 }
 
+// The backups of a run lie in a folder named by its start time: compared without it.
+fs::path WithoutRunFolder(const fs::path& relative) {
+    auto part = relative.begin();
+    if (part == relative.end() || *part != "DATA" || ++part == relative.end() || *part != "ZALOHA") return relative;
+    ++part;
+    fs::path shortened = "DATA/ZALOHA";
+    while (++part != relative.end()) shortened /= *part;
+    return shortened;
+}
+
+std::map<fs::path, fs::path> FilesOf(const fs::path& root) {
+    std::map<fs::path, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[WithoutRunFolder(fs::relative(entry.path(), root))] = entry.path();
+    return files;
+}
+
 void ExpectSameFiles(const fs::path& a, const fs::path& b) {
-    std::size_t compared = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(a)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), a);
-        ASSERT_TRUE(fs::exists(b / relative)) << relative;
-        EXPECT_EQ(Comparable(entry.path()), Comparable(b / relative)) << relative;
-        ++compared;
+    const auto inA = FilesOf(a);
+    const auto inB = FilesOf(b);
+    EXPECT_EQ(inA.size(), inB.size());
+    for (const auto& [relative, file] : inA) {
+        ASSERT_TRUE(inB.contains(relative)) << relative;
+        EXPECT_EQ(Comparable(file), Comparable(inB.at(relative))) << relative;
     }
-    std::size_t inB = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(b)) inB += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(compared, inB);
 }
 
 TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
