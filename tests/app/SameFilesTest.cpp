@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <map>
 
@@ -41,20 +42,25 @@ std::string Comparable(const fs::path& file) {
     return bytes;
 }
 
-// The backups of a run lie in a folder named by its start time: compared without it.
-fs::path WithoutRunFolder(const fs::path& relative) {
-    auto part = relative.begin();
-    if (part == relative.end() || *part != "DATA" || ++part == relative.end() || *part != "ZALOHA") return relative;
-    ++part;
-    fs::path shortened = "DATA/ZALOHA";
-    while (++part != relative.end()) shortened /= *part;
-    return shortened;
-}
-
+// The backups of a run lie in a folder named by its start time: compared by the
+// order of the runs instead.
 std::map<fs::path, fs::path> FilesOf(const fs::path& root) {
+    std::map<std::string, std::string> runName;
+    if (fs::exists(root / "DATA" / "ZALOHA")) {
+        std::vector<std::string> runs;
+        for (const auto& entry : fs::directory_iterator(root / "DATA" / "ZALOHA"))
+            runs.push_back(entry.path().filename().string());
+        std::sort(runs.begin(), runs.end());
+        for (std::size_t i = 0; i < runs.size(); ++i) runName[runs[i]] = "run" + std::to_string(i + 1);
+    }
     std::map<fs::path, fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[WithoutRunFolder(fs::relative(entry.path(), root))] = entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        fs::path relative = fs::relative(entry.path(), root);
+        fs::path named;
+        for (const auto& part : relative) named /= runName.contains(part.string()) ? fs::path(runName[part.string()]) : part;
+        files[named] = entry.path();
+    }
     return files;
 }
 
