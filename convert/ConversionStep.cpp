@@ -95,6 +95,9 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
     if (job.overwrite && !target.Zap()) return Failed(FailureReason());
     if (!target.Open()) return Failed(FailureReason());
+    // A failed table is put back whole, so nothing needs each record on disk the
+    // moment it is posted: the writes go out in large blocks.
+    if (job.bulkWrites) target.BeginBulk();
 
     std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
     std::int32_t count = 0;
@@ -123,6 +126,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     progress.Finished();
 
     source.Close();
+    if (job.bulkWrites && !target.EndBulk()) return Failed(FailureReason());
     if (!target.Close()) return Failed(FailureReason());
     // A table without an index file has nothing to rebuild.
     if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());
