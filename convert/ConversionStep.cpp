@@ -93,6 +93,9 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         return {Outcome::NotConverted, ""};
     }
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
+    // Looked up once: the loop writes by field number.
+    std::vector<int> fieldNos;
+    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
     if (job.overwrite && !target.Zap()) return Failed(FailureReason());
     if (!target.Open()) return Failed(FailureReason());
     // A failed table is put back whole, so nothing needs each record on disk the
@@ -119,7 +122,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         // No current record: the blank record could not be written.
         if (target.RecNo == 0) return Failed(FailureReason());
         if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
-        for (const FieldCopy& copy : c.fields) WriteField(target, copy.field, copy.value(record.data(), recNo));
+        for (std::size_t f = 0; f < c.fields.size(); ++f)
+            WriteField(target, fieldNos[f], c.fields[f].value(record.data(), recNo));
         if (!target.Post()) return Failed(FailureReason());
         ++count;
     }

@@ -103,19 +103,32 @@ void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFiel
 
 void dbTable::SetFieldFloat(const std::string& name, long double value) {
     const int fieldNo = FieldNo(name);
-    const FieldDesc* field = fieldNo > 0 ? &Fields[fieldNo - 1] : nullptr;
-    const int decimals = field ? field->decimals : 2;
-    std::string text;
-    if (field && field->type == 'N') {
-        // Chosen from the exact value: fewer decimals when the field is too narrow.
-        text = dbf::FitNumber(value, decimals, field->length);
-    } else {
-        text = dbf::FixedText(value, decimals);
-        if (text.empty()) text = "0.00";
-    }
-    SetFieldStrNo(fieldNo, text);
+    if (fieldNo > 0)
+        SetFieldFloatNo(fieldNo, value);
+    else
+        SetFieldStrNo(fieldNo, {});  // the invalid field message
 }
 
 void dbTable::SetFieldDate(const std::string& name, double dateTime) { SetFieldStr(name, DateText(dateTime)); }
 
 void dbTable::SetFieldBool(const std::string& name, bool value) { SetFieldStr(name, value ? "Y" : "N"); }
+
+void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) { SetFieldStrNo(fieldNo, std::to_string(value)); }
+
+void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
+    if (!HasField(fieldNo)) return;
+    const FieldDesc& field = Fields[fieldNo - 1];
+    std::string text;
+    if (field.type == 'N') {
+        // Chosen from the exact value: fewer decimals when the field is too narrow.
+        text = dbf::FitNumber(value, field.decimals, field.length);
+    } else {
+        text = dbf::FixedText(value, field.decimals);
+        if (text.empty()) text = "0.00";
+    }
+    SetFieldStrNo(fieldNo, text);
+}
+
+void dbTable::SetFieldDateNo(int fieldNo, double dateTime) { SetFieldStrNo(fieldNo, DateText(dateTime)); }
+
+void dbTable::SetFieldBoolNo(int fieldNo, bool value) { SetFieldStrNo(fieldNo, value ? "Y" : "N"); }
