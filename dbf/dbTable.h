@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf/EXBaseException.h"
@@ -67,8 +68,8 @@ public:
     int FieldType(int fieldNo) const;
     std::string GetFieldRaw(int fieldNo) const;
     std::string GetFieldStr(int fieldNo);
-    void PutFieldText(int fieldNo, const std::string& text);
-    void SetFieldStrNo(int fieldNo, const std::string& text);
+    void PutFieldText(int fieldNo, std::string_view text);
+    void SetFieldStrNo(int fieldNo, std::string_view text);
     void SetFieldStr(const std::string& name, const std::string& text);
     void SetFieldInt(const std::string& name, std::int32_t value);
     void SetFieldFloat(const std::string& name, long double value);
