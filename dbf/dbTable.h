@@ -11,6 +11,9 @@
 
 #include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
+#include "dbf/FileMarks.h"
+#include "dbf/IndexFileHeader.h"
+#include "dbf/MemoFileHeader.h"
 #include "dbf/FormatLimits.h"
 #include "dbf/TableHeader.h"
 #include "dbf/WriteBehind.h"
@@ -35,7 +38,6 @@ std::string EncodeText(const std::string& text, const std::string& key);
 std::string DecodeText(const std::string& text, const std::string& key);
 
 constexpr int MaxKeyFields = 16;
-constexpr int IndexHeaderLength = 121;
 
 // Field type codes.
 enum FieldTypeCode { ftOther = 0, ftCharacter = 1, ftDate = 2, ftNumeric = 3, ftLogical = 4, ftMemo = 5 };
@@ -151,7 +153,7 @@ public:
     std::int32_t FieldCount = 0;
     std::int32_t RecNo = 0;
     std::array<std::int32_t, MaxFields> MemoFieldNos{};
-    std::array<std::uint8_t, MemoBlockSize> MemoHeader{};  // bytes 0..3: NextFreeBlock
+    MemoFileHeader MemoHeader{};
     platform::File DataFile;
     platform::File IndexFile;
     platform::File MemoFile;
@@ -163,7 +165,7 @@ public:
         std::array<std::int32_t, MaxKeyFields> FieldNos{};
     } KeyFields;
     std::string IndexFileName;
-    std::uint16_t OpenMode = 64;  // 64 shared, 0 exclusive
+    std::uint16_t OpenMode = SharedOpenMode;
     bool OpenedForCall = false;
     std::array<FieldDesc, MaxFields> Fields{};  // field i is Fields[i - 1]
     TableHeader Header{};
