@@ -161,7 +161,11 @@ bool dbTable::ReadHeader() {
             field.SetPosition(position);
             position += field.length;
         }
-        if (position - 1 > MaxRecordLength) usable = false;
+        // Fields are placed by the running sum of their lengths and records are cut
+        // by the header's record length: a record shorter than its fields would drop
+        // what is posted into them, and a table whose descriptors are cut off would
+        // be written with fields it does not have.
+        if (!read || position - 1 > recordLength) usable = false;
     }
     if (!usable) {
         FieldCount = 0;
