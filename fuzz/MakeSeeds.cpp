@@ -61,6 +61,16 @@ std::string OldFile(const fs::path& folder, const char* name, Values& values) {
     return bytes.substr(0, std::min(bytes.size(), MaxRecordsPerOldSeed * Layout::RecordSize));
 }
 
+// Memo texts of the lengths where blocks meet: one that fills its block with its end
+// bytes, one whose end bytes straddle two blocks, one of three blocks, and a short one.
+std::string MemoText(Values& values, int variant) {
+    constexpr std::size_t lengths[] = {0, 510, 511, 1100};
+    const std::size_t length = lengths[variant % 4];
+    std::string text = values.Take(values.texts);
+    while (text.size() < length) text += " " + values.Take(values.texts);
+    return length ? text.substr(0, length) : text;
+}
+
 void Fill(dbTable& table, Values& values) {
     for (int r = 0; r < RecordsPerTable; ++r) {
         table.AppendBlank();
@@ -70,8 +80,7 @@ void Fill(dbTable& table, Values& values) {
                 case 'N': table.SetFieldFloat(name, values.Take(values.reals)); break;
                 case 'D': table.SetFieldDate(name, values.Take(values.dates)); break;
                 case 'L': table.SetFieldBool(name, r % 2 == 0); break;
-                // Some memos longer than a block.
-                case 'M': table.SetFieldStr(name, values.Take(values.texts) + std::string(r * 300, 'x') + values.Take(values.texts)); break;
+                case 'M': table.SetFieldStr(name, MemoText(values, r + f)); break;
                 default: table.SetFieldStr(name, values.Take(values.texts)); break;
             }
         }
