@@ -144,8 +144,9 @@ bool dbTable::ReadHeader() {
     const int recordLength = Header.RecordLength();
     const int declaredFields = std::max(0, (headerLength - 33) / 32);
     // Records inside the header would overwrite it; the buffers hold no more than
-    // MaxFields fields and MaxRecordLength bytes.
-    bool usable = read && headerLength >= static_cast<int>(sizeof Header) && recordLength > 0 &&
+    // MaxFields fields and MaxRecordLength bytes. A record of the deletion mark alone
+    // holds nothing, and the end byte behind the last one would count as a record.
+    bool usable = read && headerLength >= static_cast<int>(sizeof Header) && recordLength > 1 &&
                   recordLength <= MaxRecordLength && declaredFields <= MaxFields;
 
     if (usable) {

@@ -82,7 +82,7 @@ void CheckAcceptedTable(const dbTable& table, const std::string& dbf) {
     FUZZ_CHECK(table.FieldCount >= 0 && table.FieldCount <= MaxFields, "field count");
     FUZZ_CHECK(table.FieldCount == std::max<std::int64_t>(0, (stored.headerLength - 33) / 32), "field count");
     FUZZ_CHECK(stored.headerLength >= 32, "records would overwrite the header");
-    FUZZ_CHECK(stored.recordLength >= 1 && stored.recordLength <= MaxRecordLength, "record length");
+    FUZZ_CHECK(stored.recordLength >= 2 && stored.recordLength <= MaxRecordLength, "record length");
     std::int64_t position = 2;
     for (int i = 1; i <= table.FieldCount; ++i) {
         const FieldDesc& field = table.Fields[static_cast<std::size_t>(i - 1)];

@@ -79,6 +79,9 @@ TEST_F(OpenTest, HeaderShapes) {
         {"record length 4000", 0, 4000, std::string(4000, ' '), true, 3, 1},
         {"record length 0", 0, -1, "", false, 0, 0},
         {"record length 1: the deletion mark alone", 0, 1, std::string(60, ' '), false, 0, 0},
+        // The end byte behind an appended record would count as one more record.
+        {"no fields and record length 1", 32, 1, std::string(5, ' ') + "\x1A", false, 0, 0},
+        {"no fields and record length 2", 32, 2, std::string(4, ' ') + "\x1A", true, 0, 2},
         {"record length one below the fields", 0, rl - 1, std::string(2 * rl, ' '), false, 0, 0},
         {"record length above 4000", 0, 4001, "", false, 0, 0},
         {"more than 128 fields", 33 + 32 * 129, 0, "", false, 0, 0},
