@@ -146,7 +146,7 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
             seeds.Add("fuzz_dbf_read", fuzz::JoinParts(*files));
             // Plain appending; with an index asked for; emptied first; scrambled. The
             // write target's flags drop the files the table does not have.
-            const std::uint8_t missing = (hasMemo ? 0 : 1) | (hasIndex ? 0 : 2);
+            const auto missing = static_cast<std::uint8_t>((hasMemo ? 0 : 1) | (hasIndex ? 0 : 2));
             for (const std::uint8_t flags : {0, 4, 8, 16}) {
                 std::vector<std::string> withOps = *files;
                 withOps.resize(3);
