@@ -147,7 +147,7 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
             // Plain appending; with an index asked for; emptied first; scrambled. The
             // write target's flags drop the files the table does not have.
             const auto missing = static_cast<std::uint8_t>((hasMemo ? 0 : 1) | (hasIndex ? 0 : 2));
-            for (const std::uint8_t flags : {0, 4, 8, 16}) {
+            for (const int flags : {0, 4, 8, 16}) {
                 std::vector<std::string> withOps = *files;
                 withOps.resize(3);
                 withOps.push_back(Operations(values, static_cast<std::uint8_t>(flags | missing), variant++));
