@@ -17,6 +17,26 @@ long double DecimalValue(const std::string& text) {
     return value;
 }
 
+void CheckFittedText(const std::string& stored, const std::string& text) {
+    const std::size_t width = stored.size();
+    // Blanks in front are no part of the number.
+    const std::string number = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    const std::string& fits = text.size() <= width ? text : number;
+    if (fits.size() <= width) {
+        FUZZ_CHECK(stored == std::string(width - fits.size(), ' ') + fits, "[" + text + "] padded to [" + stored + "]");
+        return;
+    }
+    if (stored == std::string(width, '*')) return;
+    const std::string kept = support::Trim(stored);
+    FUZZ_CHECK(dbf::IsPlainDecimal(number) && dbf::IsPlainDecimal(kept), "[" + text + "] cut into [" + stored + "]");
+    const std::size_t point = kept.find('.');
+    const int shown = point == std::string::npos ? 0 : static_cast<int>(kept.size() - point - 1);
+    const long double tolerance =
+        0.5L * std::pow(10.0L, -shown) * (1 + 1e-15L) + std::fabs(DecimalValue(number)) * 1e-18L;
+    FUZZ_CHECK(std::fabs(DecimalValue(kept) - DecimalValue(number)) <= tolerance,
+               "[" + text + "] rounded to [" + stored + "]");
+}
+
 void CheckFittedNumber(const std::string& raw, long double value, int decimals) {
     const std::size_t width = raw.size();
     const long double whole = std::round(std::fabs(value));

@@ -30,6 +30,11 @@ Number AnyNumber(FuzzedDataProvider& in) {
 // the integer part (with its sign) fits.
 void CheckFittedNumber(const std::string& raw, long double value, int decimals);
 
+// A number text stored in a field of stored.size() bytes: right-aligned as it is
+// when it fits (blanks in front of it aside), else rounded to fewer decimals, or
+// '*' throughout; never cut into another number.
+void CheckFittedText(const std::string& stored, const std::string& text);
+
 // The value of a plain decimal text ([+-]digits[.digits]).
 long double DecimalValue(const std::string& text);
 

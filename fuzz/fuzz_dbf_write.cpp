@@ -46,8 +46,6 @@ std::string NoTrailingBlanks(std::string text) {
     return text;
 }
 
-bool AllStars(const std::string& text) { return text.find_first_not_of('*') == std::string::npos; }
-
 // A date field: YYYYMMDD of the value's day, or blanks when the value has no date.
 void CheckDateField(const std::string& raw, double value) {
     platform::DateTimeParts parts;
@@ -115,11 +113,7 @@ public:
         } else if (kind == 3 && field.type == 'N') {
             fuzz::CheckFittedNumber(raw, floatValue_, field.decimals);
         } else if (field.type == 'N') {
-            const std::string text = NoTrailingBlanks(given);
-            if (text.size() <= raw.size())
-                FUZZ_CHECK(raw == std::string(raw.size() - text.size(), ' ') + text, "number text right-aligned");
-            else
-                FUZZ_CHECK(AllStars(raw) || dbf::IsPlainDecimal(support::Trim(raw)), "number text cut into another");
+            fuzz::CheckFittedText(raw, NoTrailingBlanks(given));
         } else {
             FUZZ_CHECK(raw == PadRight(given, raw.size()), "text field [" + raw + "]");
             if (kind == 4 && field.type == 'D') CheckDateField(raw, dateValue_);

@@ -101,26 +101,7 @@ void CheckNumberFormats(FuzzedDataProvider& in) {
 void CheckFitNumberText(const std::string& text, int width) {
     const std::string stored = dbf::FitNumberText(text, width);
     FUZZ_CHECK(static_cast<int>(stored.size()) == width, "[" + stored + "] is not as wide as its field");
-    if (static_cast<int>(text.size()) <= width) {
-        FUZZ_CHECK(stored == std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text, "padding");
-        return;
-    }
-    // Blanks in front are no part of the number; what is left fits or is rounded.
-    const std::string original = text.substr(std::min(text.find_first_not_of(' '), text.size()));
-    if (original.size() <= static_cast<std::size_t>(width)) {
-        FUZZ_CHECK(stored == std::string(static_cast<std::size_t>(width) - original.size(), ' ') + original,
-                   "leading blanks only");
-        return;
-    }
-    if (stored == std::string(static_cast<std::size_t>(width), '*')) return;
-    const std::string kept = support::Trim(stored);
-    FUZZ_CHECK(dbf::IsPlainDecimal(original) && dbf::IsPlainDecimal(kept), "[" + text + "] cut into [" + stored + "]");
-    const std::size_t point = kept.find('.');
-    const int shown = point == std::string::npos ? 0 : static_cast<int>(kept.size() - point - 1);
-    const long double tolerance = 0.5L * std::pow(10.0L, -shown) * (1 + 1e-15L) +
-                                  std::fabs(fuzz::DecimalValue(original)) * 1e-18L;
-    FUZZ_CHECK(std::fabs(fuzz::DecimalValue(kept) - fuzz::DecimalValue(original)) <= tolerance,
-               "[" + text + "] rounded to [" + stored + "]");
+    fuzz::CheckFittedText(stored, text);
 }
 
 void CheckLines(const std::string& text) {
