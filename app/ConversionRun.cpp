@@ -1,17 +1,17 @@
 // The conversion run behind "Spustit" and its status line with the import log.
 #include <QCheckBox>
 #include <QLabel>
-#include <array>
-#include <charconv>
-#include <functional>
+#include <set>
 
 #include "app/MainKonv.h"
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
 #include "app/ScreenText.h"
-#include "platform/Clock.h"
+#include "app/WindowReporter.h"
+#include "convert/ConvertTexts.h"
+#include "convert/Converters.h"
+#include "convert/Run.h"
 #include "platform/File.h"
-#include "platform/Locale.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -19,12 +19,7 @@
 namespace {
 
 constexpr int StateWaitMs = 200;
-
-std::string Decimal(std::int32_t number) {
-    std::array<char, 16> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    return std::string(digits.data(), end);
-}
+constexpr int OverwriteItem = 0;  // rgAkce: "přepsat existující"
 
 void SetPanelFont(QLabel* panel, int pointSize, const QColor& color) {
     QFont font = panel->font();
@@ -38,49 +33,20 @@ void SetPanelFont(QLabel* panel, int pointSize, const QColor& color) {
 } // namespace
 
 void TMainKonvDlg::BtnAkceClick(QObject* /*Sender*/) {
-    const auto& texts = maintexts::CoreTexts();
     if (rgAkce->ItemIndex() < 0) {
-        platform::Ui().messageBox(texts.chooseWay);
+        platform::Ui().messageBox(maintexts::CoreTexts().chooseWay);
         return;
     }
-    const std::string logPath = LogPath();
-    support::EraseFile(logPath);
+    std::set<convert::TableId> chosen;
+    for (const auto& step : convert::RunOrder())
+        if (TableBox(step.id)->isChecked()) chosen.insert(step.id);
 
-    // Date and time each from a reading of their own.
-    const std::string date = platform::ShortDateText(platform::Now());
-    const std::string time = platform::LongTimeText(platform::Now());
-    ShowState(-1, texts.importHeader + date + " " + time);
-    ShowState(-1, texts.headerRule);
-
-    struct Step {
-        QCheckBox* box;
-        const std::string& underWay;
-        std::function<void()> convert;
-    };
-    // The fixed order of the run, not the order on the screen.
-    const Step steps[] = {
-        {adrChB, texts.underWayAdr, [this] { ImportAdr(); }},
-        {usrchb, texts.underWayUsr, [this] { ImportUsr(); }},
-        {HdrChb, texts.underWayHdr, [this] { ImportHdr(false); }},
-        {hdrArcChb, texts.underWayHdr, [this] { ImportHdr(true); }},
-        {HstchB, texts.underWayHst, [this] { ImportHst(false); }},
-        {HstArcCHB, texts.underWayHst, [this] { ImportHst(true); }},
-        {uhrChb, texts.underWayUhr, [this] { ImportUhr(); }},
-    };
-    for (const Step& step : steps) {
-        if (!step.box->isChecked()) continue;
-        ShowState(-1, step.underWay);
-        step.convert();
-        step.box->setChecked(false);
-    }
-
-    ShowState(-1, texts.footerRule);
-    ShowState(-1, texts.importEnded + platform::LongTimeText(platform::Now()));
-    if (platform::FileExists(logPath)) platform::Ui().startProgram("NotePad.exe " + logPath);
+    WindowReporter reporter(*this);
+    convert::Run(MakeJob(), chosen, LogPath(), reporter);
+    if (platform::FileExists(LogPath())) platform::Ui().startProgram("NotePad.exe " + LogPath());
 }
 
 void TMainKonvDlg::ShowState(std::int32_t count, const std::string& text) {
-    const auto& texts = maintexts::CoreTexts();
     SetPanelFont(StatePnl, 8, QColor(0, 0, 128));
     // The panel returns to its resting font even when the wait is cut short.
     struct RestFont {
@@ -88,10 +54,61 @@ void TMainKonvDlg::ShowState(std::int32_t count, const std::string& text) {
         ~RestFont() { SetPanelFont(panel, 10, Qt::black); }
     } restFont{StatePnl};
 
-    const std::string line = count == -1  ? text
-                             : count == 0 ? texts.noRecord
-                                          : texts.doneFor + Decimal(count) + texts.records;
+    const std::string line = convert::StateLine(count, text);
     StatePnl->setText(ScreenText(line));
     support::AppendLine(line, LogPath());
     support::Delay(StateWaitMs);
+}
+
+convert::Job TMainKonvDlg::MakeJob() const {
+    convert::Job job;
+    job.TargetDir = TargetDir;
+    job.TemplateDir = TemplateDir;
+    job.SourceDir = lblDataText();
+    // Any item but the first counts as append.
+    job.overwrite = rgAkceItemIndex() == OverwriteItem;
+    job.leaveOutDeleted = chbJustData->isChecked();
+    for (int index = 0; index < edZpUhrCount(); ++index) job.payMethods.push_back(edZpUhrItem(index));
+    return job;
+}
+
+QCheckBox* TMainKonvDlg::TableBox(convert::TableId table) const {
+    using convert::TableId;
+    switch (table) {
+        case TableId::Adresy: return adrChB;
+        case TableId::Uzivatele: return usrchb;
+        case TableId::Doklady: return HdrChb;
+        case TableId::DokladyArchiv: return hdrArcChb;
+        case TableId::Pohyby: return HstchB;
+        case TableId::PohybyArchiv: return HstArcCHB;
+        case TableId::Uhrady: return uhrChb;
+    }
+    return nullptr;
+}
+
+// --- the converters, asked for with the window's job
+
+void TMainKonvDlg::ImportAdr() {
+    WindowReporter reporter(*this);
+    convert::ImportAdr(MakeJob(), reporter);
+}
+
+void TMainKonvDlg::ImportUsr() {
+    WindowReporter reporter(*this);
+    convert::ImportUsr(MakeJob(), reporter);
+}
+
+void TMainKonvDlg::ImportHdr(bool archive) {
+    WindowReporter reporter(*this);
+    convert::ImportHdr(MakeJob(), reporter, archive);
+}
+
+void TMainKonvDlg::ImportHst(bool archive) {
+    WindowReporter reporter(*this);
+    convert::ImportHst(MakeJob(), reporter, archive);
+}
+
+void TMainKonvDlg::ImportUhr() {
+    WindowReporter reporter(*this);
+    convert::ImportUhr(MakeJob(), reporter);
 }

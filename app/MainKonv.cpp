@@ -18,6 +18,8 @@
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
 #include "app/ScreenText.h"
+#include "convert/Agendas.h"
+#include "convert/Job.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -146,7 +148,7 @@ void TMainKonvDlg::CreateControls() {
     edZpUhr = new QComboBox(this);
     edZpUhr->setEditable(false);
     edZpUhr->setGeometry(12, 319, 93, 21);
-    for (const char* item : edZpUhrItems) edZpUhr->addItem(QString::fromUtf8(item));
+    for (const std::string& item : convert::DefaultPayMethods()) edZpUhr->addItem(ScreenText(item));
     edZpUhr->setToolTip(QString::fromUtf8(edZpUhrHint));
     edZpUhr->setFocusPolicy(Qt::NoFocus);
     edZpUhr->setVisible(false);
@@ -239,7 +241,7 @@ void TMainKonvDlg::FormCreate(QObject* /*Sender*/) {
 }
 
 void TMainKonvDlg::FormShow(QObject* /*Sender*/) {
-    const std::string listPath = AppDir + "zavody.ini";
+    const std::string listPath = convert::AgendaListPath(AppDir);
     if (!platform::FileExists(listPath)) return;
     edData->clear();
     std::vector<std::string> lines;
@@ -257,11 +259,7 @@ void TMainKonvDlg::FormShow(QObject* /*Sender*/) {
 void TMainKonvDlg::edDataChange(QObject* /*Sender*/) {
     const int chosen = edData->currentIndex();
     const std::string line = chosen < 0 ? std::string() : edData->itemData(chosen).toByteArray().toStdString();
-    const std::string folder = support::GetTabItem(line, 3);
-    if (!folder.empty()) {
-        const bool absolute = folder.find(':') != std::string::npos || folder.find("\\\\") != std::string::npos;
-        TargetDir = support::AddBackslash(absolute ? folder : AppDir + folder);
-    }
+    if (const auto folder = convert::AgendaFolder(AppDir, line)) TargetDir = *folder;
     SetlblDataText(TargetDir);
 }
 

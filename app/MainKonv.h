@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/Job.h"
+#include "convert/Tables.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -55,22 +58,24 @@ public:
     // text, otherwise the count line of a converter.
     void ShowState(std::int32_t count, const std::string& text);
 
-    // The converters, one file each under convert/.
+    // The converters of the core, each asked for with the window's job.
     void ImportAdr();
     void ImportUsr();
     void ImportHdr(bool archive);
     void ImportHst(bool archive);
     void ImportUhr();
 
-    // What the converters read of the window, in Windows-1250.
+    // What the conversion reads of the window, in Windows-1250.
     std::string lblDataText() const;
     void SetlblDataText(const std::string& folder);
     int rgAkceItemIndex() const;
     int edZpUhrCount() const;
     std::string edZpUhrItem(int index) const;
-    // Index of the edZpUhr item that holds the first five letters of the text,
-    // upper-cased; 1 when none does (convert/PayMethodIndex.cpp).
-    int PayMethodIndex(const std::string& text) const;
+    // The folders, the way of transfer, chbJustData and the payment methods of
+    // edZpUhr as a job for the core.
+    convert::Job MakeJob() const;
+    // The check box that ticks the table for a run.
+    QCheckBox* TableBox(convert::TableId table) const;
 
     std::string LogPath() const { return AppDir + "import.log"; }
     bool RunUnderWay() const { return running_; }

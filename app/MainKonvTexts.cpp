@@ -10,23 +10,11 @@ std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
 
 const Core& CoreTexts() {
     static const Core texts{
-        Cp("Musíte vybrat způsob převodu importovaných záznamů do stávajících dat!"),
-        Cp("Import databáze "),
-        Cp("================"),
-        Cp("Probíhá import adres ..."),
-        Cp("Probíhá import uživatelů ..."),
-        Cp("Probíhá import vystavených dokladů ..."),
-        Cp("Probíhá import historie pohybu ..."),
-        Cp("Probíhá import úhrad dokladů ..."),
-        Cp("=================="),
-        Cp("Import ukončen "),
-        Cp(" - provedeno pro "),
-        Cp(" záznamů"),
-        Cp(" - nebyl nalezen žádný záznam pro akci"),
-        Cp("Vstup dat"),
-        Cp("Zadejte zdrojové uložiště dat"),
-        Cp("Nelze přečíst soubor "),
-        Cp("Neznámá chyba"),
+        .chooseWay = Cp("Musíte vybrat způsob převodu importovaných záznamů do stávajících dat!"),
+        .inputTitle = Cp("Vstup dat"),
+        .inputPrompt = Cp("Zadejte zdrojové uložiště dat"),
+        .cannotReadFile = Cp("Nelze přečíst soubor "),
+        .unknownError = Cp("Neznámá chyba"),
     };
     return texts;
 }

@@ -27,7 +27,6 @@ inline constexpr const char* hdrArcChb = "Archív dokladů";
 inline constexpr const char* HstArcCHB = "Archív pohybů";
 inline constexpr const char* chbJustData = "Neimportovat vymazané záznamy";
 inline constexpr const char* edZpUhrHint = "Způsob úhrady";
-inline constexpr const char* edZpUhrItems[] = {"v hotovosti", "převodem", "dobírka", "kartou", "šekem"};
 
 // Buttons of the input dialog.
 inline constexpr const char* InputOk = "OK";
@@ -36,18 +35,6 @@ inline constexpr const char* InputCancel = "Storno";
 // Texts that enter the core, Windows-1250.
 struct Core {
     std::string chooseWay;        // message box when no way of transfer is chosen
-    std::string importHeader;     // "Import databáze " + date + " " + time
-    std::string headerRule;       // 16 equals signs
-    std::string underWayAdr;
-    std::string underWayUsr;
-    std::string underWayHdr;      // documents and their archive
-    std::string underWayHst;      // movements and their archive
-    std::string underWayUhr;
-    std::string footerRule;       // 18 equals signs
-    std::string importEnded;      // "Import ukončen " + time
-    std::string doneFor;          // " - provedeno pro " + count + records
-    std::string records;
-    std::string noRecord;
     std::string inputTitle;       // lblData's input dialog
     std::string inputPrompt;
     std::string cannotReadFile;   // + path

@@ -7,8 +7,6 @@
 // (default 200,000) into ADRESY with its memo and index files, through the
 // window's converters (offscreen, UI hooks silent), and prints records per second
 // and the peak resident memory of each phase.
-#include <QApplication>
-#include <QCheckBox>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +15,15 @@
 #include <iostream>
 #include <string>
 
-#include "app/MainKonv.h"
-#include "app/ModuleStartup.h"
-#include "app/RadioGroup.h"
 #include "bench/FloorLoop.h"
 #include "bench/PeakMemory.h"
 #include "convert/BlankText.h"
+#include "convert/ConvertTexts.h"
+#include "convert/Converters.h"
+#include "dbf/dbTable.h"
+#include "legacy/Table.h"
+#include "support/Files.h"
+#include "support/Timing.h"
 #include "dbf/TableHeader.h"
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
@@ -113,6 +114,19 @@ void Measure(const char* name, std::int64_t records, double waitSeconds, Work&& 
                 static_cast<long long>(bench::PeakMemoryKiB()));
 }
 
+// Writes the report lines into the log with the same 200 ms pause as the window.
+class LogReporter : public convert::Reporter {
+public:
+    explicit LogReporter(std::string logPath) : logPath_(std::move(logPath)) {}
+    void ShowState(std::int32_t count, const std::string& text) override {
+        support::AppendLine(convert::StateLine(count, text), logPath_);
+        support::Delay(200);
+    }
+
+private:
+    std::string logPath_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,9 +135,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--keep]\n";
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ResetTableModuleSettings();
-    QApplication application(argc, argv);
+    legacy::ResetTableSettings();
+    ResetDbTableSettings();
     Silence();
 
     std::string pattern = (fs::temp_directory_path() / "konverze-bench-XXXXXX").string();
@@ -147,17 +160,21 @@ int main(int argc, char** argv) {
     platform::OverrideProgramFilePath(appDir + "KONVERZE.EXE");
     int status = 0;
     {
-        TMainKonvDlg window;
-        window.SetlblDataText(appDir + "STARA\\");
-        window.rgAkce->SetItemIndex(0);
+        convert::Job job;
+        job.TargetDir = appDir + "DATA\\";
+        job.TemplateDir = appDir + "DEFAULT\\";
+        job.SourceDir = appDir + "STARA\\";
+        job.overwrite = true;
+        job.payMethods = convert::DefaultPayMethods();
+        LogReporter reporter(appDir + "import.log");
         const std::string old = (folder / "STARA").string() + "/";
         const std::string floor = (folder / "FLOOR").string();
 
         // Every record is converted, deleted ones included.
-        window.chbJustData->setChecked(false);
+        job.leaveOutDeleted = false;
         // Times leave out the fixed waits: the log line's 200 ms, and for the
         // movements the 200 ms after the template copy.
-        Measure("POHYBY (ImportHst)", options.history, 0.4, [&] { window.ImportHst(false); });
+        Measure("POHYBY (ImportHst)", options.history, 0.4, [&] { convert::ImportHst(job, reporter, false); });
         const std::int32_t movementLength = RecordLength(folder / "DEFAULT" / "POHYBY.DBF");
         std::int64_t done = 0;
         Measure("  floor: same reads and writes", options.history, 0.0, [&] {
@@ -167,7 +184,7 @@ int main(int argc, char** argv) {
         });
         if (done != options.history) status = 1;
 
-        Measure("ADRESY (ImportAdr, memo + index)", options.nadresy, 0.2, [&] { window.ImportAdr(); });
+        Measure("ADRESY (ImportAdr, memo + index)", options.nadresy, 0.2, [&] { convert::ImportAdr(job, reporter); });
         const std::int32_t addressLength = RecordLength(folder / "DEFAULT" / "ADRESY.DBF");
         Measure("  floor: same reads and writes", options.nadresy, 0.0, [&] {
             done = bench::RunFloor(old + legacy::layouts::Nadresy::FileName, floor,

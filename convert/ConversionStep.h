@@ -1,23 +1,22 @@
 #pragma once
 // The steps that every converter takes, written once: find or copy the target
-// table, empty it when the user chose to overwrite, copy each old record that
-// passes the converter's test into a new record, close both files, rebuild the
-// index where the converter asks, and report the count. A converter states only
-// what is its own: names, record size, flags, the skip test, the preparation, the
-// deletion mark and the field copies.
+// table, empty it when the job says overwrite, copy each old record that passes
+// the converter's test into a new record, close both files, rebuild the index
+// where the converter asks, and report the count. A converter states only what is
+// its own: names, record size, flags, the skip test, the preparation, the deletion
+// mark and the field copies.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "convert/FieldCopy.h"
+#include "convert/Job.h"
+#include "convert/Reporter.h"
 #include "legacy/layouts/Slots.h"
 
-class TMainKonvDlg;
-class dbTable;
-
 namespace convert {
-
-using OldRecord = const std::uint8_t*;
 
 struct Conversion {
     std::string table;    // the new table's name, without extension
@@ -27,24 +26,23 @@ struct Conversion {
     bool withMemo = false;       // the template's .DBT is copied with its .DBF
     bool waitAfterCopy = false;  // 200 ms after a template copy
     bool reindex = false;        // the target's index is rebuilt after closing
-    // True when the record is left out; justData is the tick of chbJustData.
-    std::function<bool(OldRecord record, bool justData)> skip;
+    // True when the record is left out; leaveOutDeleted is the job's choice.
+    std::function<bool(OldRecord record, bool leaveOutDeleted)> skip;
     // Works on the record before it is appended; may be empty.
     std::function<void(std::uint8_t* record)> prepare;
     // The byte that sets the new record's deletion mark; none leaves the mark as
     // AppendBlank set it.
     std::optional<legacy::layouts::ByteSlot> deletionFlag;
-    // The field copies in the converter's order; recNo is the record's place in the
-    // old file, skipped records included.
-    std::function<void(OldRecord record, std::int32_t recNo, dbTable& target)> copy;
+    // The field copies in the converter's order.
+    std::vector<FieldCopy> fields;
 };
 
-// Runs the steps for the window's folders and choices. Exceptions of the table
-// objects pass on to the run; both files are released on the way out.
-void Convert(TMainKonvDlg& window, const Conversion& conversion);
+// Runs the steps for the job. Exceptions of the table objects pass on to the run; both files are released on
+// the way out.
+Outcome Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
 
 // The skip test of the old files with a deletion flag byte: a deleted record is
-// left out when the user asked for live data only.
+// left out when the job asks for live data only.
 std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlot flag);
 
 } // namespace convert

@@ -1,14 +1,50 @@
 #include "convert/ConvertTexts.h"
 
+#include <array>
+#include <charconv>
+
 #include "platform/Encoding.h"
 
 namespace convert {
+namespace {
+
+std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+std::string Decimal(std::int32_t number) {
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return std::string(digits.data(), end);
+}
+
+} // namespace
 
 const ConvertTexts& Texts() {
     static const ConvertTexts texts{
-        platform::Cp1250FromUtf8("Chyba inicializace TB"),
+        .initFailed = Cp("Chyba inicializace TB"),
+        .missingFieldsOf = Cp("Tabulka "),
+        .missingFields = Cp(" nemá pole, která převod zapisuje: "),
+        .tableUnchanged = Cp("Tabulka zůstala beze změny."),
+        .importHeader = Cp("Import databáze "),
+        .headerRule = Cp("================"),
+        .underWayAdr = Cp("Probíhá import adres ..."),
+        .underWayUsr = Cp("Probíhá import uživatelů ..."),
+        .underWayHdr = Cp("Probíhá import vystavených dokladů ..."),
+        .underWayHst = Cp("Probíhá import historie pohybu ..."),
+        .underWayUhr = Cp("Probíhá import úhrad dokladů ..."),
+        .footerRule = Cp("=================="),
+        .importEnded = Cp("Import ukončen "),
+        .doneFor = Cp(" - provedeno pro "),
+        .records = Cp(" záznamů"),
+        .noRecord = Cp(" - nebyl nalezen žádný záznam pro akci"),
     };
     return texts;
+}
+
+std::string StateLine(std::int32_t count, const std::string& text) {
+    const auto& texts = Texts();
+    if (count == -1) return text;
+    if (count == 0) return texts.noRecord;
+    return texts.doneFor + Decimal(count) + texts.records;
 }
 
 } // namespace convert

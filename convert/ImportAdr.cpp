@@ -1,13 +1,13 @@
 // Company address book: NADRESY.DTA into ADRESY. The name is the address's first
 // line, six contact texts become one list, blank notes stay unwritten, and the
 // index is rebuilt.
-#include "app/MainKonv.h"
 #include "convert/BlankText.h"
 #include "convert/ConversionStep.h"
-#include "dbf/dbTable.h"
+#include "convert/Converters.h"
 #include "legacy/layouts/Nadresy.h"
 #include "support/Text.h"
 
+namespace convert {
 namespace {
 
 using Old = legacy::layouts::Nadresy;
@@ -15,19 +15,19 @@ using legacy::layouts::Get;
 
 // One "X|text" line per contact that is not blank, each ended by a lone CR; the
 // texts keep their blanks.
-std::string ContactList(convert::OldRecord r) {
+std::string ContactList(OldRecord r) {
     std::string list;
     for (const auto& contact : Old::SpojContacts) {
         const std::string text = Get(r, contact.slot);
-        if (!convert::IsBlank(text)) list += contact.prefix + text + '\r';
+        if (!IsBlank(text)) list += contact.prefix + text + '\r';
     }
     return list;
 }
 
 } // namespace
 
-void TMainKonvDlg::ImportAdr() {
-    convert::Convert(*this, {
+Outcome ImportAdr(const Job& job, Reporter& reporter) {
+    return Convert(job, reporter, {
         .table = "ADRESY",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -35,30 +35,34 @@ void TMainKonvDlg::ImportAdr() {
         .withMemo = true,
         .waitAfterCopy = false,
         .reindex = true,
-        .skip = convert::DroppedWhenDeleted(Old::Deleted),
+        .skip = DroppedWhenDeleted(Old::Deleted),
         .prepare = {},
         .deletionFlag = Old::Deleted,
-        .copy =
-            [](convert::OldRecord r, std::int32_t, dbTable& t) {
-                const std::string address = Get(r, Old::FADR);
-                t.SetFieldStr("FIRMA", Get(r, Old::FIRMA));
-                t.SetFieldStr("ICO", Get(r, Old::ICO));
-                t.SetFieldStr("DIC", Get(r, Old::DIC));
-                t.SetFieldStr("NAZEV", support::ExtractLine(address, 1));
-                t.SetFieldStr("FADR", address);
-                t.SetFieldStr("KADR", Get(r, Old::KADR));
-                t.SetFieldStr("KONT", Get(r, Old::KONT));
-                t.SetFieldStr("SKUP", Get(r, Old::SKUP));
-                t.SetFieldStr("SPOJ", ContactList(r));
-                t.SetFieldStr("UCET", Get(r, Old::UCET));
-                t.SetFieldDate("LASTO", Get(r, Old::LASTO));
-                t.SetFieldFloat("HODNODB", Get(r, Old::HODNODB));
-                t.SetFieldFloat("HODNDOD", Get(r, Old::HODNDOD));
-                t.SetFieldInt("DSPF", Get(r, Old::DSPF));
-                t.SetFieldFloat("SLEVAP", Get(r, Old::SLEVAP));
-                t.SetFieldInt("TYPST", Get(r, Old::TYPST));
-                const std::string note = Get(r, Old::POZN);
-                if (!convert::IsBlank(note)) t.SetFieldStr("POZN", note);
-            },
+        .fields = {
+            Copy("FIRMA", Old::FIRMA),
+            Copy("ICO", Old::ICO),
+            Copy("DIC", Old::DIC),
+            {"NAZEV", [](OldRecord r, std::int32_t) -> FieldValue { return support::ExtractLine(Get(r, Old::FADR), 1); }},
+            Copy("FADR", Old::FADR),
+            Copy("KADR", Old::KADR),
+            Copy("KONT", Old::KONT),
+            Copy("SKUP", Old::SKUP),
+            {"SPOJ", [](OldRecord r, std::int32_t) -> FieldValue { return ContactList(r); }},
+            Copy("UCET", Old::UCET),
+            Copy("LASTO", Old::LASTO),
+            Copy("HODNODB", Old::HODNODB),
+            Copy("HODNDOD", Old::HODNDOD),
+            Copy("DSPF", Old::DSPF),
+            Copy("SLEVAP", Old::SLEVAP),
+            Copy("TYPST", Old::TYPST),
+            {"POZN", [](OldRecord r, std::int32_t) -> FieldValue {
+                 // A blank note is not written.
+                 std::string note = Get(r, Old::POZN);
+                 if (IsBlank(note)) return {};
+                 return note;
+             }},
+        },
     });
 }
+
+} // namespace convert

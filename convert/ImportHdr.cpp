@@ -3,12 +3,12 @@
 // index rebuilt.
 #include <limits>
 
-#include "app/MainKonv.h"
 #include "convert/ConversionStep.h"
-#include "dbf/dbTable.h"
+#include "convert/Converters.h"
 #include "legacy/layouts/Headers.h"
 #include "support/StrToFloatDot.h"
 
+namespace convert {
 namespace {
 
 using Old = legacy::layouts::Headers;
@@ -25,10 +25,14 @@ long double AmountOfText(const std::string& text) {
     }
 }
 
+FieldCopy Amount(const char* field, legacy::layouts::TextSlot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return AmountOfText(Get(r, slot)); }};
+}
+
 } // namespace
 
-void TMainKonvDlg::ImportHdr(bool archive) {
-    convert::Convert(*this, {
+Outcome ImportHdr(const Job& job, Reporter& reporter, bool archive) {
+    return Convert(job, reporter, {
         .table = archive ? "EVIDENCE_ARC" : "EVIDENCE",
         .oldFile = archive ? Old::ArchiveFileName : Old::FileName,
         .recordSize = Old::RecordSize,
@@ -37,36 +41,40 @@ void TMainKonvDlg::ImportHdr(bool archive) {
         .waitAfterCopy = true,
         .reindex = true,
         // No deletion flag: a document without its number is what is left out.
-        .skip = [](convert::OldRecord r, bool justData) { return justData && legacy::layouts::IsEmpty(r, Old::CDOKL); },
+        .skip = [](OldRecord r, bool leaveOutDeleted) { return leaveOutDeleted && legacy::layouts::IsEmpty(r, Old::CDOKL); },
         .prepare = {},
         .deletionFlag = std::nullopt,
-        .copy =
-            [this](convert::OldRecord r, std::int32_t, dbTable& t) {
-                t.SetFieldStr("FIRMA", Get(r, Old::FIRMA));
-                t.SetFieldStr("CDOKL", Get(r, Old::CDOKL));
-                t.SetFieldStr("ZPDOP", Get(r, Old::ZPDOP));
-                t.SetFieldStr("AUTOR", Get(r, Old::AUTOR));
-                t.SetFieldStr("ADRDO", Get(r, Old::ADRDO));
-                t.SetFieldStr("OBJED", Get(r, Old::OBJED));
-                t.SetFieldInt("ZPUHR", PayMethodIndex(Get(r, Old::ZPUHR)));
-                t.SetFieldStr("KONST", Get(r, Old::KONST));
-                t.SetFieldStr("POZN", Get(r, Old::POZN));
-                t.SetFieldStr("MENA", Get(r, Old::MENA));
-                t.SetFieldStr("TYPD", Get(r, Old::TYPD));
-                t.SetFieldStr("ARCP", Get(r, Old::ARCP));
-                t.SetFieldStr("TEXT", Get(r, Old::TEXT));
-                t.SetFieldDate("DATV", Get(r, Old::DATV));
-                t.SetFieldDate("DATS", Get(r, Old::DATS));
-                t.SetFieldDate("DATZ", Get(r, Old::DATZ));
-                t.SetFieldFloat("CASTKA", Get(r, Old::CASTKA));
-                t.SetFieldFloat("UHRA", AmountOfText(Get(r, Old::UHRA)));
-                t.SetFieldFloat("KURZ", Get(r, Old::KURZ));
-                t.SetFieldFloat("ZAPLA", AmountOfText(Get(r, Old::ZAPLA)));
-                t.SetFieldFloat("ZKOEF", Get(r, Old::ZKOEF));
-                t.SetFieldInt("POCI", Get(r, Old::POCI));
-                t.SetFieldInt("TYPST", Get(r, Old::TYPST));
-                t.SetFieldBool("ZDD", Get(r, Old::ZDD));
-                t.SetFieldBool("PROF", Get(r, Old::PROF));
-            },
+        .fields = {
+            Copy("FIRMA", Old::FIRMA),
+            Copy("CDOKL", Old::CDOKL),
+            Copy("ZPDOP", Old::ZPDOP),
+            Copy("AUTOR", Old::AUTOR),
+            Copy("ADRDO", Old::ADRDO),
+            Copy("OBJED", Old::OBJED),
+            {"ZPUHR", [methods = job.payMethods](OldRecord r, std::int32_t) -> FieldValue {
+                 return static_cast<std::int32_t>(PayMethodIndex(methods, Get(r, Old::ZPUHR)));
+             }},
+            Copy("KONST", Old::KONST),
+            Copy("POZN", Old::POZN),
+            Copy("MENA", Old::MENA),
+            Copy("TYPD", Old::TYPD),
+            Copy("ARCP", Old::ARCP),
+            Copy("TEXT", Old::TEXT),
+            Copy("DATV", Old::DATV),
+            Copy("DATS", Old::DATS),
+            Copy("DATZ", Old::DATZ),
+            Copy("CASTKA", Old::CASTKA),
+            Amount("UHRA", Old::UHRA),
+            Copy("KURZ", Old::KURZ),
+            Amount("ZAPLA", Old::ZAPLA),
+            // A byte, but the field takes it as a real.
+            {"ZKOEF", [](OldRecord r, std::int32_t) -> FieldValue { return static_cast<long double>(Get(r, Old::ZKOEF)); }},
+            Copy("POCI", Old::POCI),
+            Copy("TYPST", Old::TYPST),
+            Copy("ZDD", Old::ZDD),
+            Copy("PROF", Old::PROF),
+        },
     });
 }
+
+} // namespace convert

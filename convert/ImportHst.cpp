@@ -1,15 +1,15 @@
 // Stock movements: HISTORY.DTA into POHYBY, or the archive HISTORY.arc into
 // POHYBY_ARC; the movement's date-time gives both DATUM and CAS.
-#include "app/MainKonv.h"
 #include "convert/ConversionStep.h"
-#include "dbf/dbTable.h"
+#include "convert/Converters.h"
 #include "legacy/layouts/History.h"
 #include "platform/Locale.h"
 
-void TMainKonvDlg::ImportHst(bool archive) {
+namespace convert {
+
+Outcome ImportHst(const Job& job, Reporter& reporter, bool archive) {
     using Old = legacy::layouts::History;
-    using legacy::layouts::Get;
-    convert::Convert(*this, {
+    return Convert(job, reporter, {
         .table = archive ? "POHYBY_ARC" : "POHYBY",
         .oldFile = archive ? Old::ArchiveFileName : Old::FileName,
         .recordSize = Old::RecordSize,
@@ -17,33 +17,35 @@ void TMainKonvDlg::ImportHst(bool archive) {
         .withMemo = false,
         .waitAfterCopy = true,
         .reindex = false,
-        // A movement without its item is never taken, whatever the user chose.
-        .skip = [](convert::OldRecord r, bool) { return legacy::layouts::IsEmpty(r, Old::POLOZKA); },
+        // A movement without its item is never taken, whatever the job says.
+        .skip = [](OldRecord r, bool) { return legacy::layouts::IsEmpty(r, Old::POLOZKA); },
         .prepare = {},
         .deletionFlag = std::nullopt,
-        .copy =
-            [](convert::OldRecord r, std::int32_t, dbTable& t) {
-                t.SetFieldStr("POLOZKA", Get(r, Old::POLOZKA));
-                t.SetFieldStr("CDOKL", Get(r, Old::CDOKL));
-                t.SetFieldStr("POPIS", Get(r, Old::POPIS));
-                t.SetFieldStr("FIRMA", Get(r, Old::FIRMA));
-                t.SetFieldStr("AUTOR", Get(r, Old::AUTOR));
-                t.SetFieldStr("SKLAD", Get(r, Old::SKLAD));
-                t.SetFieldStr("JEDN", Get(r, Old::JEDN));
-                t.SetFieldStr("typM", Get(r, Old::typM));
-                t.SetFieldStr("POZN", Get(r, Old::POZN));
-                t.SetFieldStr("TYPD", Get(r, Old::TYPD));
-                t.SetFieldStr("TYPP", Get(r, Old::TYPP));
-                t.SetFieldStr("FLAG", Get(r, Old::FLAG));
-                const double moment = Get(r, Old::DATUM);
-                t.SetFieldDate("DATUM", moment);
-                t.SetFieldStr("CAS", platform::LongTimeText(moment));
-                t.SetFieldFloat("NC", Get(r, Old::NC));
-                t.SetFieldFloat("MC", Get(r, Old::MC));
-                t.SetFieldFloat("PC", Get(r, Old::PC));
-                t.SetFieldFloat("KS", Get(r, Old::KS));
-                t.SetFieldFloat("DC", Get(r, Old::DC));
-                t.SetFieldInt("DN", Get(r, Old::DN));
-            },
+        .fields = {
+            Copy("POLOZKA", Old::POLOZKA),
+            Copy("CDOKL", Old::CDOKL),
+            Copy("POPIS", Old::POPIS),
+            Copy("FIRMA", Old::FIRMA),
+            Copy("AUTOR", Old::AUTOR),
+            Copy("SKLAD", Old::SKLAD),
+            Copy("JEDN", Old::JEDN),
+            Copy("typM", Old::typM),
+            Copy("POZN", Old::POZN),
+            Copy("TYPD", Old::TYPD),
+            Copy("TYPP", Old::TYPP),
+            Copy("FLAG", Old::FLAG),
+            Copy("DATUM", Old::DATUM),
+            {"CAS", [](OldRecord r, std::int32_t) -> FieldValue {
+                 return platform::LongTimeText(legacy::layouts::Get(r, Old::DATUM));
+             }},
+            Copy("NC", Old::NC),
+            Copy("MC", Old::MC),
+            Copy("PC", Old::PC),
+            Copy("KS", Old::KS),
+            Copy("DC", Old::DC),
+            Copy("DN", Old::DN),
+        },
     });
 }
+
+} // namespace convert

@@ -2,13 +2,13 @@
 // in the home currency and the key IC.
 #include <cstdint>
 
-#include "app/MainKonv.h"
 #include "convert/ConversionStep.h"
-#include "dbf/dbTable.h"
+#include "convert/Converters.h"
 #include "legacy/layouts/Fuhrady.h"
 #include "platform/Locale.h"
 #include "support/Text.h"
 
+namespace convert {
 namespace {
 
 using Old = legacy::layouts::Fuhrady;
@@ -34,8 +34,8 @@ std::string PaymentKey(double dateTime, std::int32_t recNo) {
 
 } // namespace
 
-void TMainKonvDlg::ImportUhr() {
-    convert::Convert(*this, {
+Outcome ImportUhr(const Job& job, Reporter& reporter) {
+    return Convert(job, reporter, {
         .table = "UHRADY",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -43,28 +43,26 @@ void TMainKonvDlg::ImportUhr() {
         .withMemo = false,
         .waitAfterCopy = false,
         .reindex = false,
-        .skip = convert::DroppedWhenDeleted(Old::Deleted),
+        .skip = DroppedWhenDeleted(Old::Deleted),
         .prepare = CheckRate,
         .deletionFlag = Old::Deleted,
-        .copy =
-            [](convert::OldRecord r, std::int32_t recNo, dbTable& t) {
-                t.SetFieldStr("FIRMA", Get(r, Old::FIRMA));
-                t.SetFieldStr("CDOKL", Get(r, Old::CDOKL));
-                t.SetFieldStr("CBANKV", Get(r, Old::CBANKV));
-                t.SetFieldStr("AUTOR", Get(r, Old::AUTOR));
-                t.SetFieldStr("MENA", Get(r, Old::MENA));
-                t.SetFieldStr("POZN", Get(r, Old::POZN));
-                t.SetFieldStr("TYPD", Get(r, Old::TYPD));
-                t.SetFieldStr("ZPUHR", Get(r, Old::ZPUHR));
-                t.SetFieldStr("BANKA", Get(r, Old::BANKA));
-                const double date = Get(r, Old::DATUM);
-                const long double amount = Get(r, Old::PLATBA);
-                const long double rate = Get(r, Old::KURZ);
-                t.SetFieldDate("DATUM", date);
-                t.SetFieldFloat("PLATBA", amount);
-                t.SetFieldFloat("KURZ", rate);
-                t.SetFieldFloat("PLATBA_KC", amount * rate);
-                t.SetFieldStr("IC", PaymentKey(date, recNo));
-            },
+        .fields = {
+            Copy("FIRMA", Old::FIRMA),
+            Copy("CDOKL", Old::CDOKL),
+            Copy("CBANKV", Old::CBANKV),
+            Copy("AUTOR", Old::AUTOR),
+            Copy("MENA", Old::MENA),
+            Copy("POZN", Old::POZN),
+            Copy("TYPD", Old::TYPD),
+            Copy("ZPUHR", Old::ZPUHR),
+            Copy("BANKA", Old::BANKA),
+            Copy("DATUM", Old::DATUM),
+            Copy("PLATBA", Old::PLATBA),
+            Copy("KURZ", Old::KURZ),
+            {"PLATBA_KC", [](OldRecord r, std::int32_t) -> FieldValue { return Get(r, Old::PLATBA) * Get(r, Old::KURZ); }},
+            {"IC", [](OldRecord r, std::int32_t recNo) -> FieldValue { return PaymentKey(Get(r, Old::DATUM), recNo); }},
+        },
     });
 }
+
+} // namespace convert

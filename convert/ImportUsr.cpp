@@ -1,13 +1,13 @@
 // Users: USERS.DTA into UZIVATEL, every value a text.
-#include "app/MainKonv.h"
 #include "convert/ConversionStep.h"
-#include "dbf/dbTable.h"
+#include "convert/Converters.h"
 #include "legacy/layouts/Users.h"
 
-void TMainKonvDlg::ImportUsr() {
+namespace convert {
+
+Outcome ImportUsr(const Job& job, Reporter& reporter) {
     using Old = legacy::layouts::Users;
-    using legacy::layouts::Get;
-    convert::Convert(*this, {
+    return Convert(job, reporter, {
         .table = "UZIVATEL",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -15,23 +15,24 @@ void TMainKonvDlg::ImportUsr() {
         .withMemo = false,
         .waitAfterCopy = false,
         .reindex = false,
-        .skip = convert::DroppedWhenDeleted(Old::Deleted),
+        .skip = DroppedWhenDeleted(Old::Deleted),
         .prepare = {},
         .deletionFlag = Old::Deleted,
-        .copy =
-            [](convert::OldRecord r, std::int32_t, dbTable& t) {
-                t.SetFieldStr("USERID", Get(r, Old::USERID));
-                t.SetFieldStr("ADR1", Get(r, Old::ADR1));
-                t.SetFieldStr("ADR2", Get(r, Old::ADR2));
-                t.SetFieldStr("ADR3", Get(r, Old::ADR3));
-                t.SetFieldStr("POZN", Get(r, Old::POZN));
-                // Copied as stored, like every other text: the new version reads it so.
-                t.SetFieldStr("PASSWD", Get(r, Old::PASSWD));
-                t.SetFieldStr("TEL", Get(r, Old::TEL));
-                t.SetFieldStr("FAX", Get(r, Old::FAX));
-                t.SetFieldStr("Banka", Get(r, Old::Banka));
-                t.SetFieldStr("CU", Get(r, Old::CU));
-                t.SetFieldStr("RIGHTS", Get(r, Old::RIGHTS));
-            },
+        .fields = {
+            Copy("USERID", Old::USERID),
+            Copy("ADR1", Old::ADR1),
+            Copy("ADR2", Old::ADR2),
+            Copy("ADR3", Old::ADR3),
+            Copy("POZN", Old::POZN),
+            // Copied as stored, like every other text: the new version reads it so.
+            Copy("PASSWD", Old::PASSWD),
+            Copy("TEL", Old::TEL),
+            Copy("FAX", Old::FAX),
+            Copy("Banka", Old::Banka),
+            Copy("CU", Old::CU),
+            Copy("RIGHTS", Old::RIGHTS),
+        },
     });
 }
+
+} // namespace convert

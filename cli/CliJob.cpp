@@ -1,0 +1,77 @@
+#include "cli/CliJob.h"
+
+#include <vector>
+
+#include "cli/CliTexts.h"
+#include "convert/Agendas.h"
+#include "platform/Console.h"
+#include "platform/Encoding.h"
+#include "platform/File.h"
+#include "support/Text.h"
+#include "support/Trim.h"
+
+namespace cli {
+namespace {
+
+std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+std::string Folder(const std::string& argument) {
+    return support::AddBackslash(platform::WindowsPathFromArgument(argument));
+}
+
+// The target folder of the agenda whose line starts with the number; as in the
+// window, a line without a folder leaves the program's DATA folder.
+bool AgendaTarget(const std::string& number, const std::string& appDir, std::string& target, std::string& error) {
+    const std::string listPath = convert::AgendaListPath(appDir);
+    if (!platform::FileExists(listPath)) {
+        error = Cp(texts::NoAgendaList) + listPath;
+        return false;
+    }
+    std::vector<std::string> lines;
+    if (!platform::ReadTextLines(listPath, lines)) {
+        error = Cp(texts::UnreadableAgendaList) + listPath;
+        return false;
+    }
+    std::string numbers;
+    for (const std::string& line : lines) {
+        const std::string first = support::Trim(support::GetTabItem(line, 1));
+        if (first.empty()) continue;
+        if (first == support::Trim(number)) {
+            target = convert::AgendaFolder(appDir, line).value_or(appDir + "DATA\\");
+            return true;
+        }
+        numbers += (numbers.empty() ? "" : ", ") + first;
+    }
+    error = Cp(texts::AgendaNotListed) + number + Cp(texts::NotInList) + listPath + Cp(texts::Listed) + numbers;
+    return false;
+}
+
+} // namespace
+
+ResolvedJob ResolveJob(const CliOptions& options, const std::string& appDir) {
+    ResolvedJob resolved;
+    convert::Job& job = resolved.run.job;
+    if (options.agenda) {
+        if (!AgendaTarget(*options.agenda, appDir, job.TargetDir, resolved.error)) return resolved;
+    } else {
+        job.TargetDir = Folder(options.target.value_or(""));
+    }
+    job.SourceDir = options.source ? Folder(*options.source) : job.TargetDir;
+    job.TemplateDir = options.templates ? Folder(*options.templates) : appDir + "DEFAULT\\";
+    job.overwrite = options.overwrite;
+    job.leaveOutDeleted = !options.keepDeleted;
+    job.payMethods = convert::DefaultPayMethods();
+    resolved.run.logPath = options.log ? platform::WindowsPathFromArgument(*options.log) : appDir + "import.log";
+    resolved.run.tables = options.tables;
+
+    const std::pair<const std::string*, const char*> folders[] = {
+        {&job.TargetDir, " (--target)"}, {&job.SourceDir, " (--source)"}, {&job.TemplateDir, " (--templates)"}};
+    for (const auto& [folder, option] : folders) {
+        if (platform::FolderExists(*folder)) continue;
+        resolved.error = Cp(texts::NoFolder) + *folder + (options.agenda && folder == &job.TargetDir ? "" : option);
+        return resolved;
+    }
+    return resolved;
+}
+
+} // namespace cli

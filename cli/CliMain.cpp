@@ -1,0 +1,95 @@
+// konverze-cli: the conversion from the command line, on the same core as the
+// window. Log lines go to standard output, messages to standard error.
+#include <cstdio>
+#include <exception>
+
+#include "cli/CliJob.h"
+#include "cli/CliOptions.h"
+#include "cli/CliReporter.h"
+#include "cli/CliTexts.h"
+#include "convert/Run.h"
+#include "dbf/dbTable.h"
+#include "legacy/Table.h"
+#include "platform/Console.h"
+#include "platform/Encoding.h"
+#include "platform/Path.h"
+#include "platform/Ui.h"
+#include "support/FileNames.h"
+#include "support/Text.h"
+
+namespace {
+
+constexpr int Converted = 0;
+constexpr int NotConverted = 1;
+constexpr int WrongUsage = 2;
+
+int messagesShown = 0;
+
+// A message box of the window is one line on standard error here.
+void Say(const std::string& cp1250) {
+    std::string line = platform::ConsoleText(cp1250);
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    std::fprintf(stderr, "%s%s\n", cli::texts::Program, line.c_str());
+    std::fflush(stderr);
+}
+
+void InstallConsoleHooks() {
+    auto& ui = platform::Ui();
+    ui.processMessages = [] {};
+    ui.messageBox = [](const std::string& text) {
+        ++messagesShown;
+        Say(text);
+    };
+    ui.warningBox = [](const std::string& text, const std::string&) {
+        ++messagesShown;
+        Say(text);
+    };
+    ui.errorBox = [](const std::string& text) {
+        ++messagesShown;
+        Say(text);
+    };
+    ui.inputQuery = [](const std::string&, const std::string&, std::string&) { return false; };
+    ui.beep = [] {};
+}
+
+int WrongUse(const std::string& cp1250) {
+    std::fprintf(stderr, "%s%s%s\n", cli::texts::Program, platform::ConsoleText(cp1250).c_str(), cli::texts::SeeHelp);
+    return WrongUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    legacy::ResetTableSettings();
+    ResetDbTableSettings();
+    platform::PrepareConsole();
+
+    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(platform::ConsoleArguments(argc, argv));
+    if (!parsed.error.empty()) return WrongUse(parsed.error);
+    if (parsed.options.help) {
+        std::fputs(cli::texts::Usage, stdout);
+        return Converted;
+    }
+    if (parsed.options.version) {
+        std::printf("konverze-cli %s\n", KONVERZE_VERSION);
+        return Converted;
+    }
+
+    const std::string appDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
+    const cli::ResolvedJob resolved = cli::ResolveJob(parsed.options, appDir);
+    if (!resolved.error.empty()) return WrongUse(resolved.error);
+
+    InstallConsoleHooks();
+    cli::CatchStopSignals();
+    cli::CliReporter reporter(resolved.run.logPath, stdout, stderr, platform::IsTerminal(stderr));
+    try {
+        const bool all = convert::Run(resolved.run.job, resolved.run.tables, resolved.run.logPath, reporter);
+        return all && messagesShown == 0 ? Converted : NotConverted;
+    } catch (const std::exception& error) {
+        Say(error.what());
+    } catch (...) {
+        Say(platform::Cp1250FromUtf8("Neznámá chyba"));
+    }
+    return NotConverted;
+}

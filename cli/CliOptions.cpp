@@ -1,0 +1,106 @@
+#include "cli/CliOptions.h"
+
+#include "cli/CliTexts.h"
+#include "platform/Encoding.h"
+
+namespace cli {
+namespace {
+
+std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+struct Parser {
+    explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+
+    const std::vector<std::string>& args;
+    std::size_t next = 0;
+    CliOptions options;
+    std::string error;
+
+    bool Fail(const std::string& message) {
+        if (error.empty()) error = message;
+        return false;
+    }
+
+    // The value of an option, given as "--name VALUE" or "--name=VALUE".
+    bool Value(const std::string& name, const std::optional<std::string>& inlineValue,
+               std::optional<std::string>& into) {
+        if (into) return Fail(name + Cp(texts::Twice));
+        if (inlineValue) {
+            into = *inlineValue;
+            return true;
+        }
+        if (next >= args.size()) return Fail(name + Cp(texts::NeedsValue));
+        into = args[next++];
+        return true;
+    }
+
+    bool Flag(const std::string& name, const std::optional<std::string>& inlineValue, bool& into) {
+        if (inlineValue) return Fail(Cp(texts::UnknownOption) + name + "=" + *inlineValue);
+        into = true;
+        return true;
+    }
+
+    bool Table(const std::string& name) {
+        if (name == "all") {
+            for (const auto& step : convert::RunOrder()) options.tables.insert(step.id);
+            return true;
+        }
+        const convert::TableStep* step = convert::FindTable(name);
+        if (!step) return Fail(Cp(texts::UnknownTable) + name + Cp(texts::KnownTables));
+        options.tables.insert(step->id);
+        return true;
+    }
+
+    bool Option(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::optional<std::string> inlineValue;
+        if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
+        if (name == "--agenda") return Value(name, inlineValue, options.agenda);
+        if (name == "--target") return Value(name, inlineValue, options.target);
+        if (name == "--source") return Value(name, inlineValue, options.source);
+        if (name == "--templates") return Value(name, inlineValue, options.templates);
+        if (name == "--log") return Value(name, inlineValue, options.log);
+        if (name == "--overwrite") return Flag(name, inlineValue, options.overwrite);
+        if (name == "--append") return Flag(name, inlineValue, options.append);
+        if (name == "--keep-deleted") return Flag(name, inlineValue, options.keepDeleted);
+        if (name == "--help" || name == "-h") return Flag(name, inlineValue, options.help);
+        if (name == "--version") return Flag(name, inlineValue, options.version);
+        return Fail(Cp(texts::UnknownOption) + arg);
+    }
+
+    void ParseAll() {
+        bool onlyTables = false;
+        while (next < args.size()) {
+            const std::string& arg = args[next++];
+            if (!onlyTables && arg == "--") {
+                onlyTables = true;
+            } else if (!onlyTables && arg.size() > 1 && arg[0] == '-') {
+                if (!Option(arg)) return;
+            } else if (!Table(arg)) {
+                return;
+            }
+        }
+    }
+
+    // What must hold together; asked only when nothing else is wrong and no help
+    // or version was asked for.
+    void CheckWhole() {
+        if (options.agenda && options.target) Fail(Cp(texts::BothAgendas));
+        else if (!options.agenda && !options.target) Fail(Cp(texts::NoAgenda));
+        else if (options.overwrite && options.append) Fail(Cp(texts::BothWays));
+        else if (!options.overwrite && !options.append) Fail(Cp(texts::NoWay));
+        else if (options.tables.empty()) Fail(Cp(texts::NoTables));
+    }
+};
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    Parser parser(args);
+    parser.ParseAll();
+    if (parser.error.empty() && !parser.options.help && !parser.options.version) parser.CheckWhole();
+    return {parser.options, parser.error};
+}
+
+} // namespace cli

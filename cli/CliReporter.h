@@ -1,0 +1,38 @@
+#pragma once
+// The command line's side of a conversion: each log line is written to the log
+// and printed on standard output as it comes; progress goes to standard error,
+// one line per table rewritten in place, only when that is a terminal.
+#include <cstdio>
+#include <string>
+
+#include "convert/Reporter.h"
+
+namespace cli {
+
+class CliReporter : public convert::Reporter {
+public:
+    CliReporter(std::string logPath, std::FILE* out, std::FILE* progressOut, bool showProgress);
+    ~CliReporter() override;
+
+    void ShowState(std::int32_t count, const std::string& text) override;
+    void Progress(std::int32_t done, std::int32_t total) override;
+    bool StopRequested() override;
+
+private:
+    void EndProgressLine();
+
+    std::string logPath_;
+    std::FILE* out_;
+    std::FILE* progressOut_;
+    bool showProgress_;
+    bool progressShown_ = false;
+};
+
+// "   1200 / 5000 (24 %)": records done, all records and percent.
+std::string ProgressLine(std::int32_t done, std::int32_t total);
+
+// Set by Ctrl+C (or a termination request): the run stops between records.
+void CatchStopSignals();
+bool StopSignalled();
+
+} // namespace cli

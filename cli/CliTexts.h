@@ -1,0 +1,54 @@
+#pragma once
+// The command line's own texts, UTF-8 as the console shows them.
+namespace cli::texts {
+
+inline constexpr const char* Usage =
+    "Použití: konverze-cli (--agenda N | --target SLOŽKA) (--overwrite | --append) [volby] TABULKY...\n"
+    "\n"
+    "Převede data ze staré verze programu do tabulek nové verze, stejně jako okno programu.\n"
+    "\n"
+    "Agenda:\n"
+    "  --agenda N          agenda s číslem N ze souboru zavody.ini vedle programu\n"
+    "  --target SLOŽKA     složka nových tabulek (místo --agenda)\n"
+    "  --source SLOŽKA     složka starých souborů (výchozí: složka agendy)\n"
+    "  --templates SLOŽKA  složka prázdných šablon (výchozí: DEFAULT vedle programu)\n"
+    "Způsob převodu (právě jedno):\n"
+    "  --overwrite         přepsat existující záznamy\n"
+    "  --append            přidat ke stávajícím záznamům\n"
+    "Další volby:\n"
+    "  --keep-deleted      importovat i vymazané záznamy (výchozí: vynechat)\n"
+    "  --log SOUBOR        protokol běhu (výchozí: import.log vedle programu)\n"
+    "  --help, --version\n"
+    "Tabulky (převádějí se vždy v tomto pořadí):\n"
+    "  adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady, nebo all\n"
+    "Složky lze psát ve tvaru systému (/srv/ucto/data) i Windows (Z:\\srv\\ucto\\data).\n"
+    "\n"
+    "Příklad:\n"
+    "  konverze-cli --agenda 1 --overwrite all\n"
+    "\n"
+    "Návratový kód: 0 vše převedeno, 1 některá tabulka nepřevedena nebo hlášení, 2 chybné zadání.\n";
+
+inline constexpr const char* Program = "konverze-cli: ";
+inline constexpr const char* SeeHelp = " (nápověda: konverze-cli --help)";
+inline constexpr const char* UnknownOption = "neznámá volba ";
+inline constexpr const char* NeedsValue = " potřebuje hodnotu";
+inline constexpr const char* UnknownTable = "neznámá tabulka ";
+inline constexpr const char* KnownTables =
+    "; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady nebo all";
+inline constexpr const char* NoTables =
+    "chybí tabulky: vyjmenujte je (adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady) nebo "
+    "zadejte all";
+inline constexpr const char* NoWay = "zvolte způsob převodu: --overwrite nebo --append";
+inline constexpr const char* BothWays = "--overwrite a --append se vylučují; zvolte jedno z nich";
+inline constexpr const char* NoAgenda = "chybí agenda: zadejte --agenda N nebo --target SLOŽKA";
+inline constexpr const char* BothAgendas = "--agenda a --target se vylučují; zadejte jedno z nich";
+inline constexpr const char* Twice = " je zadána dvakrát; zadejte ji jen jednou";
+inline constexpr const char* NoFolder = "složka neexistuje: ";
+inline constexpr const char* NoAgendaList = "seznam agend neexistuje: ";
+inline constexpr const char* UnreadableAgendaList = "seznam agend nelze přečíst: ";
+inline constexpr const char* AgendaNotListed = "agenda ";
+inline constexpr const char* NotInList = " není v seznamu ";
+inline constexpr const char* Listed = "; jsou v něm: ";
+inline constexpr const char* Stopped = "převod přerušen";
+
+} // namespace cli::texts

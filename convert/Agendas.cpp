@@ -1,0 +1,16 @@
+#include "convert/Agendas.h"
+
+#include "support/Text.h"
+
+namespace convert {
+
+std::string AgendaListPath(const std::string& appDir) { return appDir + "zavody.ini"; }
+
+std::optional<std::string> AgendaFolder(const std::string& appDir, const std::string& agendaLine) {
+    const std::string folder = support::GetTabItem(agendaLine, 3);
+    if (folder.empty()) return std::nullopt;
+    const bool absolute = folder.find(':') != std::string::npos || folder.find("\\\\") != std::string::npos;
+    return support::AddBackslash(absolute ? folder : appDir + folder);
+}
+
+} // namespace convert

@@ -1,0 +1,48 @@
+#include "convert/FieldCopy.h"
+
+#include "dbf/dbTable.h"
+
+namespace convert {
+namespace {
+
+template <typename Slot>
+FieldCopy SlotCopy(const char* field, Slot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::Get(r, slot); }};
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+} // namespace
+
+FieldCopy Copy(const char* field, legacy::layouts::TextSlot slot) { return SlotCopy(field, slot); }
+FieldCopy Copy(const char* field, legacy::layouts::CharSlot slot) { return SlotCopy(field, slot); }
+FieldCopy Copy(const char* field, legacy::layouts::RealSlot slot) { return SlotCopy(field, slot); }
+FieldCopy Copy(const char* field, legacy::layouts::BoolSlot slot) { return SlotCopy(field, slot); }
+FieldCopy Copy(const char* field, legacy::layouts::Int32Slot slot) { return SlotCopy(field, slot); }
+
+FieldCopy Copy(const char* field, legacy::layouts::DateSlot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return DateTime{legacy::layouts::Get(r, slot)}; }};
+}
+
+FieldCopy Copy(const char* field, legacy::layouts::ByteSlot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue {
+                return static_cast<std::int32_t>(legacy::layouts::Get(r, slot));
+            }};
+}
+
+void WriteField(dbTable& target, const char* field, const FieldValue& value) {
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](const std::string& text) { target.SetFieldStr(field, text); },
+                   [&](std::int32_t number) { target.SetFieldInt(field, number); },
+                   [&](long double number) { target.SetFieldFloat(field, number); },
+                   [&](DateTime moment) { target.SetFieldDate(field, moment.value); },
+                   [&](bool truth) { target.SetFieldBool(field, truth); },
+               },
+               value);
+}
+
+} // namespace convert

@@ -1,0 +1,23 @@
+#pragma once
+// What one conversion is asked to do: a plain value that the window builds from its
+// controls and the command line builds from its options. Texts and folders are
+// Windows-1250, folders Windows paths ending in a backslash.
+#include <string>
+#include <vector>
+
+namespace convert {
+
+struct Job {
+    std::string TargetDir;    // folder of the new tables
+    std::string TemplateDir;  // folder of the empty template tables
+    std::string SourceDir;    // folder of the old files; their names are appended unchanged
+    bool overwrite = false;   // the target is emptied before the import; otherwise records are added
+    bool leaveOutDeleted = false;  // records the old file marks as deleted are not imported
+    // Names of the payment methods, in the order of their numbers in the new tables.
+    std::vector<std::string> payMethods;
+};
+
+// The payment methods as the new version numbers them.
+std::vector<std::string> DefaultPayMethods();
+
+} // namespace convert
