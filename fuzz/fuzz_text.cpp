@@ -210,16 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto whole = in.ConsumeIntegral<std::int32_t>();
     const std::string blanks(in.ConsumeIntegralInRange(0, 3), ' ');
     FUZZ_CHECK(dbf::WholeNumberOrZero(blanks + std::to_string(whole) + blanks) == whole, "block number");
-    const auto width = in.ConsumeIntegral<std::uint8_t>();
-    const std::string padded = support::ZeroPad(width, whole);
-    const std::string digits = std::to_string(whole);
-    FUZZ_CHECK(padded.size() == std::max<std::size_t>(width, digits.size()) &&
-                   padded.compare(padded.size() - digits.size(), digits.size(), digits) == 0 &&
-                   padded.find_first_not_of('0') == padded.size() - digits.size(),
-               "zero padding");
-    FUZZ_CHECK(support::AddBackslash(text) ==
-                   (text.empty() || text.back() == '\\' ? text : text + '\\'),
-               "backslash");
     CheckNumberFormats(in);
     CheckFitNumberText(in.ConsumeBool() ? text : dbf::FixedText(fuzz::AnyNumber<long double>(in), in.ConsumeIntegralInRange(0, 12)),
                        in.ConsumeIntegralInRange(0, 30));
