@@ -7,8 +7,8 @@
 
 namespace dbf {
 
-// Fixed notation with exactly `decimals` decimals, rounded from the value's exact
-// binary expansion, ties away from zero. A value that rounds to zero has no sign.
+// Fixed notation with exactly `decimals` decimals, rounded from the exact binary
+// value, ties away from zero. A value that rounds to zero has no sign.
 // Not-a-number and infinities give the empty text.
 std::string FixedText(long double value, int decimals);
 
