@@ -1,16 +1,18 @@
 // Fuzz target: a converter's writes on a table that may be damaged. The input's
 // parts are the data file, the memo file, the index file and the operations; the
 // operations' first byte can also drop the memo or the index file, ask for an index,
-// empty the table first and switch the value scrambling on.
+// empty the table first, switch the value scrambling on and write in bulk mode.
 //
 // Properties: a refused table keeps its files; otherwise every setter leaves the
 // field as its type stores it, a number fits its field or fills it with '*', what
 // was posted reads back through a new binding, earlier records and the header's
-// other bytes stay, and a rebuilt index holds one right entry per record.
+// other bytes stay, and a rebuilt index holds one right entry per record. Bulk mode
+// leaves the same bytes as the same writes record by record.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "dbf/NumberText.h"
 #include "dbf/dbTable.h"
@@ -28,6 +30,7 @@ enum Flags : std::uint8_t {
     CreateIndex = 4,
     ZapFirst = 8,
     Scramble = 16,
+    BulkMode = 32,
 };
 
 constexpr int MaxRecords = 6;
@@ -245,7 +248,10 @@ void CheckIndex(const dbTable& written, dbTable& check, const Files& after) {
     }
 }
 
-void Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::uint8_t flags) {
+// The operations on the files of the parts; the files they leave, none when the
+// table was refused or could only be read.
+std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::uint8_t flags,
+                         bool bulk) {
     const auto& folder = fuzz::WorkFolder();
     const std::string* dbt = parts.size() > 1 && !(flags & DropMemoFile) ? &parts[1] : nullptr;
     const std::string* idx = parts.size() > 2 && !(flags & DropIndexFile) ? &parts[2] : nullptr;
@@ -263,7 +269,7 @@ void Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::ui
         FUZZ_CHECK(!table.Post(), "Post on a refused table");
         FUZZ_CHECK(!table.Reindex(), "Reindex on a refused table");
         FUZZ_CHECK(Files::Read(folder) == before, "a refused table's files changed");
-        return;
+        return std::nullopt;
     }
     fuzz::CheckAcceptedTable(table, parts[0]);
     const fuzz::StoredHeader stored(parts[0]);
@@ -287,10 +293,13 @@ void Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::ui
         }
         FUZZ_CHECK(refused || !table.IsOpen, "a read-only table took a record");
         FUZZ_CHECK(Files::Read(folder).dbf == before.dbf, "a read-only table's data changed");
-        return;
+        return std::nullopt;
     }
 
     const std::int32_t base = zap ? 0 : static_cast<std::int32_t>(stored.Records());
+    // Small runs, so that they go out in the middle of the records too.
+    const auto bulkBufferSize = ops.ConsumeIntegralInRange<std::size_t>(1, 4096);
+    if (bulk) table.BeginBulk(bulkBufferSize);
     const int records = ops.ConsumeIntegralInRange(0, MaxRecords);
     std::vector<Expected> expected;
     Writer writer(table, ops);
@@ -308,6 +317,7 @@ void Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::ui
             expected.push_back(BlankRecord(table));
         }
     }
+    if (bulk) FUZZ_CHECK(table.EndBulk(), "bulk writes went out");
     FUZZ_CHECK(table.Close(), "close");
     if (table.HasIndex) FUZZ_CHECK(table.Reindex() == (table.KeyFields.Count > 0), "Reindex");
 
@@ -341,6 +351,30 @@ void Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::ui
     }
     CheckIndex(table, check, after);
     check.Close();
+    return after;
+}
+
+// What the operations left, and whether they asked for bulk mode.
+struct Outcome {
+    std::optional<Files> files;
+    bool bulkAsked = false;
+};
+
+// The operations with the scramble key they ask for; in bulk mode when they ask
+// for it and it is allowed.
+Outcome RunOperations(const std::vector<std::string>& parts, const std::string& opsPart, bool bulkAllowed) {
+    FuzzedDataProvider ops(reinterpret_cast<const std::uint8_t*>(opsPart.data()), opsPart.size());
+    const auto flags = ops.ConsumeIntegral<std::uint8_t>();
+    ResetDbTableSettings();
+    if (flags & Scramble) {
+        std::string key = ops.ConsumeBytesAsString(ops.ConsumeIntegralInRange(1, 8));
+        DbTableSettings().ScrambleKey = key.empty() ? "K" : key;
+    }
+    Outcome outcome;
+    outcome.bulkAsked = flags & BulkMode;
+    outcome.files = Run(parts, ops, flags, bulkAllowed && outcome.bulkAsked);
+    ResetDbTableSettings();
+    return outcome;
 }
 
 }  // namespace
@@ -352,15 +386,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> parts = fuzz::SplitParts(data, size, 4);
-    const std::string& opsPart = parts.size() > 3 ? parts[3] : std::string();
-    FuzzedDataProvider ops(reinterpret_cast<const std::uint8_t*>(opsPart.data()), opsPart.size());
-    const auto flags = ops.ConsumeIntegral<std::uint8_t>();
-    ResetDbTableSettings();
-    if (flags & Scramble) {
-        std::string key = ops.ConsumeBytesAsString(ops.ConsumeIntegralInRange(1, 8));
-        DbTableSettings().ScrambleKey = key.empty() ? "K" : key;
+    const std::string opsPart = parts.size() > 3 ? parts[3] : std::string();
+    const Outcome first = RunOperations(parts, opsPart, true);
+    if (first.bulkAsked && first.files) {
+        // The same operations record by record, from the same files.
+        const Outcome plain = RunOperations(parts, opsPart, false);
+        FUZZ_CHECK(plain.files && *plain.files == *first.files, "bulk mode left other bytes than record by record");
     }
-    Run(parts, ops, flags);
-    ResetDbTableSettings();
     return 0;
 }
