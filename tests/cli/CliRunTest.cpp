@@ -107,7 +107,8 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
     const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB\n");
+    // The box's second line (the table's file) follows on the same line.
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + "\n");
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
 }
 

@@ -53,10 +53,10 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
 }
 
 TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
-    // The old file is cut inside its second record while the first is converted
-    // (the run asks once before the table, then before each record).
+    // The old file is cut inside its second record after it was measured (the run
+    // asks once before the table, then before each record).
     reporter.onStopQuestion = [this](int question) {
-        if (question == 3) fs::resize_file(Old("USERS.DTA"), 528 + 100);
+        if (question == 2) fs::resize_file(Old("USERS.DTA"), 528 + 100);
     };
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     // Records 1 to 3 could not be read: they are not copies of record 0.
