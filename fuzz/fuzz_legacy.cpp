@@ -2,11 +2,11 @@
 // and the encodings of the old fields. The input's parts are the old file, its
 // index list and values for the field encoders.
 //
-// Properties: the file reads as whole records of each layout's size; every slot
-// decodes and encodes back to the same bytes (a 6-byte real with exponent 0 as
-// zeros, a text's length byte as far as its capacity allows); a value encoded
-// decodes as the nearest 6-byte real, halves away from zero; the index list reads
-// as the file's lines.
+// Properties: the file reads as whole records of each layout's size, one by one
+// and in blocks; every slot decodes and encodes back to the same bytes (a 6-byte
+// real with exponent 0 as zeros, a text's length byte as far as its capacity
+// allows); a value encoded decodes as the nearest 6-byte real, halves away from
+// zero; the index list reads as the file's lines.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -119,6 +119,15 @@ void CheckLayout(const std::string& path, const std::string& bytes, const std::v
         std::apply([&](auto... slot) { (CheckSlot(record, slot), ...); }, Layout::All);
     }
     FUZZ_CHECK(!table.ReadRec(count, record.data()), "no record after the last");
+    // Blocks of records, the last one running past the end of the file.
+    const std::int32_t block = std::min(count + 2, MaxRecordsRead / 2);
+    Record records(static_cast<std::size_t>(block) * Layout::RecordSize);
+    for (std::int32_t from = 0; from <= count; from += block) {
+        const std::int32_t read = table.ReadRecs(from, block, records.data());
+        FUZZ_CHECK(read == std::min(block, count - from), "records of a block from " + std::to_string(from));
+        FUZZ_CHECK(std::memcmp(records.data(), bytes.data() + from * Layout::RecordSize, read * Layout::RecordSize) == 0,
+                   "bytes of a block of records");
+    }
     FUZZ_CHECK(table.Close(), "close");
 }
 
