@@ -19,13 +19,26 @@ std::string ExactText(long double value, int decimals) {
     std::frexp(value, &exponent);
     if (value == 0 || exponent < -(4 * decimals + 8)) return "0";
     const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent);
-    // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals.
+    // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals,
+    // with room for a decimal mark of several bytes (see below).
     const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
-    std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 3), '\0');
+    std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 16), '\0');
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, fractionDigits);
     if (result.ec != std::errc()) return "0";
     buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+    // MinGW's library writes a long double through the C library's printf, which
+    // puts the process locale's decimal mark (a Czech comma) between the integer
+    // digits and the fraction: whatever stands there becomes the point.
+    if (fractionDigits > 0) {
+        const std::size_t fractionAt = buffer.size() - static_cast<std::size_t>(fractionDigits);
+        std::size_t markAt = fractionAt;
+        while (markAt > 0 && !IsDigit(buffer[markAt - 1])) --markAt;
+        if (markAt < fractionAt) {
+            buffer[markAt] = '.';
+            buffer.erase(markAt + 1, fractionAt - markAt - 1);
+        }
+    }
     return buffer;
 }
 

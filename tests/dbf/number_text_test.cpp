@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dbf/NumberText.h"
+#include "tests/common/CzechLocale.h"
 
 namespace {
 
@@ -71,8 +72,6 @@ const FitCase fitCases[] = {
     {-std::numeric_limits<long double>::max(), 0, 5, "*****"},
 };
 
-bool CzechLocale() { return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr; }
-
 }  // namespace
 
 TEST(NumberText, FixedTextRoundsTheExactValueTiesAwayFromZero) { ExpectFixedCases(); }
@@ -113,13 +112,12 @@ TEST(NumberText, WholeNumberOrZero) {
 }
 
 TEST(NumberText, UnderACzechLocaleTheSeparatorStaysAPoint) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!CzechLocale()) GTEST_SKIP() << "cs_CZ.UTF-8 is not installed";
+    const testutil::ScopedCLocale czech(testutil::kCzechCLocale);
+    if (!czech.Active()) GTEST_SKIP() << testutil::kCzechCLocale << " is not installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the locale should write a decimal comma";
     ExpectFixedCases();
     for (const auto& c : fitCases) EXPECT_EQ(dbf::FitNumber(c.value, c.decimals, c.width), c.expected);
     EXPECT_EQ(dbf::FitNumberText("12.345", 4), "12.3");
-    std::setlocale(LC_ALL, saved.c_str());
 }

@@ -1,8 +1,12 @@
 // Records: appending, positioning, posting, the deletion mark, counting, emptying.
+#include <filesystem>
+#include <optional>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 
 #include <csignal>
-#include <filesystem>
+#endif
 
 #include "TableTest.h"
 #include "platform/Clock.h"
@@ -264,14 +268,43 @@ TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-// A write that really fails: the file size limit of the process (the signal it
-// raises is ignored, so the write gives EFBIG), or a table grown to where the next
-// record would pass the format's 32-bit offsets.
+// The file size limit of the process for a scope; the signal that a write past it
+// raises is ignored, so the write fails with EFBIG. Windows has no such limit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit([[maybe_unused]] std::uintmax_t bytes) {
+#ifndef _WIN32
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+#endif
+    }
+    ~FileSizeLimit() {
+#ifndef _WIN32
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+#endif
+    }
+    // False when the host has no such limit or refused it.
+    bool Set() const { return set_; }
+
+private:
+#ifndef _WIN32
+    rlimit saved_{};
+    void (*savedSignal_)(int) = nullptr;
+#endif
+    bool set_ = false;
+};
+
+// A write that really fails: a table grown to where the next record would pass the
+// format's 32-bit offsets, or the file size limit of the process.
 TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
     struct Case {
         const char* what;
         bool sizeLimit;
-    } cases[] = {{"file size limit", true}, {"past 2 GiB", false}};
+    } cases[] = {{"past 2 GiB", false}, {"file size limit", true}};
     for (const auto& c : cases) {
         dbTable t;
         const std::string name = c.sizeLimit ? "L.DBF" : "G.DBF";
@@ -283,16 +316,13 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         ASSERT_TRUE(t.Post());
         ASSERT_EQ(t.RecNo, 2);
 
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
         // Whole records up to where the next one would pass the largest 32-bit offset.
         const std::uintmax_t grown =
             HeaderLength() + (2147483647u - HeaderLength()) / kRecordLength * static_cast<std::uintmax_t>(kRecordLength);
+        std::optional<FileSizeLimit> limit;
         if (c.sizeLimit) {
-            rlimit limited = saved;
-            limited.rlim_cur = std::filesystem::file_size(folder.Host(name));
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            limit.emplace(std::filesystem::file_size(folder.Host(name)));
+            if (!limit->Set()) GTEST_SKIP() << "no file size limit of a process (setrlimit) on this host to make the write fail";
         } else {
             // Sparse: the records after the second are a hole of zero bytes.
             std::filesystem::resize_file(folder.Host(name), grown);
@@ -305,8 +335,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         t.SetFieldStr("NAZEV", "treti");
         EXPECT_FALSE(t.Post()) << c.what;
 
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedSignal);
+        limit.reset();
         t.Close();
         const std::string prefixAfter = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
         // Record 2 is still the one posted, never overwritten by the third.

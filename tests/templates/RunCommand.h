@@ -1,12 +1,46 @@
 #pragma once
-// Runs a program with arguments (no shell interpretation of them) and collects its
-// standard output and error.
+// Runs programs beside a test: with arguments passed as they are (no shell), UTF-8
+// texts, the program searched on the PATH unless given by its path, and its
+// standard error merged into its standard output.
+#include <memory>
 #include <string>
 #include <vector>
 
 struct CommandResult {
-    int exitCode = -1;
+    int exitCode = -1;  // -1 when the program could not start or did not end normally
     std::string output;
 };
 
+// Runs the program to its end with an empty standard input; collects its output.
 CommandResult RunCommand(const std::vector<std::string>& args);
+
+// A program running beside the test, its standard input and output connected to
+// the test through pipes: for tests that work on something while it holds it.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& args);
+    // Closes both pipes and waits for the program's end.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const;
+    // The next line of its output without the line end; false at the end of the output.
+    bool ReadLine(std::string& line);
+    // Everything up to the end of its output.
+    std::string ReadAll();
+    // The program then reads the end of its input.
+    void CloseInput();
+    // Waits for the end; the exit code, or -1 (see CommandResult).
+    int Wait();
+
+private:
+    // More of the output into buffer_; false at its end.
+    bool ReadMore();
+
+    struct Handles;
+    std::unique_ptr<Handles> handles_;
+    std::string buffer_;
+    int exitCode_ = -1;
+    bool waited_ = false;
+};
