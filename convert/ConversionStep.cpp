@@ -51,7 +51,7 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
     };
 }
 
-bool Convert(const Job& job, Reporter& reporter, const Conversion& c) {
+Outcome Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
     CopyTemplateWhenMissing(job, c, targetPath);
 
@@ -60,10 +60,10 @@ bool Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     dbTable target;
     if (!target.Init(targetPath, false)) {
         platform::Ui().messageBox(Texts().initFailed);
-        return false;
+        return Outcome::NotConverted;
     }
-    if (!HasEveryField(target, c, targetPath)) return false;
-    if (job.overwrite && !target.Zap()) return false;
+    if (!HasEveryField(target, c, targetPath)) return Outcome::NotConverted;
+    if (job.overwrite && !target.Zap()) return Outcome::NotConverted;
 
     legacy::Table source;
     source.Init(job.SourceDir + c.oldFile, c.recordSize, false, c.useIndexList);
@@ -105,9 +105,9 @@ bool Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     source.Close();
     target.Close();
     if (c.reindex) target.Reindex();
-    if (stopped) return false;
+    if (stopped) return Outcome::Stopped;
     reporter.ShowState(count, "");
-    return true;
+    return Outcome::Converted;
 }
 
 } // namespace convert

@@ -37,10 +37,9 @@ struct Conversion {
     std::vector<FieldCopy> fields;
 };
 
-// Runs the steps for the job; true when the table was converted to its end.
-// Exceptions of the table objects pass on to the run; both files are released on
+// Runs the steps for the job. Exceptions of the table objects pass on to the run; both files are released on
 // the way out.
-bool Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
+Outcome Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
 
 // The skip test of the old files with a deletion flag byte: a deleted record is
 // left out when the job asks for live data only.

@@ -1,7 +1,6 @@
 #pragma once
 // The five converters, one file each: every one maps one old record layout onto one
-// new table through the common steps, and gives true when the table was converted
-// to its end.
+// new table through the common steps.
 #include <string>
 #include <vector>
 
@@ -10,11 +9,11 @@
 
 namespace convert {
 
-bool ImportAdr(const Job& job, Reporter& reporter);                // NADRESY.DTA into ADRESY
-bool ImportUsr(const Job& job, Reporter& reporter);                // USERS.DTA into UZIVATEL
-bool ImportHdr(const Job& job, Reporter& reporter, bool archive);  // HEADERS into EVIDENCE(_ARC)
-bool ImportHst(const Job& job, Reporter& reporter, bool archive);  // HISTORY into POHYBY(_ARC)
-bool ImportUhr(const Job& job, Reporter& reporter);                // FUHRADY.DTA into UHRADY
+Outcome ImportAdr(const Job& job, Reporter& reporter);                // NADRESY.DTA into ADRESY
+Outcome ImportUsr(const Job& job, Reporter& reporter);                // USERS.DTA into UZIVATEL
+Outcome ImportHdr(const Job& job, Reporter& reporter, bool archive);  // HEADERS into EVIDENCE(_ARC)
+Outcome ImportHst(const Job& job, Reporter& reporter, bool archive);  // HISTORY into POHYBY(_ARC)
+Outcome ImportUhr(const Job& job, Reporter& reporter);                // FUHRADY.DTA into UHRADY
 
 // Index of the method whose name holds the first five letters of the text,
 // upper-cased; 1 ("převodem") when none does.

@@ -7,7 +7,7 @@
 
 namespace convert {
 
-bool ImportHst(const Job& job, Reporter& reporter, bool archive) {
+Outcome ImportHst(const Job& job, Reporter& reporter, bool archive) {
     using Old = legacy::layouts::History;
     return Convert(job, reporter, {
         .table = archive ? "POHYBY_ARC" : "POHYBY",

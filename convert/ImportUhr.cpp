@@ -34,7 +34,7 @@ std::string PaymentKey(double dateTime, std::int32_t recNo) {
 
 } // namespace
 
-bool ImportUhr(const Job& job, Reporter& reporter) {
+Outcome ImportUhr(const Job& job, Reporter& reporter) {
     return Convert(job, reporter, {
         .table = "UHRADY",
         .oldFile = Old::FileName,

@@ -5,7 +5,7 @@
 
 namespace convert {
 
-bool ImportUsr(const Job& job, Reporter& reporter) {
+Outcome ImportUsr(const Job& job, Reporter& reporter) {
     using Old = legacy::layouts::Users;
     return Convert(job, reporter, {
         .table = "UZIVATEL",

@@ -9,6 +9,13 @@ namespace convert {
 
 enum class TableId;
 
+// How the conversion of one table ended.
+enum class Outcome {
+    Converted,     // to its end, with its count line
+    NotConverted,  // the table could not be used; the run goes on
+    Stopped,       // the user asked to stop; the run ends
+};
+
 class Reporter {
 public:
     virtual ~Reporter() = default;

@@ -20,10 +20,11 @@ bool Run(const Job& job, const std::set<TableId>& chosen, const std::string& log
     for (const TableStep& step : RunOrder()) {
         if (!chosen.contains(step.id)) continue;
         reporter.ShowState(-1, step.underWay);
-        if (!step.convert(job, reporter)) allConverted = false;
-        reporter.TableFinished(step.id);
+        const Outcome outcome = step.convert(job, reporter);
+        if (outcome != Outcome::Converted) allConverted = false;
         // A stop ends the run after the table it cut short.
-        if (reporter.StopRequested()) break;
+        if (outcome == Outcome::Stopped) break;
+        reporter.TableFinished(step.id);
     }
     reporter.ShowState(-1, texts.footerRule);
     reporter.ShowState(-1, texts.importEnded + platform::LongTimeText(platform::Now()));

@@ -6,22 +6,22 @@ namespace dbf {
 
 const TableTexts& Texts() {
     static const TableTexts texts{
-        platform::Cp1250FromUtf8("otvírání"),
-        platform::Cp1250FromUtf8("zavírání"),
-        platform::Cp1250FromUtf8("čtení záhlaví"),
-        platform::Cp1250FromUtf8("čtení"),
-        platform::Cp1250FromUtf8("zápisu"),
-        platform::Cp1250FromUtf8("přidání"),
-        platform::Cp1250FromUtf8("čtení memo pole"),
-        platform::Cp1250FromUtf8("Neplatný název datového pole!"),
-        "???",
-        platform::Cp1250FromUtf8("Číslo záznamu je mimo rozsah!"),
-        platform::Cp1250FromUtf8("Data pouze pro čtení!"),
-        platform::Cp1250FromUtf8("Tato transakce vyžaduje výhradní přístup!"),
-        platform::Cp1250FromUtf8("Nelze zapsat záhlaví tabulky: "),
-        platform::Cp1250FromUtf8("Nelze zkrátit soubor: "),
-        platform::Cp1250FromUtf8("Nelze zapsat záhlaví memo souboru: "),
-        platform::Cp1250FromUtf8("Nelze zapsat memo do souboru: "),
+        .opening = platform::Cp1250FromUtf8("otvírání"),
+        .closing = platform::Cp1250FromUtf8("zavírání"),
+        .readingHeader = platform::Cp1250FromUtf8("čtení záhlaví"),
+        .reading = platform::Cp1250FromUtf8("čtení"),
+        .writing = platform::Cp1250FromUtf8("zápisu"),
+        .appending = platform::Cp1250FromUtf8("přidání"),
+        .readingMemo = platform::Cp1250FromUtf8("čtení memo pole"),
+        .invalidField = platform::Cp1250FromUtf8("Neplatný název datového pole!"),
+        .unknownName = "???",
+        .recordOutOfRange = platform::Cp1250FromUtf8("Číslo záznamu je mimo rozsah!"),
+        .readOnlyData = platform::Cp1250FromUtf8("Data pouze pro čtení!"),
+        .exclusiveNeeded = platform::Cp1250FromUtf8("Tato transakce vyžaduje výhradní přístup!"),
+        .headerWriteFailed = platform::Cp1250FromUtf8("Nelze zapsat záhlaví tabulky: "),
+        .cutFailed = platform::Cp1250FromUtf8("Nelze zkrátit soubor: "),
+        .memoHeaderWriteFailed = platform::Cp1250FromUtf8("Nelze zapsat záhlaví memo souboru: "),
+        .memoWriteFailed = platform::Cp1250FromUtf8("Nelze zapsat memo do souboru: "),
     };
     return texts;
 }

@@ -6,10 +6,10 @@ namespace legacy {
 
 const TableTexts& Texts() {
     static const TableTexts texts{
-        platform::Cp1250FromUtf8("otvírání"),
-        platform::Cp1250FromUtf8("zavírání"),
-        platform::Cp1250FromUtf8("měření"),
-        platform::Cp1250FromUtf8("čtení"),
+        .opening = platform::Cp1250FromUtf8("otvírání"),
+        .closing = platform::Cp1250FromUtf8("zavírání"),
+        .measuring = platform::Cp1250FromUtf8("měření"),
+        .reading = platform::Cp1250FromUtf8("čtení"),
     };
     return texts;
 }

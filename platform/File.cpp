@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Encoding.h"
+#include "platform/FailureInjection.h"
 #include "platform/Path.h"
 
 #ifdef _WIN32
@@ -34,6 +35,8 @@ HANDLE OpenHandle(const std::string& winPath, DWORD access, DWORD share, DWORD d
 DWORD ShareMode(Share share) {
     return share == Share::Exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
+
+void SetDiskFullError() { SetLastError(ERROR_DISK_FULL); }
 
 OVERLAPPED At(std::int64_t pos) {
     OVERLAPPED ov{};
@@ -77,6 +80,8 @@ int OpenSharedForWrite(const std::string& winPath, int flags) {
     }
     return fd;
 }
+
+void SetDiskFullError() { errno = ENOSPC; }
 
 bool WriteAll(int fd, std::int64_t pos, const char* p, std::size_t n) {
     while (n > 0) {
@@ -161,9 +166,7 @@ std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) con
     return static_cast<std::int64_t>(total);
 }
 
-bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
-    if (!IsOpen() || pos < 0) return false;
-    const auto* p = static_cast<const char*>(buffer);
+bool File::WriteRaw(std::int64_t pos, const char* p, std::size_t n) {
     std::size_t total = 0;
     while (total < n) {
         DWORD part = static_cast<DWORD>(n - total < kChunk ? n - total : kChunk);
@@ -181,8 +184,7 @@ std::int64_t File::Size() const {
     return size.QuadPart;
 }
 
-bool File::Truncate(std::int64_t size) {
-    if (!IsOpen() || size < 0) return false;
+bool File::Resize(std::int64_t size) {
     FILE_END_OF_FILE_INFO info;
     info.EndOfFile.QuadPart = size;
     return SetFileInformationByHandle(static_cast<HANDLE>(handle_), FileEndOfFileInfo, &info, sizeof info) != 0;
@@ -197,7 +199,9 @@ bool DeleteFile(const std::string& winPath) {
     return DeleteFileW(WideFromCp1250(winPath).c_str()) != 0;
 }
 
-bool CreateEmptyFileAt(const std::string& winPath) {
+namespace {
+
+bool CreateEmptyRaw(const std::string& winPath) {
     // OPEN_ALWAYS and then cutting keeps a file held exclusively by another handle
     // untouched: the open itself is refused.
     HANDLE h = OpenHandle(winPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
@@ -207,7 +211,7 @@ bool CreateEmptyFileAt(const std::string& winPath) {
     return CloseHandle(h) != 0 && ok;
 }
 
-bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+bool AppendRaw(const std::string& winPath, const std::string& bytes) {
     HANDLE h = OpenHandle(winPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
@@ -220,6 +224,8 @@ bool AppendToFile(const std::string& winPath, const std::string& bytes) {
     }
     return CloseHandle(h) != 0 && ok;
 }
+
+}  // namespace
 
 #else
 
@@ -261,9 +267,8 @@ std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) con
     return static_cast<std::int64_t>(total);
 }
 
-bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
-    if (!IsOpen() || pos < 0) return false;
-    return WriteAll(fd_, pos, static_cast<const char*>(buffer), n);
+bool File::WriteRaw(std::int64_t pos, const char* p, std::size_t n) {
+    return WriteAll(fd_, pos, p, n);
 }
 
 std::int64_t File::Size() const {
@@ -272,8 +277,7 @@ std::int64_t File::Size() const {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-bool File::Truncate(std::int64_t size) {
-    if (!IsOpen() || size < 0) return false;
+bool File::Resize(std::int64_t size) {
     int rc;
     do {
         rc = ::ftruncate(fd_, static_cast<off_t>(size));
@@ -304,7 +308,9 @@ bool DeleteFile(const std::string& winPath) {
     return ::unlink(host.c_str()) == 0;
 }
 
-bool CreateEmptyFileAt(const std::string& winPath) {
+namespace {
+
+bool CreateEmptyRaw(const std::string& winPath) {
     // Not O_TRUNC: the content may only go once the lock shows nobody holds it exclusively.
     int fd = OpenSharedForWrite(winPath, O_CREAT);
     if (fd < 0) return false;
@@ -312,14 +318,64 @@ bool CreateEmptyFileAt(const std::string& winPath) {
     return ::close(fd) == 0 && ok;
 }
 
-bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+bool AppendRaw(const std::string& winPath, const std::string& bytes) {
     int fd = OpenSharedForWrite(winPath, O_CREAT | O_APPEND);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, -1, bytes.data(), bytes.size());
     return ::close(fd) == 0 && ok;
 }
 
+}  // namespace
+
 #endif
+
+// The test hook stands before the system calls; unarmed it costs one branch.
+
+bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
+    if (!IsOpen() || pos < 0) return false;
+    const auto* p = static_cast<const char*>(buffer);
+    if (faults::detail::Armed()) [[unlikely]] {
+        const std::size_t allowed = faults::detail::AllowedWrite(path_, pos, n);
+        if (allowed < n) {
+            if (allowed > 0) WriteRaw(pos, p, allowed);
+            SetDiskFullError();
+            return false;
+        }
+    }
+    return WriteRaw(pos, p, n);
+}
+
+bool File::Truncate(std::int64_t size) {
+    if (!IsOpen() || size < 0) return false;
+    if (faults::detail::Armed() && !faults::detail::AllowedResize(path_, Size(), size)) [[unlikely]] {
+        SetDiskFullError();
+        return false;
+    }
+    return Resize(size);
+}
+
+bool CreateEmptyFileAt(const std::string& winPath) {
+    if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] {
+        SetDiskFullError();
+        return false;
+    }
+    return CreateEmptyRaw(winPath);
+}
+
+bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+    if (faults::detail::Armed()) [[unlikely]] {
+        File current;
+        const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size() : 0;
+        current.Close();
+        const std::size_t allowed = faults::detail::AllowedWrite(winPath, size, bytes.size());
+        if (allowed < bytes.size()) {
+            if (allowed > 0) AppendRaw(winPath, bytes.substr(0, allowed));
+            SetDiskFullError();
+            return false;
+        }
+    }
+    return AppendRaw(winPath, bytes);
+}
 
 bool File::ReadAt(std::int64_t pos, void* buffer, std::size_t n) const {
     return ReadSomeAt(pos, buffer, n) == static_cast<std::int64_t>(n);

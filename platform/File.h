@@ -48,6 +48,10 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // The system calls behind WriteAt and Truncate, without the test hook.
+    bool WriteRaw(std::int64_t pos, const char* p, std::size_t n);
+    bool Resize(std::int64_t size);
+
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else

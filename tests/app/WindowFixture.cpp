@@ -7,46 +7,17 @@
 #include "platform/Locale.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
-
-std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+#include "tests/common/LogLines.h"
 
 void WindowFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     appDir = platform::WindowsPathFromHost(dir_.path().toStdString() + "/");
     platform::OverrideProgramFilePath(appDir + "KONVERZE.EXE");
-
-    platform::RegionalSettings czech;
-    czech.shortDateFormat = "d.M.yyyy";
-    czech.timeSeparator = ':';
-    czech.timeLeadingZero = false;
-    czech.twelveHourClock = false;
-    platform::SetRegional(czech);
-
-    auto& ui = platform::Ui();
-    ui.processMessages = [this] {
-        if (onWait) onWait();
-    };
-    ui.messageBox = [this](const std::string& text) { messages.push_back(text); };
-    ui.warningBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
-    ui.errorBox = [this](const std::string& text) { errors.push_back(text); };
-    ui.beep = [this] { ++beeps; };
-    ui.startProgram = [this](const std::string& commandLine) {
-        started.push_back(commandLine);
-        return true;
-    };
-    ui.inputQuery = [this](const std::string& title, const std::string& prompt, std::string& value) {
-        queries.push_back({title, prompt, value});
-        if (!inputReply) return false;
-        value = *inputReply;
-        return true;
-    };
 }
 
 void WindowFixture::TearDown() {
     window_.reset();
-    platform::ResetUi();
     platform::OverrideProgramFilePath("");
-    platform::ResetRegional();
 }
 
 TMainKonvDlg& WindowFixture::Window() {
@@ -68,21 +39,4 @@ void WindowFixture::WriteHostFile(const std::string& name, const std::string& by
     out << bytes;
 }
 
-std::vector<std::string> WindowFixture::LogLines() const {
-    const std::string log = ReadHostFile("import.log");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < log.size()) {
-        const std::size_t end = log.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "log does not end in CR LF";
-            lines.push_back(log.substr(start));
-            break;
-        }
-        const std::string line = log.substr(start, end - start);
-        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line end in: " << line;
-        lines.push_back(line);
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> WindowFixture::LogLines() const { return SplitLogLines(ReadHostFile("import.log")); }

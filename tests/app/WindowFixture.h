@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "app/MainKonv.h"
+#include "tests/common/UiRecorder.h"
 
-class WindowFixture : public ::testing::Test {
+class WindowFixture : public ::testing::Test, public UiRecorder {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -30,24 +31,7 @@ protected:
     // The log's lines, split at CR LF; fails the test on a line end of another kind.
     std::vector<std::string> LogLines() const;
 
-    // Recorded hook calls.
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-    std::vector<std::string> started;
-    int beeps = 0;
-    struct Query {
-        std::string title, prompt, start;
-    };
-    std::vector<Query> queries;
-    // What the input dialog answers: nothing means the user cancels.
-    std::optional<std::string> inputReply;
-    // Called from every "process pending messages" of a wait.
-    std::function<void()> onWait;
-
 private:
     QTemporaryDir dir_;
     std::unique_ptr<TMainKonvDlg> window_;
 };
-
-// Windows-1250 of a UTF-8 text.
-std::string Cp(const char* utf8);

@@ -5,6 +5,8 @@
 
 namespace {
 
+using convert::TableId;
+
 using AddressesTest = ConvertFixture;
 
 DbfRecord Address(bool deleted, const char* firma) {
@@ -48,7 +50,7 @@ std::string Entry(char mark, std::string firm) {
 
 TEST_F(AddressesTest, EveryFieldTheContactListAndTheRebuiltIndex) {
     PutIndex("ADRESY", "FIRMA");
-    Run(&TMainKonvDlg::adrChB, Overwrite, false);
+    Run(TableId::Adresy, Overwrite, false);
     EXPECT_EQ(ReadTable("ADRESY"), kAll);
     EXPECT_TRUE(messages.empty());
 
@@ -60,7 +62,7 @@ TEST_F(AddressesTest, EveryFieldTheContactListAndTheRebuiltIndex) {
 
 TEST_F(AddressesTest, DeletedAddressLeftOutOnRequest) {
     PutIndex("ADRESY", "FIRMA");
-    Run(&TMainKonvDlg::adrChB, Overwrite, true);
+    Run(TableId::Adresy, Overwrite, true);
     EXPECT_EQ(ReadTable("ADRESY"), std::vector<DbfRecord>(kAll.begin(), kAll.end() - 1));
     const std::string bytes = ReadHostFile("DATA/ADRESY.idx");
     EXPECT_EQ(bytes, IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry(' ', "JENTEL") + Entry(' ', "MEZERY") +

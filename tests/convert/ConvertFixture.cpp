@@ -1,13 +1,16 @@
 #include "ConvertFixture.h"
 
-#include <QPushButton>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "RunCommand.h"
-#include "app/RadioGroup.h"
-#include "platform/Encoding.h"
+#include "convert/ConvertTexts.h"
+#include "convert/Run.h"
+#include "platform/Ui.h"
+#include "support/Files.h"
+#include "tests/common/LogLines.h"
 
 namespace fs = std::filesystem;
 
@@ -25,26 +28,48 @@ DbfRecord With(DbfRecord record, const std::map<std::string, std::string>& chang
     return record;
 }
 
+void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
+    support::AppendLine(convert::StateLine(count, text), logPath_);
+}
+
+void RecordingReporter::Progress(std::int32_t done, std::int32_t total) { progress.emplace_back(done, total); }
+
+bool RecordingReporter::StopRequested() {
+    ++stopQuestions;
+    if (onStopQuestion) onStopQuestion(stopQuestions);
+    return stopAt > 0 && stopQuestions >= stopAt;
+}
+
 void ConvertFixture::SetUp() {
-    WindowFixture::SetUp();
+    appDir = folder_.Win("");
+    reporter = RecordingReporter(appDir + "import.log");
     fs::create_directories(HostFile("DATA"));
     fs::create_directories(HostFile("STARA"));
     fs::copy(KONVERZE_DEFAULT_DIR, HostFile("DEFAULT"), fs::copy_options::recursive);
     const CommandResult written = RunCommand({OLD_FILES_WRITER, HostFile("STARA")});
     ASSERT_EQ(written.exitCode, 0) << written.output;
-    Window().SetlblDataText(appDir + "STARA\\");
 }
 
-void ConvertFixture::Run(QCheckBox* TMainKonvDlg::*box, Way way, bool justData) {
-    TMainKonvDlg& window = Window();
-    for (QCheckBox* each : {window.adrChB, window.usrchb, window.uhrChb, window.HdrChb, window.HstchB,
-                            window.hdrArcChb, window.HstArcCHB})
-        each->setChecked(false);
-    (window.*box)->setChecked(true);
-    window.rgAkce->SetItemIndex(way);
-    window.chbJustData->setChecked(justData);
-    // Through the button, so that an exception meets the window's own handler.
-    window.BtnAkce->click();
+convert::Job ConvertFixture::MakeJob(Way way, bool justData) const {
+    convert::Job job;
+    job.TargetDir = appDir + "DATA\\";
+    job.TemplateDir = appDir + "DEFAULT\\";
+    job.SourceDir = appDir + "STARA\\";
+    job.overwrite = way == Overwrite;
+    job.leaveOutDeleted = justData;
+    job.payMethods = convert::DefaultPayMethods();
+    return job;
+}
+
+bool ConvertFixture::Run(convert::TableId table, Way way, bool justData) {
+    reporter.finished.clear();
+    reporter.progress.clear();
+    try {
+        return convert::Run(MakeJob(way, justData), {table}, appDir + "import.log", reporter);
+    } catch (const std::exception& error) {
+        platform::Ui().errorBox(error.what());
+    }
+    return false;
 }
 
 std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool raw) {
@@ -87,6 +112,8 @@ void ConvertFixture::PutIndex(const std::string& table, const std::string& key) 
     std::ofstream out(Target(table + ".idx"), std::ios::binary);
     out << IndexHeader(key);
 }
+
+std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines(folder_.Read("import.log")); }
 
 std::vector<std::string> ConvertFixture::TableLines() const {
     const auto lines = LogLines();

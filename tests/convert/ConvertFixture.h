@@ -1,14 +1,21 @@
 #pragma once
-// A window whose agenda is a fresh temporary folder: the built templates in
-// DEFAULT\, an empty target folder DATA\, and the old files written by the Free
-// Pascal writer in STARA\ (the folder lblData names). The produced tables are
-// read back with Debian's dbfread.
-#include <QCheckBox>
+// An agenda in a fresh temporary folder, converted through the core as the window
+// and the command line ask for it: the built templates in DEFAULT\, an empty
+// target folder DATA\, and the old files written by the Free Pascal writer in
+// STARA\. The produced tables are read back with Debian's dbfread.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "convert/Job.h"
+#include "convert/Reporter.h"
+#include "convert/Tables.h"
+#include "tests/common/UiRecorder.h"
+#include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
 
 // The bytes of an index file with only the key expression: 121 bytes.
@@ -22,18 +29,44 @@ struct DbfRecord {
 };
 void PrintTo(const DbfRecord& record, std::ostream* out);
 
-class ConvertFixture : public WindowFixture {
+// What a run reported, besides the log: the tables it finished, the progress, and
+// how often it asked whether to stop.
+class RecordingReporter : public convert::Reporter {
+public:
+    explicit RecordingReporter(std::string logPath) : logPath_(std::move(logPath)) {}
+    void ShowState(std::int32_t count, const std::string& text) override;
+    void Progress(std::int32_t done, std::int32_t total) override;
+    bool StopRequested() override;
+    void TableFinished(convert::TableId table) override { finished.insert(table); }
+
+    std::set<convert::TableId> finished;
+    std::vector<std::pair<std::int32_t, std::int32_t>> progress;
+    int stopQuestions = 0;
+    // Called at every stop question, before it is answered.
+    std::function<void(int question)> onStopQuestion;
+    // Answers yes from this question on (counting from 1); 0 never.
+    int stopAt = 0;
+
+private:
+    std::string logPath_;
+};
+
+class ConvertFixture : public ::testing::Test, public UiRecorder {
 protected:
     void SetUp() override;
 
     enum Way { Overwrite = 0, Append = 1 };
-    // Ticks the one table, chooses the way and the option and presses Spustit.
-    void Run(QCheckBox* TMainKonvDlg::*box, Way way, bool justData);
+    // Converts the one table with the way and the option as a run does; an
+    // exception that ends the run is recorded in `errors`, as the window shows it.
+    bool Run(convert::TableId table, Way way, bool justData);
+    convert::Job MakeJob(Way way, bool justData) const;
 
     // Present records first, then deleted ones, each in file order (dbfread's view).
     std::vector<DbfRecord> ReadTable(const std::string& table, bool raw = false);
-    // Host path of a file in the target folder.
+    // Host path of a file in the agenda's folder (and of one in the target folder).
+    std::string HostFile(const std::string& name) const { return folder_.Host(name).string(); }
     std::string Target(const std::string& name) const { return HostFile("DATA/" + name); }
+    std::string ReadHostFile(const std::string& name) const { return folder_.Read(name); }
     // Windows path of the same file, as the program names it.
     std::string TargetWin(const std::string& name) const { return appDir + "DATA\\" + name; }
     std::string Old(const std::string& name) const { return HostFile("STARA/" + name); }
@@ -41,9 +74,16 @@ protected:
     // An index file with only the key expression, as the demo agenda has them.
     void PutIndex(const std::string& table, const std::string& key) const;
 
+    std::vector<std::string> LogLines() const;
     // The lines a run of one table writes between the header and the footer.
     std::vector<std::string> TableLines() const;
     static std::string CountLine(int count);
+
+    std::string appDir;  // Windows form of the folder, ending in a backslash
+    RecordingReporter reporter{""};
+
+private:
+    testutil::TempFolder folder_;
 };
 
 // A record of expected values; texts in UTF-8, as dbfread shows them.

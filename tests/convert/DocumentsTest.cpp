@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "ConvertFixture.h"
+#include "convert/Converters.h"
 
 namespace {
+
+using convert::TableId;
 
 using DocumentsTest = ConvertFixture;
 
@@ -17,7 +20,7 @@ TEST_F(DocumentsTest, PayMethodIndexComparesTheFirstFiveLettersUpperCased) {
         {"šek", 4},      {"ka", 2},       {"inkaso", 1},   {"", 1},         {" kartou", 1},
         {"šekem", 4},    {"V HOTOVOSTI", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(Window().PayMethodIndex(Cp(c.text)), c.index) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(convert::PayMethodIndex(convert::DefaultPayMethods(), Cp(c.text)), c.index) << c.text;
 }
 
 // The fields of documents 1 to 9 of HEADERS.DTA, all made alike but for their
@@ -84,7 +87,7 @@ std::string IndexEntries(const std::vector<DbfRecord>& records) {
 
 TEST_F(DocumentsTest, EveryFieldOfEveryDocumentAndTheRebuiltIndex) {
     PutIndex("EVIDENCE", "CDOKL");
-    Run(&TMainKonvDlg::HdrChb, Overwrite, false);
+    Run(TableId::Doklady, Overwrite, false);
 
     std::vector<DbfRecord> expected{kFirst, kNoNumber};
     for (const DbfRecord& document : PlainDocuments()) expected.push_back(document);
@@ -103,7 +106,7 @@ TEST_F(DocumentsTest, EveryFieldOfEveryDocumentAndTheRebuiltIndex) {
 
 TEST_F(DocumentsTest, DocumentWithoutNumberLeftOutOnlyOnRequest) {
     PutIndex("EVIDENCE", "CDOKL");
-    Run(&TMainKonvDlg::HdrChb, Overwrite, true);
+    Run(TableId::Doklady, Overwrite, true);
 
     std::vector<DbfRecord> expected{kFirst};
     for (const DbfRecord& document : PlainDocuments()) expected.push_back(document);
@@ -113,7 +116,7 @@ TEST_F(DocumentsTest, DocumentWithoutNumberLeftOutOnlyOnRequest) {
 }
 
 TEST_F(DocumentsTest, ArchiveGoesToItsOwnTable) {
-    Run(&TMainKonvDlg::hdrArcChb, Overwrite, false);
+    Run(TableId::DokladyArchiv, Overwrite, false);
     EXPECT_EQ(ReadTable("EVIDENCE_ARC"),
               (std::vector<DbfRecord>{With(Plain(0, "1"), {{"FIRMA", "FARC001"}, {"CDOKL", "ARC001"}}),
                                       With(Plain(0, "1"), {{"FIRMA", "FARC002"},

@@ -2,10 +2,10 @@
 // on disk: a target that cannot be bound or written, an old file that is missing
 // or cut short while it is read.
 #include <filesystem>
-#include <QPushButton>
 #include <fstream>
 
 #include "ConvertFixture.h"
+#include "convert/Run.h"
 #include "RunCommand.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
@@ -14,18 +14,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using convert::TableId;
+
 using FailuresTest = ConvertFixture;
 
 TEST_F(FailuresTest, ReadOnlyMemoTableEndsTheRunAndReleasesItsFiles) {
     // The data file without its memo file opens read-only.
     fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
-    Run(&TMainKonvDlg::adrChB, Append, false);
+    Run(TableId::Adresy, Append, false);
 
     EXPECT_EQ(errors, std::vector<std::string>{Cp("Data pouze pro čtení!")});
     // The run ends inside the converter: no count line, no closing lines, no viewer.
     EXPECT_EQ(LogLines().size(), 3u);
-    EXPECT_TRUE(started.empty());
-    EXPECT_TRUE(Window().adrChB->isChecked());
+    EXPECT_TRUE(reporter.finished.empty());
 
     // Nothing holds the table's files any more.
     platform::File exclusive;
@@ -37,26 +38,21 @@ TEST_F(FailuresTest, ReadOnlyMemoTableEndsTheRunAndReleasesItsFiles) {
     old.Close();
 
     // The window is ready for another run, which now makes the table from its template.
-    Run(&TMainKonvDlg::adrChB, Append, false);
+    Run(TableId::Adresy, Append, false);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(5)}));
     EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOut) {
-    // A users table with USERID alone: each missing field brings a message box,
-    // during which the old file is cut inside its second record.
-    const std::string definitions = HostFile("users.def");
-    std::ofstream(definitions) << "TABLE UZIVATEL 0x03\nUSERID C 15\n";
-    const CommandResult made = RunCommand({KONVERZE_TEMPLATES_TOOL, definitions, HostFile("DATA")});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    platform::Ui().messageBox = [this](const std::string& text) {
-        messages.push_back(text);
-        if (messages.size() == 1) fs::resize_file(Old("USERS.DTA"), 528 + 100);
+    // The old file is cut inside its second record while the first is converted.
+    reporter.onStopQuestion = [this](int question) {
+        if (question == 2) fs::resize_file(Old("USERS.DTA"), 528 + 100);
     };
-
-    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    Run(TableId::Uzivatele, Overwrite, false);
     // Records 1 to 3 could not be read: they are not copies of record 0.
-    EXPECT_EQ(ReadTable("UZIVATEL"), (std::vector<DbfRecord>{Present({{"USERID", "novak"}})}));
+    const std::vector<DbfRecord> records = ReadTable("UZIVATEL");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fields.at("USERID"), "novak");
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(1)}));
 }
 
@@ -66,7 +62,7 @@ TEST_F(FailuresTest, RecordsThatCannotBeWrittenAreNotCounted) {
     fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
     fs::copy_file(HostFile("DEFAULT/ADRESY.DBT"), Target("ADRESY.DBT"));
     fs::resize_file(Target("ADRESY.DBT"), 2147483000);
-    Run(&TMainKonvDlg::adrChB, Append, false);
+    Run(TableId::Adresy, Append, false);
 
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(1)}));
     EXPECT_TRUE(errors.empty());
@@ -83,26 +79,24 @@ TEST_F(FailuresTest, RecordsThatCannotBeWrittenAreNotCounted) {
 
 TEST_F(FailuresTest, TargetWithoutTemplateIsReportedAndTheRunGoesOn) {
     fs::remove(HostFile("DEFAULT/ADRESY.DBF"));
-    TMainKonvDlg& window = Window();
-    Run(&TMainKonvDlg::adrChB, Overwrite, false);
+    EXPECT_FALSE(Run(TableId::Adresy, Overwrite, false));
 
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB")});
     EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import adres ...")});
-    EXPECT_FALSE(window.adrChB->isChecked());
+    EXPECT_TRUE(reporter.finished.contains(TableId::Adresy));
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
 
-    window.adrChB->setChecked(true);
-    window.usrchb->setChecked(true);
-    window.BtnAkce->click();
+    EXPECT_FALSE(convert::Run(MakeJob(Overwrite, false), {TableId::Adresy, TableId::Uzivatele},
+                              appDir + "import.log", reporter));
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
                                                       Cp("Probíhá import uživatelů ..."), CountLine(4)}));
 }
 
 TEST_F(FailuresTest, MissingOldFileLeavesTheOverwrittenTableEmpty) {
-    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    Run(TableId::Uzivatele, Overwrite, false);
     ASSERT_EQ(ReadTable("UZIVATEL").size(), 4u);
     fs::remove(Old("USERS.DTA"));
-    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    Run(TableId::Uzivatele, Overwrite, false);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(0)}));
     EXPECT_TRUE(ReadTable("UZIVATEL").empty());
 }

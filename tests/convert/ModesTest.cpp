@@ -10,7 +10,7 @@ namespace {
 
 struct ModeCase {
     const char* name;
-    QCheckBox* TMainKonvDlg::*box;
+    convert::TableId table_;
     const char* table;
     const char* underWay;
     int all;           // records taken when deleted ones are imported too
@@ -20,16 +20,16 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {"Users", &TMainKonvDlg::usrchb, "UZIVATEL", "Probíhá import uživatelů ...", 4, 2, 2, false},
-    {"Payments", &TMainKonvDlg::uhrChb, "UHRADY", "Probíhá import úhrad dokladů ...", 10, 8, 2, false},
-    {"Documents", &TMainKonvDlg::HdrChb, "EVIDENCE", "Probíhá import vystavených dokladů ...", 10, 9, 0, true},
-    {"DocumentArchive", &TMainKonvDlg::hdrArcChb, "EVIDENCE_ARC", "Probíhá import vystavených dokladů ...", 2, 2,
+    {"Users", convert::TableId::Uzivatele, "UZIVATEL", "Probíhá import uživatelů ...", 4, 2, 2, false},
+    {"Payments", convert::TableId::Uhrady, "UHRADY", "Probíhá import úhrad dokladů ...", 10, 8, 2, false},
+    {"Documents", convert::TableId::Doklady, "EVIDENCE", "Probíhá import vystavených dokladů ...", 10, 9, 0, true},
+    {"DocumentArchive", convert::TableId::DokladyArchiv, "EVIDENCE_ARC", "Probíhá import vystavených dokladů ...", 2, 2,
      0, true},
     // Movements without an item are never taken, whatever the option says.
-    {"Movements", &TMainKonvDlg::HstchB, "POHYBY", "Probíhá import historie pohybu ...", 3, 3, 0, false},
-    {"MovementArchive", &TMainKonvDlg::HstArcCHB, "POHYBY_ARC", "Probíhá import historie pohybu ...", 1, 1, 0,
+    {"Movements", convert::TableId::Pohyby, "POHYBY", "Probíhá import historie pohybu ...", 3, 3, 0, false},
+    {"MovementArchive", convert::TableId::PohybyArchiv, "POHYBY_ARC", "Probíhá import historie pohybu ...", 1, 1, 0,
      false},
-    {"Addresses", &TMainKonvDlg::adrChB, "ADRESY", "Probíhá import adres ...", 5, 4, 1, true},
+    {"Addresses", convert::TableId::Adresy, "ADRESY", "Probíhá import adres ...", 5, 4, 1, true},
 };
 
 void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
@@ -45,24 +45,24 @@ TEST_P(ModesTest, OverwriteAndAppendWithAndWithoutDeletedRecords) {
     const std::string underWay = Cp(c.underWay);
 
     // First run: the target is made from its template.
-    Run(c.box, Overwrite, false);
+    Run(c.table_, Overwrite, false);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.all)}));
     EXPECT_TRUE(std::filesystem::exists(Target(std::string(c.table) + ".DBF")));
     EXPECT_EQ(std::filesystem::exists(Target(std::string(c.table) + ".DBT")), c.memo);
     auto records = ReadTable(c.table);
     EXPECT_EQ(static_cast<int>(records.size()), c.all);
     EXPECT_EQ(DeletedCount(records), c.deletedMarks);
-    EXPECT_FALSE((Window().*c.box)->isChecked());
+    EXPECT_TRUE(reporter.finished.contains(c.table_));
 
     // Overwrite again, leaving the deleted records out.
-    Run(c.box, Overwrite, true);
+    Run(c.table_, Overwrite, true);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.justData)}));
     records = ReadTable(c.table);
     EXPECT_EQ(static_cast<int>(records.size()), c.justData);
     EXPECT_EQ(DeletedCount(records), 0);
 
     // Append everything after them.
-    Run(c.box, Append, false);
+    Run(c.table_, Append, false);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{underWay, CountLine(c.all)}));
     records = ReadTable(c.table);
     EXPECT_EQ(static_cast<int>(records.size()), c.justData + c.all);

@@ -5,6 +5,8 @@
 
 namespace {
 
+using convert::TableId;
+
 using MovementsTest = ConvertFixture;
 
 DbfRecord Movement(const char* item, const char* date, const char* time) {
@@ -36,7 +38,7 @@ const DbfRecord kFirst = Present({{"POLOZKA", "ŠROUB M8"},
                                   {"TYPD", "V"}});
 
 TEST_F(MovementsTest, EveryFieldAndTheTimeOfDayInTheRegionalFormat) {
-    Run(&TMainKonvDlg::HstchB, Overwrite, false);
+    Run(TableId::Pohyby, Overwrite, false);
     EXPECT_EQ(ReadTable("POHYBY"),
               (std::vector<DbfRecord>{kFirst, With(Movement("MATICE", "1899-12-30", "0:00:00"), {{"FIRMA", ""}}),
                                       Movement("PODLOŽKA", "2000-03-01", "9:05:09")}));
@@ -51,7 +53,7 @@ TEST_F(MovementsTest, TimeFollowsTheLeadingZeroAndTwelveHourSettings) {
     settings.timeAM = Cp("dop.");
     settings.timePM = Cp("odp.");
     platform::SetRegional(settings);
-    Run(&TMainKonvDlg::HstchB, Overwrite, false);
+    Run(TableId::Pohyby, Overwrite, false);
 
     std::vector<std::string> times;
     for (const auto& record : ReadTable("POHYBY")) times.push_back(record.fields.at("CAS"));
@@ -59,7 +61,7 @@ TEST_F(MovementsTest, TimeFollowsTheLeadingZeroAndTwelveHourSettings) {
 }
 
 TEST_F(MovementsTest, ArchiveGoesToItsOwnTable) {
-    Run(&TMainKonvDlg::HstArcCHB, Overwrite, true);
+    Run(TableId::PohybyArchiv, Overwrite, true);
     EXPECT_EQ(ReadTable("POHYBY_ARC"), (std::vector<DbfRecord>{Movement("ARCHIV", "1998-12-31", "23:59:59")}));
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+using convert::TableId;
+
 using PaymentsTest = ConvertFixture;
 
 DbfRecord Payment(bool deleted, const char* firma, const char* cdokl, const char* rate, const char* amount,
@@ -37,19 +39,19 @@ const DbfRecord kDeleted[] = {
 };
 
 TEST_F(PaymentsTest, EveryFieldWithTheRateCheckAndTheKey) {
-    Run(&TMainKonvDlg::uhrChb, Overwrite, false);
+    Run(TableId::Uhrady, Overwrite, false);
     std::vector<DbfRecord> expected(std::begin(kLive), std::end(kLive));
     expected.insert(expected.end(), std::begin(kDeleted), std::end(kDeleted));
     EXPECT_EQ(ReadTable("UHRADY"), expected);
 }
 
 TEST_F(PaymentsTest, LeftOutDeletedPaymentsKeepTheKeysOfTheOthers) {
-    Run(&TMainKonvDlg::uhrChb, Overwrite, true);
+    Run(TableId::Uhrady, Overwrite, true);
     EXPECT_EQ(ReadTable("UHRADY"), std::vector<DbfRecord>(std::begin(kLive), std::end(kLive)));
 }
 
 TEST_F(PaymentsTest, CharacterOfByteZeroIsStoredAsThatByte) {
-    Run(&TMainKonvDlg::uhrChb, Overwrite, false);
+    Run(TableId::Uhrady, Overwrite, false);
     const auto raw = ReadTable("UHRADY", true);
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ(raw[0].fields.at("BANKA"), "00");

@@ -3,6 +3,8 @@
 
 namespace {
 
+using convert::TableId;
+
 using UsersTest = ConvertFixture;
 
 DbfRecord EmptyUser(bool deleted) {
@@ -12,7 +14,7 @@ DbfRecord EmptyUser(bool deleted) {
 }
 
 TEST_F(UsersTest, EveryTextReachesItsFieldWithTheDeletionMark) {
-    Run(&TMainKonvDlg::usrchb, Overwrite, false);
+    Run(TableId::Uzivatele, Overwrite, false);
 
     // The whole 255 characters of the note; the bytes after its slot never.
     const std::string note = "Řádek poznámky " + std::string(239, 'x') + "Ž";

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace dbftest {
 

@@ -2,14 +2,9 @@
 #include <filesystem>
 #include <optional>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-
-#include <csignal>
-#endif
-
 #include "TableTest.h"
 #include "platform/Clock.h"
+#include "platform/FailureInjection.h"
 
 using namespace dbftest;
 
@@ -268,43 +263,13 @@ TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-// The file size limit of the process for a scope; the signal that a write past it
-// raises is ignored, so the write fails with EFBIG. Windows has no such limit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit([[maybe_unused]] std::uintmax_t bytes) {
-#ifndef _WIN32
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-#endif
-    }
-    ~FileSizeLimit() {
-#ifndef _WIN32
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedSignal_);
-#endif
-    }
-    // False when the host has no such limit or refused it.
-    bool Set() const { return set_; }
-
-private:
-#ifndef _WIN32
-    rlimit saved_{};
-    void (*savedSignal_)(int) = nullptr;
-#endif
-    bool set_ = false;
-};
-
 // A write that really fails: a table grown to where the next record would pass the
-// format's 32-bit offsets, or the file size limit of the process.
+// format's 32-bit offsets, or a write past a size limit (as a full disk refuses it).
 TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
     struct Case {
         const char* what;
         bool sizeLimit;
-    } cases[] = {{"past 2 GiB", false}, {"file size limit", true}};
+    } cases[] = {{"file size limit", true}, {"past 2 GiB", false}};
     for (const auto& c : cases) {
         dbTable t;
         const std::string name = c.sizeLimit ? "L.DBF" : "G.DBF";
@@ -319,10 +284,11 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         // Whole records up to where the next one would pass the largest 32-bit offset.
         const std::uintmax_t grown =
             HeaderLength() + (2147483647u - HeaderLength()) / kRecordLength * static_cast<std::uintmax_t>(kRecordLength);
-        std::optional<FileSizeLimit> limit;
+        std::optional<platform::faults::ScopedWriteFailure> limit;
         if (c.sizeLimit) {
-            limit.emplace(std::filesystem::file_size(folder.Host(name)));
-            if (!limit->Set()) GTEST_SKIP() << "no file size limit of a process (setrlimit) on this host to make the write fail";
+            platform::faults::WriteFailure failure;
+            failure.sizeLimit = static_cast<std::int64_t>(std::filesystem::file_size(folder.Host(name)));
+            limit.emplace(failure);
         } else {
             // Sparse: the records after the second are a hole of zero bytes.
             std::filesystem::resize_file(folder.Host(name), grown);

@@ -13,7 +13,7 @@
 #include "RunCommand.h"
 #include "legacy/OldFields.h"
 #include "legacy/Table.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/common/Witness.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/Ui.h"
 #include "platform/Path.h"
 #include "support/Text.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "RunCommand.h"
 #include "platform/File.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/SecondProcess.h"
 
 using namespace platform;

@@ -7,7 +7,7 @@
 #include "platform/Encoding.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace platform;
 using testutil::TempFolder;

@@ -5,7 +5,7 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Path.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace testutil {
 

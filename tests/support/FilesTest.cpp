@@ -5,7 +5,7 @@
 #include "platform/File.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace support;
 using testutil::TempFolder;

@@ -1,5 +1,8 @@
 #include "RunCommand.h"
 
+#include <atomic>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #ifdef _WIN32
@@ -8,6 +11,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <process.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +20,17 @@
 #include <unistd.h>
 extern char** environ;
 #endif
+
+namespace {
+
+// A file for one program's standard error, unique among the processes running tests.
+std::filesystem::path NewErrorFile() {
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("konverze-stderr-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+}
+
+} // namespace
 
 #ifdef _WIN32
 
@@ -61,14 +76,26 @@ struct ChildProcess::Handles {
     HANDLE output = nullptr;
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args) : handles_(std::make_unique<Handles>()) {
+ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput errorOutput)
+    : handles_(std::make_unique<Handles>()) {
     if (args.empty()) return;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE errors = nullptr;
+    if (errorOutput == ErrorOutput::Apart) {
+        errorFile_ = NewErrorFile();
+        errors = CreateFileW(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (errors == INVALID_HANDLE_VALUE) return;
+    }
     HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
-    if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) return;
+    if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+        CloseHandleOnce(errors);
+        return;
+    }
     if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
         CloseHandle(inRead);
         CloseHandle(inWrite);
+        CloseHandleOnce(errors);
         return;
     }
     // Only the program's ends are inherited.
@@ -82,12 +109,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) : handles_(std:
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = inRead;
     si.hStdOutput = outWrite;
-    si.hStdError = outWrite;
+    si.hStdError = errors ? errors : outWrite;
     PROCESS_INFORMATION pi{};
     const bool started =
         CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != 0;
     CloseHandle(inRead);
     CloseHandle(outWrite);
+    CloseHandleOnce(errors);
     if (!started) {
         CloseHandle(inWrite);
         CloseHandle(outRead);
@@ -104,6 +132,7 @@ ChildProcess::~ChildProcess() {
     CloseHandleOnce(handles_->output);
     Wait();
     CloseHandleOnce(handles_->process);
+    RemoveErrorFile();
 }
 
 bool ChildProcess::Started() const {
@@ -150,13 +179,24 @@ struct ChildProcess::Handles {
     int output = -1;
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& args) : handles_(std::make_unique<Handles>()) {
+ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput errorOutput)
+    : handles_(std::make_unique<Handles>()) {
     if (args.empty()) return;
+    int errors = -1;
+    if (errorOutput == ErrorOutput::Apart) {
+        errorFile_ = NewErrorFile();
+        errors = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (errors < 0) return;
+    }
     int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        CloseOnce(errors);
+        return;
+    }
     if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
+        CloseOnce(errors);
         return;
     }
     std::vector<std::string> copies = args;
@@ -167,12 +207,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) : handles_(std:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, errors >= 0 ? errors : out[1], 2);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
+    CloseOnce(errors);
     if (rc != 0) {
         ::close(in[1]);
         ::close(out[0]);
@@ -187,6 +228,7 @@ ChildProcess::~ChildProcess() {
     CloseInput();
     CloseOnce(handles_->output);
     Wait();
+    RemoveErrorFile();
 }
 
 bool ChildProcess::Started() const {
@@ -244,8 +286,20 @@ std::string ChildProcess::ReadAll() {
     return std::exchange(buffer_, std::string());
 }
 
-CommandResult RunCommand(const std::vector<std::string>& args) {
-    ChildProcess child(args);
+std::string ChildProcess::Errors() const {
+    std::ifstream in(errorFile_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ChildProcess::RemoveErrorFile() {
+    std::error_code ignored;
+    if (!errorFile_.empty()) std::filesystem::remove(errorFile_, ignored);
+}
+
+namespace {
+
+CommandResult Run(const std::vector<std::string>& args, ChildProcess::ErrorOutput errorOutput) {
+    ChildProcess child(args, errorOutput);
     CommandResult result;
     if (!child.Started()) {
         result.output = "cannot start " + (args.empty() ? std::string("(nothing)") : args[0]);
@@ -254,5 +308,16 @@ CommandResult RunCommand(const std::vector<std::string>& args) {
     child.CloseInput();
     result.output = child.ReadAll();
     result.exitCode = child.Wait();
+    result.errors = child.Errors();
     return result;
+}
+
+} // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& args) {
+    return Run(args, ChildProcess::ErrorOutput::Merged);
+}
+
+CommandResult RunCommandSplit(const std::vector<std::string>& args) {
+    return Run(args, ChildProcess::ErrorOutput::Apart);
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "RunCommand.h"
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/common/Witness.h"
 #include "templates/ReadTableDefs.h"
 #include "templates/TemplateImage.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
 #include "support/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tools/OldFiles.h"
 
 namespace tools_tests {

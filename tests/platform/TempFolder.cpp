@@ -1,4 +1,4 @@
-#include "tests/common/TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 #include <fstream>
 #include <iterator>

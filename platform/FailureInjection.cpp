@@ -1,0 +1,117 @@
+#include "platform/FailureInjection.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform::faults {
+namespace {
+
+struct State {
+    WriteFailure failure;
+    std::int64_t seen = 0;
+    std::int64_t failed = 0;
+};
+
+std::mutex& Guard() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWith(const std::string& path, const std::string& end) {
+    if (end.size() > path.size()) return false;
+    return std::equal(end.begin(), end.end(), path.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
+bool NameMatches(const WriteFailure& failure, const std::string& winPath) {
+    if (failure.names.empty()) return true;
+    return std::any_of(failure.names.begin(), failure.names.end(),
+                       [&](const std::string& end) { return EndsWith(winPath, end); });
+}
+
+// Counts a matching write and tells whether it fails.
+bool Fails(State& state) {
+    const std::int64_t index = state.seen++;
+    const WriteFailure& f = state.failure;
+    const bool fails = f.once ? index == f.after : index >= f.after;
+    if (fails) ++state.failed;
+    return fails;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::atomic<bool> armed{false};
+
+std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n) {
+    std::lock_guard<std::mutex> lock(Guard());
+    State& state = Current();
+    const WriteFailure& f = state.failure;
+    if (!NameMatches(f, winPath)) return n;
+    const bool limited = f.sizeLimit >= 0;
+    if (limited && pos + static_cast<std::int64_t>(n) <= f.sizeLimit) return n;
+    if (!Fails(state)) return n;
+    if (!limited) return 0;
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(f.sizeLimit - pos, 0, static_cast<std::int64_t>(n)));
+}
+
+bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize) {
+    std::lock_guard<std::mutex> lock(Guard());
+    State& state = Current();
+    const WriteFailure& f = state.failure;
+    if (!NameMatches(f, winPath)) return true;
+    if (f.sizeLimit >= 0 && toSize <= f.sizeLimit) return true;
+    // A full disk still lets a file shrink; a passing I/O error may hit that too.
+    if (!f.once && fromSize >= 0 && toSize <= fromSize) return true;
+    return !Fails(state);
+}
+
+bool AllowedCreate(const std::string& winPath) {
+    std::lock_guard<std::mutex> lock(Guard());
+    State& state = Current();
+    const WriteFailure& f = state.failure;
+    // An empty file passes no size limit.
+    if (!NameMatches(f, winPath) || f.sizeLimit >= 0) return true;
+    return !Fails(state);
+}
+
+}  // namespace detail
+
+void Arm(const WriteFailure& failure) {
+    std::lock_guard<std::mutex> lock(Guard());
+    Current() = State{failure, 0, 0};
+    detail::armed.store(true, std::memory_order_relaxed);
+}
+
+void FailWritesAfter(std::int64_t n) { Arm({{}, n, false, -1}); }
+
+void FailWritesTo(const std::string& nameEnd, std::int64_t after) { Arm({{nameEnd}, after, false, -1}); }
+
+void FailWritesPast(std::int64_t sizeLimit) { Arm({{}, 0, false, sizeLimit}); }
+
+void CountWrites() { Arm({{}, std::numeric_limits<std::int64_t>::max(), false, -1}); }
+
+void Disarm() {
+    std::lock_guard<std::mutex> lock(Guard());
+    detail::armed.store(false, std::memory_order_relaxed);
+}
+
+std::int64_t WritesSeen() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Current().seen;
+}
+
+std::int64_t WritesFailed() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Current().failed;
+}
+
+}  // namespace platform::faults

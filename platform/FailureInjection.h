@@ -1,0 +1,71 @@
+#pragma once
+// For tests only: makes chosen writes of this layer fail as on a full disk, the
+// same on every host (no file size limits, no signals), so that the failure paths
+// of every writer can be reached. The writes are File::WriteAt, File::Truncate,
+// AppendToFile and CreateEmptyFileAt. A refused write gives false with the
+// system's disk-full error set (ENOSPC, ERROR_DISK_FULL), as a real one does.
+// Unarmed, a write pays one relaxed load and a branch that is never taken.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace platform::faults {
+
+struct WriteFailure {
+    // Files whose names end with one of these (letter case aside); empty: every file.
+    std::vector<std::string> names;
+    // Matching writes that still pass before the first one fails.
+    std::int64_t after = 0;
+    // Only that one write fails, as a passing I/O error; any write may then fail,
+    // cutting a file included. Otherwise the disk stays full: every matching write
+    // from then on fails, except cutting a file shorter, which frees space.
+    bool once = false;
+    // From 0 up: only writes that reach past this size match, and the part below
+    // the limit is written before the failure, as a file size limit does.
+    std::int64_t sizeLimit = -1;
+};
+
+void Arm(const WriteFailure& failure);
+// The first n writes pass; every later one fails.
+void FailWritesAfter(std::int64_t n);
+// Writes to files whose names end so fail (after that many of them passed).
+void FailWritesTo(const std::string& nameEnd, std::int64_t after = 0);
+// Writes reaching past the size fail; the part below it is written.
+void FailWritesPast(std::int64_t sizeLimit);
+// Counts the writes without failing any (WritesSeen tells how many an operation makes).
+void CountWrites();
+void Disarm();
+
+// Matching writes since arming, the failed ones included, and how many failed.
+std::int64_t WritesSeen();
+std::int64_t WritesFailed();
+
+// Armed for one scope.
+class ScopedWriteFailure {
+public:
+    explicit ScopedWriteFailure(const WriteFailure& failure) { Arm(failure); }
+    ~ScopedWriteFailure() { Disarm(); }
+    ScopedWriteFailure(const ScopedWriteFailure&) = delete;
+    ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
+};
+
+namespace detail {
+
+extern std::atomic<bool> armed;
+
+inline bool Armed() { return armed.load(std::memory_order_relaxed); }
+
+// How many of the n bytes at pos of the file may be written: n when the write
+// passes, fewer when it fails.
+std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n);
+// Whether the file may be cut or extended from one size to the other.
+bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize);
+// Whether the file may be created (or emptied).
+bool AllowedCreate(const std::string& winPath);
+
+}  // namespace detail
+
+}  // namespace platform::faults

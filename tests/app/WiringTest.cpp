@@ -1,0 +1,63 @@
+// The window's inputs reach the core's job: the folders, the way of transfer,
+// chbJustData and the payment methods of edZpUhr; and its run reaches the core.
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "WindowFixture.h"
+#include "app/RadioGroup.h"
+
+namespace {
+
+using WiringTest = WindowFixture;
+
+TEST_F(WiringTest, FoldersComeFromTheWindow) {
+    auto& window = Window();
+    window.TargetDir = "D:\\UCTO\\";
+    window.SetlblDataText("E:\\STARA\\");
+    const convert::Job job = window.MakeJob();
+    EXPECT_EQ(job.TargetDir, "D:\\UCTO\\");
+    EXPECT_EQ(job.SourceDir, "E:\\STARA\\");
+    EXPECT_EQ(job.TemplateDir, appDir + "DEFAULT\\");
+}
+
+TEST_F(WiringTest, WayOfTransferFromTheRadioGroup) {
+    auto& window = Window();
+    const struct {
+        int item;
+        bool overwrite;
+    } cases[] = {{0, true}, {1, false}, {-1, false}};
+    for (const auto& c : cases) {
+        window.rgAkce->SetItemIndex(c.item);
+        EXPECT_EQ(window.MakeJob().overwrite, c.overwrite) << c.item;
+    }
+}
+
+TEST_F(WiringTest, LeavingOutDeletedFollowsTheTick) {
+    auto& window = Window();
+    EXPECT_TRUE(window.MakeJob().leaveOutDeleted);  // ticked by design
+    window.chbJustData->setChecked(false);
+    EXPECT_FALSE(window.MakeJob().leaveOutDeleted);
+}
+
+TEST_F(WiringTest, PaymentMethodsAreTheItemsOfTheHiddenList) {
+    auto& window = Window();
+    EXPECT_EQ(window.MakeJob().payMethods, convert::DefaultPayMethods());
+    window.edZpUhr->clear();
+    window.edZpUhr->addItem(QString::fromUtf8("šekem"));
+    EXPECT_EQ(window.MakeJob().payMethods, std::vector<std::string>{Cp("šekem")});
+}
+
+TEST_F(WiringTest, TicksChooseTheTablesOfTheRun) {
+    auto& window = Window();
+    for (const auto& step : convert::RunOrder()) window.TableBox(step.id)->setChecked(false);
+    window.HstArcCHB->setChecked(true);
+    window.rgAkce->SetItemIndex(1);
+    window.BtnAkceClick();
+    // No template and no old file here: only its under-way line, then the message.
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB")});
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The command line read into options: what is accepted and what each wrong usage
+// says.
+#include <gtest/gtest.h>
+
+#include "cli/CliOptions.h"
+#include "platform/Encoding.h"
+
+namespace {
+
+using convert::TableId;
+
+std::vector<std::string> Args(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> args;
+    for (const char* a : utf8) args.push_back(platform::Cp1250FromUtf8(a));
+    return args;
+}
+
+TEST(CliOptionsTest, ReadsEveryOptionInBothForms) {
+    const auto parsed = cli::ParseCommandLine(Args({"--target", "Z:\\ucto\\", "--source=/stara data", "--templates",
+                                                    "D:\\šablony", "--log=x.log", "--append", "--keep-deleted",
+                                                    "uhrady", "adresy", "uhrady"}));
+    ASSERT_EQ(parsed.error, "");
+    const cli::CliOptions& o = parsed.options;
+    EXPECT_EQ(o.target, "Z:\\ucto\\");
+    EXPECT_EQ(o.source, "/stara data");
+    EXPECT_EQ(o.templates, platform::Cp1250FromUtf8("D:\\šablony"));
+    EXPECT_EQ(o.log, "x.log");
+    EXPECT_TRUE(o.append);
+    EXPECT_FALSE(o.overwrite);
+    EXPECT_TRUE(o.keepDeleted);
+    EXPECT_FALSE(o.agenda);
+    EXPECT_EQ(o.tables, (std::set<TableId>{TableId::Uhrady, TableId::Adresy}));
+}
+
+TEST(CliOptionsTest, AllNamesEveryTable) {
+    const auto parsed = cli::ParseCommandLine(Args({"--agenda", "2", "--overwrite", "pohyby", "all"}));
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.tables.size(), convert::TableCount);
+    EXPECT_EQ(parsed.options.agenda, "2");
+}
+
+TEST(CliOptionsTest, HelpAndVersionNeedNothingElse) {
+    EXPECT_TRUE(cli::ParseCommandLine(Args({"--help"})).options.help);
+    EXPECT_TRUE(cli::ParseCommandLine(Args({"-h"})).options.help);
+    EXPECT_TRUE(cli::ParseCommandLine(Args({"--version"})).options.version);
+    EXPECT_EQ(cli::ParseCommandLine(Args({"--help"})).error, "");
+}
+
+TEST(CliOptionsTest, WrongUsageSaysWhatIsWrong) {
+    const struct {
+        std::initializer_list<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--agenda", "1", "--overwrite", "--bogus", "all"}, "neznámá volba --bogus"},
+        {{"--agenda", "1", "--overwrite", "adresa"},
+         "neznámá tabulka adresa; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady "
+         "nebo all"},
+        {{"--agenda", "1", "--overwrite", "--append", "all"}, "--overwrite a --append se vylučují; zvolte jedno z nich"},
+        {{"--agenda", "1", "all"}, "zvolte způsob převodu: --overwrite nebo --append"},
+        {{"--overwrite", "all"}, "chybí agenda: zadejte --agenda N nebo --target SLOŽKA"},
+        {{"--agenda", "1", "--target", "x", "--overwrite", "all"},
+         "--agenda a --target se vylučují; zadejte jedno z nich"},
+        {{"--agenda", "1", "--overwrite"},
+         "chybí tabulky: vyjmenujte je (adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady) nebo "
+         "zadejte all"},
+        {{"--agenda", "1", "--overwrite", "all", "--log"}, "--log potřebuje hodnotu"},
+        {{"--agenda", "1", "--agenda", "2", "--overwrite", "all"}, "--agenda je zadána dvakrát; zadejte ji jen jednou"},
+        {{"--agenda", "1", "--overwrite=yes", "all"}, "neznámá volba --overwrite=yes"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = cli::ParseCommandLine(Args(c.args));
+        EXPECT_EQ(platform::Utf8FromCp1250(parsed.error), c.error);
+    }
+}
+
+TEST(CliOptionsTest, TablesAfterDoubleDashMayLookLikeOptions) {
+    const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", "--overwrite", "--", "--append"}));
+    EXPECT_EQ(platform::Utf8FromCp1250(parsed.error),
+              "neznámá tabulka --append; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv "
+              "uhrady nebo all");
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// konverze-cli end to end: a copy of the program beside the demo agenda, run as a
+// script would run it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "RunCommand.h"
+#include "platform/Encoding.h"
+#include "tests/common/LogLines.h"
+#include "tests/platform/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Windows' C library ends the lines of standard output and error with CR LF.
+#ifdef _WIN32
+constexpr const char* kLineEnd = "\r\n";
+#else
+constexpr const char* kLineEnd = "\n";
+#endif
+
+// The program's file name as built (Windows starts only a name ending in .exe).
+const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
+
+class CliRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program folder: the program, zavody.ini, DEFAULT\ and the demo's DATA\.
+        fs::copy(KONVERZE_OUTPUT_DIR, folder.Host(), fs::copy_options::recursive);
+        fs::remove(folder.Host("konverze"));
+        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName, fs::copy_options::overwrite_existing);
+        for (const auto& entry : fs::directory_iterator(folder.Host("DATA")))
+            if (entry.path().extension() == ".DBF" || entry.path().extension() == ".DBT") fs::remove(entry.path());
+    }
+
+    CommandResult Cli(std::vector<std::string> args) const {
+        args.insert(args.begin(), (folder.Host() / kCliName).string());
+        return RunCommandSplit(args);
+    }
+
+    std::vector<std::string> LogLines(const std::string& name = "import.log") const {
+        return SplitLogLines(folder.Read(name));
+    }
+
+    testutil::TempFolder folder;
+};
+
+// Log lines as the console shows them, one per line.
+std::string Console(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += platform::Utf8FromCp1250(line) + kLineEnd;
+    return text;
+}
+
+TEST_F(CliRunTest, DemoAgendaInBothWaysWithAndWithoutDeletedRecords) {
+    struct Step {
+        std::vector<std::string> args;
+        std::vector<int> counts;  // in the run's order
+    };
+    const Step steps[] = {
+        {{"--agenda", "1", "--overwrite", "all"}, {35, 8, 45, 28, 76, 39, 58}},
+        {{"--agenda", "1", "--overwrite", "--keep-deleted", "all"}, {40, 8, 50, 30, 76, 39, 60}},
+        {{"--agenda", "1", "--append", "uhrady", "adresy"}, {35, 58}},
+    };
+    for (const Step& step : steps) {
+        const CommandResult result = Cli(step.args);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");  // no terminal: no progress
+        const auto lines = LogLines();
+        EXPECT_EQ(result.output, Console(lines));
+        std::vector<int> counts;
+        const std::regex count(" - provedeno pro (\\d+) z\xE1znam\xF9");
+        for (const auto& line : lines) {
+            std::smatch m;
+            if (std::regex_match(line, m, count)) counts.push_back(std::stoi(m[1]));
+        }
+        EXPECT_EQ(counts, step.counts);
+        EXPECT_EQ(lines.back().rfind("Import ukon\xE8" "en ", 0), 0u) << lines.back();
+    }
+}
+
+TEST_F(CliRunTest, TargetSourceTemplatesAndLogInHostOrWindowsForm) {
+    fs::create_directories(folder.Host("NOVA"));
+    const std::string stara = folder.Host("DATA").string();
+    const CommandResult result = Cli({"--target", folder.Win("NOVA"), "--source", stara, "--templates",
+                                      folder.Host("DEFAULT").string(), "--log", folder.Host("run.log").string(),
+                                      "--overwrite", "uzivatele"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_TRUE(fs::exists(folder.Host("NOVA/UZIVATEL.DBF")));
+    EXPECT_EQ(LogLines("run.log").size(), 6u);
+    EXPECT_FALSE(fs::exists(folder.Host("import.log")));
+}
+
+TEST_F(CliRunTest, WrongUsageExitsWithTwoAndOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--agenda", "9", "--overwrite", "all"}, "agenda 9 není v seznamu "},
+        {{"--target", "/nonexistent/x", "--overwrite", "all"}, "složka neexistuje: Z:\\nonexistent\\x\\ (--target)"},
+        {{"--agenda", "1", "--source", "/nonexistent", "--overwrite", "all"}, "složka neexistuje: "},
+        {{"--agenda", "1", "--overwrite", "nic"}, "neznámá tabulka nic"},
+        {{"--agenda", "1", "all"}, "zvolte způsob převodu"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_NE(result.errors.find(std::string("konverze-cli: ") + c.message), std::string::npos) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_EQ(result.output, "");
+    }
+    EXPECT_FALSE(fs::exists(folder.Host("import.log")));
+}
+
+TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
+    fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
+    const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, std::string("konverze-cli: Chyba inicializace TB") + kLineEnd);
+    EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
+}
+
+TEST_F(CliRunTest, HelpAndVersion) {
+    const CommandResult help = Cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("konverze-cli --agenda 1 --overwrite all"), std::string::npos);
+    const CommandResult version = Cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("konverze-cli ") + KONVERZE_VERSION + kLineEnd);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The core as its callers meet it: a target that lacks fields, progress, the stop
+// question, and the payment methods that come with the job.
+#include <filesystem>
+#include <fstream>
+
+#include "ConvertFixture.h"
+#include "RunCommand.h"
+#include "convert/Converters.h"
+#include "convert/Run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using convert::TableId;
+using CoreTest = ConvertFixture;
+
+std::string Bytes(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CoreTest, TargetLackingFieldsIsNamedOnceAndLeftUntouched) {
+    // A users table with USERID alone, holding one record of an earlier run.
+    const std::string definitions = HostFile("users.def");
+    std::ofstream(definitions) << "TABLE UZIVATEL 0x03\nUSERID C 15\n";
+    const CommandResult made = RunCommand({KONVERZE_TEMPLATES_TOOL, definitions, HostFile("DATA")});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string before = Bytes(Target("UZIVATEL.DBF"));
+
+    EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Cp("Tabulka ") + TargetWin("UZIVATEL.DBF") +
+                               Cp(" nemá pole, která převod zapisuje: ADR1, ADR2, ADR3, POZN, PASSWD, TEL, FAX, "
+                                  "Banka, CU, RIGHTS. Tabulka zůstala beze změny."));
+    EXPECT_EQ(Bytes(Target("UZIVATEL.DBF")), before);
+    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import uživatelů ...")});
+    EXPECT_EQ(reporter.stopQuestions, 0);  // no record was looked at
+}
+
+TEST_F(CoreTest, ProgressRunsFromNoneToAllOfTheOldRecords) {
+    EXPECT_TRUE(Run(TableId::Uhrady, Overwrite, true));
+    ASSERT_GE(reporter.progress.size(), 2u);
+    // Ten old records, two of them left out: progress counts old records.
+    EXPECT_EQ(reporter.progress.front(), std::make_pair(0, 10));
+    EXPECT_EQ(reporter.progress.back(), std::make_pair(10, 10));
+    // Paced: a small table goes by within one report interval.
+    EXPECT_LE(reporter.progress.size(), 3u);
+    EXPECT_EQ(reporter.stopQuestions, 10);
+}
+
+TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
+    reporter.stopAt = 3;
+    const bool all = convert::Run(MakeJob(Overwrite, false), {TableId::Uhrady, TableId::Adresy, TableId::Uzivatele},
+                                  appDir + "import.log", reporter);
+    EXPECT_FALSE(all);
+    // Addresses come first in a run; it stops there, before its third record.
+    EXPECT_EQ(reporter.stopQuestions, 3);
+    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import adres ...")});
+    EXPECT_FALSE(reporter.finished.contains(TableId::Uzivatele));
+    EXPECT_FALSE(reporter.finished.contains(TableId::Uhrady));
+}
+
+TEST_F(CoreTest, PaymentMethodsComeWithTheJob) {
+    convert::Job job = MakeJob(Overwrite, false);
+    job.payMethods = {Cp("kartou"), Cp("převodem"), Cp("v hotovosti")};
+    convert::ImportHdr(job, reporter, false);
+    std::map<std::string, std::string> methodOf;
+    for (const DbfRecord& record : ReadTable("EVIDENCE")) methodOf[record.fields.at("CDOKL")] = record.fields.at("ZPUHR");
+    EXPECT_EQ(methodOf["D2"], "2");  // "hotově": the third method of this job's list
+    EXPECT_EQ(methodOf["D3"], "1");  // "dobírkou": none of them, so the default
+    EXPECT_EQ(methodOf["D4"], "0");  // "kartou VISA"
+}
+
+} // namespace

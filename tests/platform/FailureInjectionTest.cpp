@@ -1,0 +1,155 @@
+// The test hook that makes writes fail as on a full disk.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+#include "platform/FailureInjection.h"
+#include "platform/File.h"
+#include "tests/platform/TempFolder.h"
+
+using namespace platform;
+using testutil::TempFolder;
+
+namespace {
+
+// The system's own error of the last call, as a real full disk leaves it.
+void ClearSystemError() {
+#ifdef _WIN32
+    SetLastError(ERROR_SUCCESS);
+#else
+    errno = 0;
+#endif
+}
+
+bool SystemErrorIsDiskFull() {
+#ifdef _WIN32
+    return GetLastError() == ERROR_DISK_FULL;
+#else
+    return errno == ENOSPC;
+#endif
+}
+
+class FailureInjection : public ::testing::Test {
+protected:
+    void TearDown() override { faults::Disarm(); }
+
+    // An open file of the bytes.
+    File OpenWith(const std::string& name, const std::string& bytes) {
+        dir.Write(name, bytes);
+        File f;
+        EXPECT_TRUE(f.Open(dir.Win(name), Access::ReadWrite, Share::DenyNone));
+        return f;
+    }
+
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(FailureInjection, CountedWritesFailFromTheNthOnOrOnlyOnce) {
+    struct Case {
+        const char* what;
+        std::int64_t after;
+        bool once;
+        std::vector<bool> passes;  // of six one-byte writes
+    } cases[] = {
+        {"counting only", INT64_MAX, false, {true, true, true, true, true, true}},
+        {"disk full after 2", 2, false, {true, true, false, false, false, false}},
+        {"one failure, the third", 2, true, {true, true, false, true, true, true}},
+        {"from the first", 0, false, {false, false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        File f = OpenWith("T.DBF", "");
+        faults::Arm({{}, c.after, c.once, -1});
+        std::string expected;
+        for (std::size_t i = 0; i < c.passes.size(); ++i) {
+            const char byte = static_cast<char>('a' + i);
+            ClearSystemError();
+            const bool written = f.WriteAt(static_cast<std::int64_t>(i), &byte, 1);
+            const bool diskFull = SystemErrorIsDiskFull();
+            EXPECT_EQ(written, c.passes[i]) << c.what << " write " << i;
+            EXPECT_EQ(diskFull, !c.passes[i]) << c.what << " write " << i;
+            // A refused write leaves nothing; the gap of a later one is a zero byte.
+            expected += c.passes[i] ? byte : '\0';
+        }
+        faults::Disarm();
+        f.Close();
+        std::string onDisk = dir.Read("T.DBF");
+        expected.resize(onDisk.size());
+        EXPECT_EQ(onDisk, expected) << c.what;
+        EXPECT_EQ(faults::WritesSeen(), 6) << c.what;
+        EXPECT_EQ(faults::WritesFailed(), std::count(c.passes.begin(), c.passes.end(), false)) << c.what;
+        // Disarmed, everything passes again.
+        File g = OpenWith("U.DBF", "");
+        EXPECT_TRUE(g.WriteAt(0, "x", 1));
+    }
+}
+
+TEST_F(FailureInjection, OnlyFilesOfTheNamesFailAndOnlyTheirWritesCount) {
+    File dbf = OpenWith("a.dbf", "");
+    File dbt = OpenWith("A.DBT", "");
+    File idx = OpenWith("A.idx", "");
+    faults::Arm({{".DBT", ".IDX"}, 1, false, -1});
+    EXPECT_TRUE(dbf.WriteAt(0, "d", 1));
+    EXPECT_TRUE(dbt.WriteAt(0, "m", 1));   // first matching write passes
+    EXPECT_TRUE(dbf.WriteAt(1, "d", 1));
+    EXPECT_FALSE(idx.WriteAt(0, "i", 1));  // letter case aside
+    EXPECT_FALSE(dbt.WriteAt(1, "m", 1));
+    EXPECT_TRUE(dbf.WriteAt(2, "d", 1));
+    EXPECT_EQ(faults::WritesSeen(), 3);
+
+    faults::FailWritesTo("import.log");
+    EXPECT_FALSE(AppendToFile(dir.Win("import.log"), "line\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("import.log")));
+    EXPECT_TRUE(dbf.WriteAt(3, "d", 1));
+}
+
+TEST_F(FailureInjection, SizeLimitWritesThePartBelowItAsAFileSizeLimitDoes) {
+    File f = OpenWith("T.DBF", "0123");
+    faults::FailWritesPast(6);
+    EXPECT_TRUE(f.WriteAt(0, "ab", 2));      // in place
+    EXPECT_TRUE(f.WriteAt(4, "45", 2));      // up to the limit exactly
+    EXPECT_FALSE(f.WriteAt(5, "XYZ", 3));    // one byte goes in, then the failure
+    EXPECT_FALSE(f.WriteAt(8, "Q", 1));      // wholly past: nothing
+    EXPECT_FALSE(f.Truncate(7));             // extending past the limit
+    EXPECT_TRUE(f.Truncate(5));              // cutting
+    EXPECT_TRUE(f.Truncate(6));
+    EXPECT_EQ(faults::WritesSeen(), 3);
+    f.Close();
+    EXPECT_EQ(dir.Read("T.DBF"), std::string("ab234", 5) + '\0');
+
+    dir.Write("import.log", "12345");
+    EXPECT_FALSE(AppendToFile(dir.Win("import.log"), "678"));
+    EXPECT_EQ(dir.Read("import.log"), "123456");
+    EXPECT_TRUE(CreateEmptyFileAt(dir.Win("new.idx")));
+}
+
+TEST_F(FailureInjection, AFullDiskStillLetsFilesShrinkAPassingErrorMayNot) {
+    for (bool once : {false, true}) {
+        File f = OpenWith("T.DBF", "0123456789");
+        faults::Arm({{}, 0, once, -1});
+        EXPECT_EQ(f.Truncate(4), !once) << once;
+        faults::Arm({{}, 0, once, -1});
+        EXPECT_FALSE(f.Truncate(20)) << once;
+        faults::Arm({{}, 0, once, -1});
+        EXPECT_FALSE(CreateEmptyFileAt(dir.Win("NEW.DBF"))) << once;
+        faults::Disarm();
+        EXPECT_FALSE(std::filesystem::exists(dir.Host("NEW.DBF")));
+        EXPECT_EQ(f.Size(), once ? 10 : 4) << once;
+    }
+}
+
+TEST_F(FailureInjection, ScopedFailureDisarmsAtTheEndOfItsScope) {
+    File f = OpenWith("T.DBF", "");
+    {
+        faults::ScopedWriteFailure full(faults::WriteFailure{{}, 0, false, -1});
+        EXPECT_FALSE(f.WriteAt(0, "x", 1));
+    }
+    EXPECT_TRUE(f.WriteAt(0, "x", 1));
+}
