@@ -12,12 +12,14 @@ set(CMAKE_RC_COMPILER ${_konverze_mingw}-windres)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Programs built here (the template writer, the generator, the tests) run under
-# Wine, at build time and in ctest alike.
+# Wine, at build time and in ctest alike. (Debian's wine runs wine64 when there is
+# no 32-bit Wine.) Paths of the build tree that the tests are given stay host paths:
+# under Wine they name the same files on drive Z:, the current drive of every test.
 find_program(KONVERZE_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KONVERZE_WINE})
 
-# Libraries and headers come from the MinGW tree (and from prefixes the caller
-# adds, such as a GoogleTest built with this file); programs from the host.
+# Libraries and headers come from the MinGW tree, programs from the host. A package
+# built with this file elsewhere (GoogleTest) is named by its <Package>_DIR.
 set(CMAKE_FIND_ROOT_PATH /usr/${_konverze_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -121,7 +121,7 @@ TEST_F(LocaleTest, HostSettingsOfNamedLocales) {
 #else
     const Case cases[] = {
         {"C", {"MM/dd/yy", ':', true, false, "AM", "PM"}, "03/05/24"},
-        {"cs_CZ.UTF-8", {"d.M.yyyy", ':', false, false, "", ""}, "5\\.3\\.2024"},
+        {"cs_CZ.UTF-8", {"d.M.yyyy", ':', true, false, "", ""}, "5\\.3\\.2024"},
     };
 #endif
     for (const auto& c : cases) {

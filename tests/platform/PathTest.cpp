@@ -102,8 +102,11 @@ TEST(Path, HostPathsInWindowsForm) {
         {"/srv/účto/data", "Z:\\srv\\účto\\data"},
     };
     for (const auto& [host, win] : cases) {
-        const std::string path = Cp1250FromUtf8(host);
-        EXPECT_EQ(WindowsPathFromHost(path), kWindowsHost ? path : Cp1250FromUtf8(win)) << host;
+        if (kWindowsHost) {
+            EXPECT_EQ(WindowsPathFromHost(Cp1250FromUtf8(host)), Cp1250FromUtf8(host)) << host;
+        } else {
+            EXPECT_EQ(WindowsPathFromHost(host), Cp1250FromUtf8(win)) << host;
+        }
     }
 }
 
