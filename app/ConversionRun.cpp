@@ -1,6 +1,8 @@
 // The conversion run behind "Spustit" and its status line with the import log.
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
 #include <set>
 
 #include "app/MainKonv.h"
@@ -43,7 +45,10 @@ void TMainKonvDlg::BtnAkceClick(QObject* /*Sender*/) {
 
     WindowReporter reporter(*this);
     convert::Run(MakeJob(), chosen, LogPath(), reporter);
-    if (platform::FileExists(LogPath())) platform::Ui().startProgram("NotePad.exe " + LogPath());
+    if (!platform::FileExists(LogPath())) return;
+    // Without a text viewer the user still learns where the log is.
+    if (!platform::Ui().startProgram("NotePad.exe " + LogPath()))
+        platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + LogPath());
 }
 
 void TMainKonvDlg::ShowState(std::int32_t count, const std::string& text) {
@@ -55,9 +60,20 @@ void TMainKonvDlg::ShowState(std::int32_t count, const std::string& text) {
     } restFont{StatePnl};
 
     const std::string line = convert::StateLine(count, text);
+    StateProgress->setVisible(false);
     StatePnl->setText(ScreenText(line));
     support::AppendLine(line, LogPath());
     support::Delay(StateWaitMs);
+}
+
+void TMainKonvDlg::ShowProgress(std::int32_t done, std::int32_t total) {
+    StateProgress->setRange(0, std::max(total, 1));
+    StateProgress->setValue(std::min(done, std::max(total, 1)));
+    StateProgress->setVisible(true);
+}
+
+void TMainKonvDlg::ShowRunEnd(bool complete) {
+    if (!complete) SetPanelFont(StatePnl, 10, Qt::red);
 }
 
 convert::Job TMainKonvDlg::MakeJob() const {

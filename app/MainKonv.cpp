@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -39,6 +40,7 @@ constexpr int LblDataRight = 328;
 constexpr int LblDataTop = 62;
 constexpr int LblDataHeight = 13;
 constexpr int LblDataEmptyWidth = 3;
+constexpr int LblDataGap = 8;  // between Label1 and the longest folder shown
 
 // "MS Sans Serif" 8 pt where it exists; elsewhere the system's sans at 8 pt, since
 // Qt's usual 9 pt clips the captions laid out for the design font. The usual
@@ -126,6 +128,11 @@ void TMainKonvDlg::CreateControls() {
     StatePnl->setPalette(black);
     StatePnl->setFocusPolicy(Qt::NoFocus);
 
+    StateProgress = new QProgressBar(StatePnl);
+    StateProgress->setGeometry(2, StatePnl->height() - 5, StatePnl->width() - 4, 3);
+    StateProgress->setTextVisible(false);
+    StateProgress->setVisible(false);
+
     btnCancel = new QPushButton(QString::fromUtf8(maintexts::btnCancel), this);
     btnCancel->setGeometry(254, 318, 75, 25);
 
@@ -159,7 +166,7 @@ void TMainKonvDlg::CreateControls() {
         {StatePnl, "StatePnl"},   {btnCancel, "btnCancel"}, {GroupBox1, "GroupBox1"}, {adrChB, "adrChB"},
         {usrchb, "usrchb"},       {uhrChb, "uhrChb"},       {HdrChb, "HdrChb"},       {HstchB, "HstchB"},
         {hdrArcChb, "hdrArcChb"}, {HstArcCHB, "HstArcCHB"}, {chbJustData, "chbJustData"},
-        {edData, "edData"},       {edZpUhr, "edZpUhr"}};
+        {edData, "edData"},       {edZpUhr, "edZpUhr"},     {StateProgress, "StateProgress"}};
     for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
 }
 
@@ -192,17 +199,23 @@ void TMainKonvDlg::PressBtnAkce() {
     if (running_) return;
     {
         QScopedValueRollback<bool> underWay(running_, true);
+        stopAsked_ = false;
+        EnableOptions(false);
         Guarded([this] { BtnAkceClick(BtnAkce); });
+        EnableOptions(true);
+        StateProgress->setVisible(false);
     }
-    if (closePending_) {
-        closePending_ = false;
-        close();
-    }
+}
+
+void TMainKonvDlg::EnableOptions(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{GroupBox1, rgAkce, chbJustData, edData, BtnAkce, lblData})
+        control->setEnabled(enabled);
 }
 
 void TMainKonvDlg::reject() {
     if (running_) {
-        closePending_ = true;
+        // Asked once; the run stops between two records and puts its table back.
+        if (!stopAsked_ && platform::Ui().confirm(maintexts::CoreTexts().stopQuestion)) stopAsked_ = true;
         return;
     }
     QDialog::reject();
@@ -224,7 +237,7 @@ void TMainKonvDlg::showEvent(QShowEvent* event) {
 }
 
 bool TMainKonvDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblData && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == lblData && event->type() == QEvent::MouseButtonDblClick && !running_) {
         Guarded([this] { lblDataDblClick(lblData); });
         return true;
     }
@@ -274,12 +287,18 @@ void TMainKonvDlg::btnCancelClick(QObject* /*Sender*/) { close(); }
 
 // --- what the converters read
 
-std::string TMainKonvDlg::lblDataText() const { return CoreText(lblData->text()); }
+std::string TMainKonvDlg::lblDataText() const { return lblDataFolder_; }
 
 void TMainKonvDlg::SetlblDataText(const std::string& folder) {
-    lblData->setText(ScreenText(folder));
+    lblDataFolder_ = folder;
+    // A long folder is shortened in the middle rather than run over Label1; the
+    // tooltip has it whole.
+    const QString whole = ScreenText(folder);
+    const int widest = LblDataRight - (Label1->geometry().right() + 1 + LblDataGap);
+    lblData->setText(lblData->fontMetrics().elidedText(whole, Qt::ElideMiddle, widest));
+    lblData->setToolTip(whole + QLatin1Char('\n') + QString::fromUtf8(maintexts::lblDataHint));
     // Sized to its text and anchored at its right edge, so it grows to the left.
-    const int width = folder.empty() ? LblDataEmptyWidth : lblData->sizeHint().width();
+    const int width = folder.empty() ? LblDataEmptyWidth : std::min(widest, lblData->sizeHint().width());
     lblData->setGeometry(LblDataRight - width, LblDataTop, width, LblDataHeight);
 }
 

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class RadioGroup;
 
@@ -41,6 +42,8 @@ public:
     QCheckBox* chbJustData;
     QComboBox* edData;
     QComboBox* edZpUhr;  // never shown: the list of payment-method names
+    // Inside the foot of StatePnl: how far the current table is, during a run.
+    QProgressBar* StateProgress;
 
     std::string AppDir;
     std::string TargetDir;
@@ -80,14 +83,20 @@ public:
     std::string LogPath() const { return AppDir + "import.log"; }
     bool RunUnderWay() const { return running_; }
 
+    // What a run shows and asks while it goes: the current table's progress, whether
+    // the user asked to stop, and its end (in red when not every table was converted).
+    void ShowProgress(std::int32_t done, std::int32_t total);
+    bool StopAsked() const { return stopAsked_; }
+    void ShowRunEnd(bool complete);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
-    // Esc, the title bar and btnCancelClick all end here; during a run the close
-    // waits for the run's end.
+    // Esc, the title bar and btnCancelClick all end here; during a run they ask
+    // whether to stop it, and the window stays open.
     void reject() override;
 
 private:
@@ -95,11 +104,14 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void PressBtnAkce();
+    // The options and Spustit take no input while a run goes.
+    void EnableOptions(bool enabled);
     // Calls a handler so that no exception reaches Qt: its message goes to the
     // error box and the window stays open.
     template <typename Handler>
     void Guarded(Handler&& handler);
 
     bool running_ = false;
-    bool closePending_ = false;
+    bool stopAsked_ = false;
+    std::string lblDataFolder_;  // the whole folder; the label may show it shortened
 };

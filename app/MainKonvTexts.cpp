@@ -14,6 +14,8 @@ const Core& CoreTexts() {
         .inputTitle = Cp("Vstup dat"),
         .inputPrompt = Cp("Zadejte zdrojové uložiště dat"),
         .cannotReadFile = Cp("Nelze přečíst soubor "),
+        .stopQuestion = Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem."),
+        .noLogViewer = Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v souboru "),
         .unknownError = Cp("Neznámá chyba"),
     };
     return texts;

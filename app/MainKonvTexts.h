@@ -28,9 +28,13 @@ inline constexpr const char* HstArcCHB = "Archív pohybů";
 inline constexpr const char* chbJustData = "Neimportovat vymazané záznamy";
 inline constexpr const char* edZpUhrHint = "Způsob úhrady";
 
-// Buttons of the input dialog.
+// Buttons of the input dialog and of a question.
 inline constexpr const char* InputOk = "OK";
 inline constexpr const char* InputCancel = "Storno";
+inline constexpr const char* ConfirmYes = "Ano";
+inline constexpr const char* ConfirmNo = "Ne";
+// lblData's tooltip: the whole folder, then this hint.
+inline constexpr const char* lblDataHint = "Dvojklikem zadáte jinou složku starých dat.";
 
 // Texts that enter the core, Windows-1250.
 struct Core {
@@ -38,6 +42,8 @@ struct Core {
     std::string inputTitle;       // lblData's input dialog
     std::string inputPrompt;
     std::string cannotReadFile;   // + path
+    std::string stopQuestion;     // Konec, Esc or the title bar during a run
+    std::string noLogViewer;      // + the log's path, when no viewer could be started
     std::string unknownError;     // an exception that carries no message
 };
 const Core& CoreTexts();

@@ -56,5 +56,13 @@ void InstallQtUiHooks() {
     };
     ui.errorBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::Critical, appCaption, text); };
     ui.inputQuery = InputQuery;
+    ui.confirm = [appCaption](const std::string& text) {
+        QMessageBox box(QMessageBox::Question, appCaption, ScreenText(text), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf8(maintexts::ConfirmYes));
+        box.button(QMessageBox::No)->setText(QString::fromUtf8(maintexts::ConfirmNo));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     ui.beep = [] { QApplication::beep(); };
 }

@@ -1,17 +1,28 @@
 #pragma once
-// The window's side of a conversion: report lines go to ShowState, and a finished
-// table loses its tick.
+// The window's side of a conversion: report lines go to ShowState, progress to the
+// bar in the status panel, a converted table loses its tick, and between records
+// the window handles its input (Konec asks whether to stop) a few dozen times a
+// second.
+#include <cstdint>
+
 #include "convert/Reporter.h"
 
 class TMainKonvDlg;
 
 class WindowReporter : public convert::Reporter {
 public:
-    explicit WindowReporter(TMainKonvDlg& window) : window_(window) {}
+    explicit WindowReporter(TMainKonvDlg& window);
 
     void ShowState(std::int32_t count, const std::string& text) override;
+    void Progress(std::int32_t done, std::int32_t total) override;
+    bool StopRequested() override;
     void TableFinished(convert::TableId table) override;
+    void RunFinished(bool complete) override;
+
+    // Pending input and painting are handled at most this long apart.
+    static constexpr std::int32_t PollMs = 40;
 
 private:
     TMainKonvDlg& window_;
+    std::uint32_t lastPoll_;
 };

@@ -7,6 +7,7 @@
 #include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
+#include "platform/Folders.h"
 #include "support/Text.h"
 #include "support/Trim.h"
 

@@ -1,12 +1,17 @@
 #include "convert/ConversionStep.h"
 
+#include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "convert/ConvertTexts.h"
 #include "convert/ProgressPace.h"
+#include "convert/TableBackup.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
+#include "platform/Folders.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -15,21 +20,77 @@ namespace convert {
 namespace {
 
 constexpr std::int32_t WaitAfterCopyMs = 200;
+// The old file is read this many bytes at a time, not one record per read.
+constexpr std::size_t ReadAheadBytes = 256 * 1024;
 
-// A missing target is made from its empty template. A target .DBF without its
-// .DBT is left alone: it then opens read-only, as a damaged table should.
-void CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath) {
-    if (platform::FileExists(targetPath)) return;
+// The old records in blocks; a record the block does not hold whole (a file cut
+// short meanwhile) is read on its own, and fails as it would have.
+class RecordSource {
+public:
+    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount)
+        : table_(table),
+          size_(static_cast<std::size_t>(recordSize)),
+          count_(recordCount),
+          perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
+          block_(static_cast<std::size_t>(perBlock_) * size_) {}
+
+    bool Read(std::int32_t recNo, std::uint8_t* record) {
+        if (recNo < first_ || recNo >= first_ + held_) {
+            first_ = recNo;
+            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
+        }
+        if (recNo < first_ + held_) {
+            const auto* from = block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
+            std::copy(from, from + size_, record);
+            return true;
+        }
+        return table_.ReadRec(recNo, record);
+    }
+
+private:
+    legacy::Table& table_;
+    std::size_t size_;
+    std::int32_t count_;
+    std::int32_t perBlock_;
+    std::vector<std::uint8_t> block_;
+    std::int32_t first_ = 0;
+    std::int32_t held_ = 0;
+};
+
+// The system's words for the failure just seen, or a plain one.
+std::string FailureReason() {
+    std::string reason = platform::LastSystemErrorText();
+    return reason.empty() ? Texts().writeFailed : reason;
+}
+
+// A file copied under a temporary name beside its place, then renamed into it:
+// the place holds the whole file or nothing of it.
+bool CopyWhole(const std::string& from, const std::string& to, std::string& reason) {
+    const std::string part = to + ".part";
+    if (support::CopyDataFile(from, part) && platform::RenameFile(part, to)) return true;
+    reason = FailureReason();
+    platform::DeleteFile(part);
+    return false;
+}
+
+// A missing target is made from its empty template, the memo file first, so that
+// a .DBF never stands without its .DBT. A target .DBF without its .DBT is left
+// alone: it then opens read-only, as a damaged table should.
+bool CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath,
+                             std::string& reason) {
+    if (platform::FileExists(targetPath)) return true;
     const std::string templatePath = job.TemplateDir + c.table + ".DBF";
-    if (!platform::FileExists(templatePath)) return;
-    support::CopyDataFile(templatePath, targetPath);
-    if (c.withMemo) support::CopyDataFile(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT");
+    if (!platform::FileExists(templatePath)) return true;
+    if (c.withMemo && !CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT", reason))
+        return false;
+    if (!CopyWhole(templatePath, targetPath, reason)) return false;
     if (c.waitAfterCopy) support::Delay(WaitAfterCopyMs);
+    return true;
 }
 
 // Every field that the converter writes must be in the target; one message names
 // the ones that are not, before anything is changed.
-bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath) {
+bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath, Reporter& reporter) {
     std::string missing;
     for (const FieldCopy& copy : c.fields) {
         if (target.FieldNo(copy.field) > 0) continue;
@@ -40,7 +101,99 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const auto& texts = Texts();
     platform::Ui().messageBox(texts.missingFieldsOf + targetPath + texts.missingFields + missing + ". " +
                               texts.tableUnchanged);
+    reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
+}
+
+// " - 3 záznamy nebylo možné přečíst", with the plural form the count asks for.
+std::string UnreadLine(std::int32_t count) {
+    const auto& texts = Texts();
+    const std::string& form = count == 1 ? texts.unreadOne : count >= 2 && count <= 4 ? texts.unreadFew : texts.unreadMany;
+    return texts.unreadRecords + std::to_string(count) + form;
+}
+
+TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
+
+// The steps from the template copy to the count line, on a table whose files are
+// saved. Every early end gives its outcome; the caller puts the files back.
+TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
+    const auto& texts = Texts();
+    const std::string targetPath = job.TargetDir + c.table + ".DBF";
+    std::string reason;
+    if (!CopyTemplateWhenMissing(job, c, targetPath, reason)) return Failed(reason);
+
+    // The table closes its files when it goes out of scope, also on an exception.
+    dbTable target;
+    if (!target.Init(targetPath, false)) {
+        platform::Ui().messageBox(texts.initFailed + "\n" + targetPath);
+        reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
+        return {Outcome::NotConverted, ""};
+    }
+    if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
+    // Looked up once: the loop writes by field number.
+    std::vector<int> fieldNos;
+    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
+    if (job.overwrite && !target.Zap()) return Failed(FailureReason());
+    if (!target.Open()) return Failed(FailureReason());
+    // A failed table is put back whole, so nothing needs each record on disk the
+    // moment it is posted: the writes go out in large blocks.
+    if (job.bulkWrites) target.BeginBulk();
+
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
+    std::int32_t count = 0;
+    std::int32_t unread = 0;
+    const std::int32_t recordCount = source.RecCount();
+    RecordSource records(source, c.recordSize, recordCount);
+    ProgressPace progress(reporter, recordCount);
+    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
+        if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
+        progress.Done(recNo);
+        // A record that could not be read is left out: the buffer would still hold
+        // the record before it.
+        if (!records.Read(recNo, record.data())) {
+            ++unread;
+            continue;
+        }
+        if (c.skip && c.skip(record.data(), job.leaveOutDeleted)) continue;
+        if (c.prepare) c.prepare(record.data());
+        target.AppendBlank();
+        // No current record: the blank record could not be written.
+        if (target.RecNo == 0) return Failed(FailureReason());
+        if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
+        for (std::size_t f = 0; f < c.fields.size(); ++f)
+            WriteField(target, fieldNos[f], c.fields[f].value(record.data(), recNo));
+        if (!target.Post()) return Failed(FailureReason());
+        ++count;
+    }
+    progress.Finished();
+
+    source.Close();
+    if (job.bulkWrites && !target.EndBulk()) return Failed(FailureReason());
+    if (!target.Close()) return Failed(FailureReason());
+    // A table without an index file has nothing to rebuild.
+    if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());
+    reporter.ShowState(count, "");
+    if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
+    return {Outcome::Converted, ""};
+}
+
+// The table's files go back as they were; the log and a box say which table, why,
+// and where the run's backup is.
+TableResult PutBack(TableBackup& backup, const std::string& table, const TableResult& result, Reporter& reporter) {
+    const auto& texts = Texts();
+    const bool stopped = result.outcome == Outcome::Stopped;
+    std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
+    if (backup.Restore()) {
+        reporter.ShowState(-1, texts.restoredLine + table + texts.restoredAs + ": " + result.why);
+        box += "\n" + texts.tableWord + table + texts.asBefore;
+        if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();
+    } else {
+        reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + backup.Failure());
+        box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
+               backup.Folder() + "\n" + texts.runEnded;
+    }
+    platform::Ui().messageBox(box);
+    return {result.outcome, table + ": " + result.why};
 }
 
 } // namespace
@@ -51,63 +204,46 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
     };
 }
 
-Outcome Convert(const Job& job, Reporter& reporter, const Conversion& c) {
-    const std::string targetPath = job.TargetDir + c.table + ".DBF";
-    CopyTemplateWhenMissing(job, c, targetPath);
+TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
+    const auto& texts = Texts();
 
-    // Both objects close their files when they go out of scope, so an exception
-    // that ends the conversion leaves nothing open.
-    dbTable target;
-    if (!target.Init(targetPath, false)) {
-        platform::Ui().messageBox(Texts().initFailed);
-        return Outcome::NotConverted;
-    }
-    if (!HasEveryField(target, c, targetPath)) return Outcome::NotConverted;
-    if (job.overwrite && !target.Zap()) return Outcome::NotConverted;
-
+    // Nothing changes without its source.
+    const std::string sourcePath = job.SourceDir + c.oldFile;
     legacy::Table source;
-    source.Init(job.SourceDir + c.oldFile, c.recordSize, false, c.useIndexList);
-    source.Open();
-    target.Open();
-
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
-    std::int32_t count = 0;
-    bool stopped = false;
-    const std::int32_t recordCount = source.RecCount();
-    ProgressPace progress(reporter, recordCount);
-    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
-        if (reporter.StopRequested()) {
-            stopped = true;
-            break;
-        }
-        progress.Done(recNo);
-        // A record that could not be read is left out: the buffer would still hold
-        // the record before it.
-        if (!source.ReadRec(recNo, record.data())) continue;
-        if (c.skip && c.skip(record.data(), job.leaveOutDeleted)) continue;
-        if (c.prepare) c.prepare(record.data());
-        target.AppendBlank();
-        if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
-        for (const FieldCopy& copy : c.fields) WriteField(target, copy.field, copy.value(record.data(), recNo));
-        // Only what reached the file is reported as done. A record that could
-        // not be written (a full disk) would stay behind as a blank live record;
-        // it is left as a blank deleted one instead.
-        if (target.Post()) {
-            ++count;
-        } else if (target.RecNo > 0) {
-            target.BlankRecord();
-            target.SetDeleted(true);
-            target.Post();
-        }
+    source.Init(sourcePath, c.recordSize, false, c.useIndexList);
+    if (!platform::FileExists(sourcePath)) {
+        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
+        return {Outcome::NotConverted, ""};
     }
-    if (!stopped) progress.Finished();
+    if (!source.Open() || source.RecCount() < 0) {
+        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
+        return {Outcome::NotConverted, ""};
+    }
 
-    source.Close();
-    target.Close();
-    if (c.reindex) target.Reindex();
-    if (stopped) return Outcome::Stopped;
-    reporter.ShowState(count, "");
-    return Outcome::Converted;
+    TableBackup backup(job.TargetDir, c.table,
+                       job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder);
+    if (!backup.Save()) {
+        const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
+        reporter.ShowState(-1, line);
+        platform::Ui().messageBox(line.substr(3) + "\n" + texts.runEnded);
+        return Failed(c.table + ": " + backup.Failure());
+    }
+
+    TableResult result;
+    try {
+        result = ConvertTable(job, reporter, c, source);
+    } catch (const std::exception& error) {
+        result = Failed(error.what());
+    } catch (...) {
+        result = Failed(texts.writeFailed);
+    }
+    switch (result.outcome) {
+        case Outcome::Converted: return result;
+        case Outcome::NotConverted: backup.Discard(); return result;
+        case Outcome::Failed:
+        case Outcome::Stopped: break;
+    }
+    return PutBack(backup, c.table, result, reporter);
 }
 
 } // namespace convert

@@ -39,7 +39,7 @@ struct Conversion {
 
 // Runs the steps for the job. Exceptions of the table objects pass on to the run; both files are released on
 // the way out.
-Outcome Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
+TableResult Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
 
 // The skip test of the old files with a deletion flag byte: a deleted record is
 // left out when the job asks for live data only.

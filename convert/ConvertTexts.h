@@ -23,6 +23,40 @@ struct ConvertTexts {
     std::string doneFor;        // " - provedeno pro " + count + records
     std::string records;
     std::string noRecord;
+
+    // A table left as it was, and why (log lines).
+    std::string oldFileLine;       // " - soubor " + file + one of the two below
+    std::string notFound;
+    std::string cannotRead;
+    std::string cannotOpenLine;    // " - tabulku " + file + cannotOpen
+    std::string cannotOpen;
+    std::string missingFieldsLine; // " - tabulka " + file + missingFieldsOf + names
+    std::string lacksFields;
+    std::string unreadRecords;     // " - " + count + one of the plural forms below
+    std::string unreadOne, unreadFew, unreadMany;
+
+    // A table put back (log lines and boxes).
+    std::string restoredLine;      // " - tabulka " + NAME + restoredAs + ": " + reason
+    std::string restoredAs;
+    std::string stoppedByUser;     // the reason when the user stopped
+    std::string writeFailed;       // the reason when the system gave none
+    std::string conversionOf;      // "Tabulku " + NAME + failedBecause + reason
+    std::string failedBecause;
+    std::string stoppedBox;        // "Převod byl přerušen. Tabulka " + NAME + asBefore
+    std::string tableWord;
+    std::string asBefore;
+    std::string runEnded;
+    std::string backupIn;          // + folder
+    std::string notRestoredLine;   // " - tabulku " + NAME + notRestored + reason
+    std::string notRestored;
+    std::string originalsIn;       // + folder
+    std::string backupFailedLine;  // " - zálohu tabulky " + NAME + backupFailed + reason
+    std::string backupFailed;
+
+    // The run's last line when not every chosen table was converted.
+    std::string importIncomplete;  // + time + notConverted + count
+    std::string notConverted;
+    std::string importStopped;     // + time + " - " + why
 };
 const ConvertTexts& Texts();
 

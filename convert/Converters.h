@@ -9,11 +9,11 @@
 
 namespace convert {
 
-Outcome ImportAdr(const Job& job, Reporter& reporter);                // NADRESY.DTA into ADRESY
-Outcome ImportUsr(const Job& job, Reporter& reporter);                // USERS.DTA into UZIVATEL
-Outcome ImportHdr(const Job& job, Reporter& reporter, bool archive);  // HEADERS into EVIDENCE(_ARC)
-Outcome ImportHst(const Job& job, Reporter& reporter, bool archive);  // HISTORY into POHYBY(_ARC)
-Outcome ImportUhr(const Job& job, Reporter& reporter);                // FUHRADY.DTA into UHRADY
+TableResult ImportAdr(const Job& job, Reporter& reporter);                // NADRESY.DTA into ADRESY
+TableResult ImportUsr(const Job& job, Reporter& reporter);                // USERS.DTA into UZIVATEL
+TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive);  // HEADERS into EVIDENCE(_ARC)
+TableResult ImportHst(const Job& job, Reporter& reporter, bool archive);  // HISTORY into POHYBY(_ARC)
+TableResult ImportUhr(const Job& job, Reporter& reporter);                // FUHRADY.DTA into UHRADY
 
 // Index of the method whose name holds the first five letters of the text,
 // upper-cased; 1 ("převodem") when none does.

@@ -26,7 +26,7 @@ std::string ContactList(OldRecord r) {
 
 } // namespace
 
-Outcome ImportAdr(const Job& job, Reporter& reporter) {
+TableResult ImportAdr(const Job& job, Reporter& reporter) {
     return Convert(job, reporter, {
         .table = "ADRESY",
         .oldFile = Old::FileName,

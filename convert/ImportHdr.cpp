@@ -31,7 +31,7 @@ FieldCopy Amount(const char* field, legacy::layouts::TextSlot slot) {
 
 } // namespace
 
-Outcome ImportHdr(const Job& job, Reporter& reporter, bool archive) {
+TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
     return Convert(job, reporter, {
         .table = archive ? "EVIDENCE_ARC" : "EVIDENCE",
         .oldFile = archive ? Old::ArchiveFileName : Old::FileName,

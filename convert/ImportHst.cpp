@@ -7,7 +7,7 @@
 
 namespace convert {
 
-Outcome ImportHst(const Job& job, Reporter& reporter, bool archive) {
+TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
     using Old = legacy::layouts::History;
     return Convert(job, reporter, {
         .table = archive ? "POHYBY_ARC" : "POHYBY",

@@ -34,7 +34,7 @@ std::string PaymentKey(double dateTime, std::int32_t recNo) {
 
 } // namespace
 
-Outcome ImportUhr(const Job& job, Reporter& reporter) {
+TableResult ImportUhr(const Job& job, Reporter& reporter) {
     return Convert(job, reporter, {
         .table = "UHRADY",
         .oldFile = Old::FileName,

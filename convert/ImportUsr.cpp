@@ -5,7 +5,7 @@
 
 namespace convert {
 
-Outcome ImportUsr(const Job& job, Reporter& reporter) {
+TableResult ImportUsr(const Job& job, Reporter& reporter) {
     using Old = legacy::layouts::Users;
     return Convert(job, reporter, {
         .table = "UZIVATEL",

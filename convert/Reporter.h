@@ -12,8 +12,14 @@ enum class TableId;
 // How the conversion of one table ended.
 enum class Outcome {
     Converted,     // to its end, with its count line
-    NotConverted,  // the table could not be used; the run goes on
-    Stopped,       // the user asked to stop; the run ends
+    NotConverted,  // left as it was (no old file, a table that cannot be used); the run goes on
+    Failed,        // could not finish and was put back as it was; the run ends
+    Stopped,       // the user asked to stop; put back as it was, the run ends
+};
+
+struct TableResult {
+    Outcome outcome = Outcome::Converted;
+    std::string why;  // for Failed and Stopped: the table and the reason, for the run's last line
 };
 
 class Reporter {
@@ -27,8 +33,10 @@ public:
     virtual void Progress(std::int32_t done, std::int32_t total) { (void)done, (void)total; }
     // Asked between records: true ends the conversion of the current table.
     virtual bool StopRequested() { return false; }
-    // The run finished this table (the window clears its tick).
+    // The run converted this table (the window clears its tick).
     virtual void TableFinished(TableId table) { (void)table; }
+    // The run wrote its last line; complete when every chosen table was converted.
+    virtual void RunFinished(bool complete) { (void)complete; }
 };
 
 } // namespace convert

@@ -1,34 +1,60 @@
 #include "convert/Run.h"
 
 #include "convert/ConvertTexts.h"
+#include "convert/TableBackup.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "support/Files.h"
 
 namespace convert {
 
-bool Run(const Job& job, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
+bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
     const auto& texts = Texts();
     support::EraseFile(logPath);
+
+    // One backup folder for every table of the run.
+    Job job = runJob;
+    if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());
     const std::string time = platform::LongTimeText(platform::Now());
     reporter.ShowState(-1, texts.importHeader + date + " " + time);
     reporter.ShowState(-1, texts.headerRule);
-    bool allConverted = true;
+    int notConverted = 0;
+    std::string stoppedWhy;
     for (const TableStep& step : RunOrder()) {
         if (!chosen.contains(step.id)) continue;
+        // A stop asked for between two tables ends the run before the next one.
+        if (reporter.StopRequested()) {
+            ++notConverted;
+            stoppedWhy = texts.stoppedByUser;
+            break;
+        }
         reporter.ShowState(-1, step.underWay);
-        const Outcome outcome = step.convert(job, reporter);
-        if (outcome != Outcome::Converted) allConverted = false;
-        // A stop ends the run after the table it cut short.
-        if (outcome == Outcome::Stopped) break;
-        reporter.TableFinished(step.id);
+        const TableResult result = step.convert(job, reporter);
+        if (result.outcome == Outcome::Converted) {
+            reporter.TableFinished(step.id);
+            continue;
+        }
+        ++notConverted;
+        // A table put back ends the run; the tables before it stay converted.
+        if (result.outcome == Outcome::Failed || result.outcome == Outcome::Stopped) {
+            stoppedWhy = result.why;
+            break;
+        }
     }
     reporter.ShowState(-1, texts.footerRule);
-    reporter.ShowState(-1, texts.importEnded + platform::LongTimeText(platform::Now()));
-    return allConverted;
+    const std::string end = platform::LongTimeText(platform::Now());
+    if (!stoppedWhy.empty()) {
+        reporter.ShowState(-1, texts.importStopped + end + " - " + stoppedWhy);
+    } else if (notConverted > 0) {
+        reporter.ShowState(-1, texts.importIncomplete + end + texts.notConverted + std::to_string(notConverted));
+    } else {
+        reporter.ShowState(-1, texts.importEnded + end);
+    }
+    reporter.RunFinished(notConverted == 0);
+    return notConverted == 0;
 }
 
 } // namespace convert

@@ -11,9 +11,10 @@
 namespace convert {
 
 // Deletes the log at logPath (a beep when it cannot be deleted, absence included),
-// then reports every line through the reporter, which writes the log. An exception
-// of a converter ends the run where it is raised and passes on. True when every
-// chosen table was converted to its end.
+// then reports every line through the reporter, which writes the log. A table
+// that is left as it was lets the run go on; one that had to be put back ends it.
+// The last line says "Import ukončen" only when every chosen table was converted,
+// which is also when it gives true.
 bool Run(const Job& job, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter);
 
 } // namespace convert

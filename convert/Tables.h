@@ -17,7 +17,7 @@ struct TableStep {
     TableId id;
     const char* shortName;        // the command line's name of the table
     const std::string& underWay;  // the line logged before its conversion
-    std::function<Outcome(const Job&, Reporter&)> convert;
+    std::function<TableResult(const Job&, Reporter&)> convert;
 };
 
 // The tables in the run's order.

@@ -1,5 +1,8 @@
 #include "dbf/NumberText.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,36 +13,124 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value's binary expansion written out in full: every binary fraction has a
-// finite decimal one, with as many decimals as the value has fraction bits. Values
-// far below half a unit of the last wanted decimal round to zero and are not
-// expanded (a subnormal would need some 16000 digits).
-std::string ExactText(long double value, int decimals) {
+// Whether `value` lies exactly halfway between two texts of `decimals` decimals.
+// The value is a binary fraction and 10^d = 2^d * 5^d with 5^d odd, so
+// value * 10^d ends in exactly .5 when value * 2^(d+1) is an odd whole number.
+bool IsTie(long double value, int decimals) {
+    const long double twice = std::ldexp(value, decimals + 1);
+    return std::fabs(std::fmod(twice, 2.0L)) == 1.0L;
+}
+
+// Any finite value, for values beyond the scaled integers below. `to_chars` rounds
+// correctly except that it takes an exact tie to the even digit; a tie has exactly one decimal more, which `to_chars` writes
+// exactly and RoundDecimalText rounds away from zero. RoundDecimalText also drops
+// the sign of a value that rounds to zero.
+std::string CharsText(long double value, int decimals) {
+    const int digits = IsTie(value, decimals) ? decimals + 1 : decimals;
     int exponent = 0;
     std::frexp(value, &exponent);
-    if (value == 0 || exponent < -(4 * decimals + 8)) return "0";
-    const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent);
-    // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals,
-    // with room for a decimal mark of several bytes (see below).
+    // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals.
     const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
-    std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 16), '\0');
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, fractionDigits);
-    if (result.ec != std::errc()) return "0";
+    std::string buffer(static_cast<std::size_t>(integerDigits + digits + 3), '\0');
+    const auto result = FixedChars(buffer.data(), buffer.data() + buffer.size(), value, digits);
+    if (result.ec != std::errc()) return RoundDecimalText("0", decimals);  // not with a buffer of this size
     buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
-    // MinGW's library writes a long double through the C library's printf, which
-    // puts the process locale's decimal mark (a Czech comma) between the integer
-    // digits and the fraction: whatever stands there becomes the point.
-    if (fractionDigits > 0) {
-        const std::size_t fractionAt = buffer.size() - static_cast<std::size_t>(fractionDigits);
-        std::size_t markAt = fractionAt;
-        while (markAt > 0 && !IsDigit(buffer[markAt - 1])) --markAt;
-        if (markAt < fractionAt) {
-            buffer[markAt] = '.';
-            buffer.erase(markAt + 1, fractionAt - markAt - 1);
-        }
+    return RoundDecimalText(buffer, decimals);
+}
+
+#ifdef __SIZEOF_INT128__
+__extension__ using Wide = unsigned __int128;
+
+constexpr int mantissaBits = std::numeric_limits<long double>::digits;
+// 5^27 < 2^63, so a 64-bit mantissa times 5^d stays below 2^127.
+constexpr int maxScaledDecimals = mantissaBits <= 64 ? 27 : -1;
+
+constexpr std::array<std::uint64_t, maxScaledDecimals + 1> powersOfFive = [] {
+    std::array<std::uint64_t, maxScaledDecimals + 1> powers{};
+    std::uint64_t power = 1;
+    for (auto& p : powers) {
+        p = power;
+        power *= 5;
     }
-    return buffer;
+    return powers;
+}();
+
+int BitWidth(Wide n) {
+    const auto high = static_cast<std::uint64_t>(n >> 64);
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n)));
+}
+
+// |value| * 10^decimals rounded to a whole number, ties away from zero, in exact
+// integer arithmetic: |value| = mantissa * 2^(exponent - mantissaBits), so
+// |value| * 10^d = mantissa * 5^d * 2^(exponent - mantissaBits + d). False when
+// the decimals or the result are beyond 128 bits.
+bool ScaledMagnitude(long double value, int decimals, Wide& scaled) {
+    if (decimals > maxScaledDecimals) return false;
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    const Wide product = Wide{mantissa} * powersOfFive[static_cast<std::size_t>(decimals)];
+    const int shift = exponent - mantissaBits + decimals;
+    if (shift >= 0) {
+        if (product != 0 && BitWidth(product) + shift > 128) return false;
+        scaled = product << shift;
+        return true;
+    }
+    const int dropped = -shift;
+    if (dropped >= 128) {  // the product is below 2^127: less than half a unit
+        scaled = 0;
+        return true;
+    }
+    const Wide kept = product >> dropped;
+    const Wide rest = product - (kept << dropped);
+    scaled = kept + (rest >= (Wide{1} << (dropped - 1)) ? 1 : 0);
+    return true;
+}
+
+// The text of (negative ? -1 : 1) * scaled / 10^decimals.
+std::string ScaledText(bool negative, Wide scaled, int decimals) {
+    // 2^128 has 39 digits; a text has at least decimals + 1 <= 28 of them.
+    char digits[40];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    const bool sign = negative && scaled != 0;
+    constexpr std::uint64_t nineteenDigits = 10'000'000'000'000'000'000u;
+    while (scaled > std::numeric_limits<std::uint64_t>::max()) {
+        auto low = static_cast<std::uint64_t>(scaled % nineteenDigits);
+        scaled /= nineteenDigits;
+        for (int i = 0; i < 19; ++i, low /= 10) *--first = static_cast<char>('0' + low % 10);
+    }
+    for (auto low = static_cast<std::uint64_t>(scaled); low != 0; low /= 10)
+        *--first = static_cast<char>('0' + low % 10);
+    while (end - first < decimals + 1) *--first = '0';
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(end - first) + 2);
+    if (sign) text += '-';
+    text.append(first, end - decimals);
+    if (decimals > 0) {
+        text += '.';
+        text.append(end - decimals, end);
+    }
+    return text;
+}
+#endif
+
+// A finite value with exactly `decimals` decimals, ties away from zero.
+std::string RoundedText(long double value, int decimals) {
+#ifdef __SIZEOF_INT128__
+    Wide scaled = 0;
+    if (ScaledMagnitude(value, decimals, scaled)) return ScaledText(std::signbit(value), scaled, decimals);
+#endif
+    return CharsText(value, decimals);
+}
+
+// Whether |value| >= 10^width: its integer part alone is longer than the field.
+// Checked on the binary exponent (|value| >= 2^(exponent-1); log2(10) < 3.322).
+bool IntegerPartExceeds(long double value, int width) {
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    return (exponent - 1) * 1000LL >= width * 3322LL;
 }
 
 std::string PadLeft(std::string text, int width) {
@@ -55,6 +146,21 @@ int DecimalsOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::to_chars_result FixedChars(char* first, char* last, long double value, int precision) {
+    std::to_chars_result result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+    if (result.ec != std::errc() || precision <= 0) return result;
+    // Whatever stands between the integer digits and the decimals is the mark.
+    char* const decimals = result.ptr - precision;
+    char* mark = decimals;
+    while (mark > first && !IsDigit(mark[-1])) --mark;
+    if (mark < decimals) {
+        *mark = '.';
+        std::copy(decimals, result.ptr, mark + 1);
+        result.ptr = mark + 1 + precision;
+    }
+    return result;
+}
 
 bool IsPlainDecimal(std::string_view text) {
     std::size_t i = 0;
@@ -111,7 +217,7 @@ std::string RoundDecimalText(std::string_view text, int decimals) {
 std::string FixedText(long double value, int decimals) {
     if (!std::isfinite(value)) return {};
     if (decimals < 0) decimals = 0;
-    return RoundDecimalText(ExactText(value, decimals), decimals);
+    return RoundedText(value, decimals);
 }
 
 std::string FitNumberText(std::string_view text, int width) {
@@ -130,12 +236,11 @@ std::string FitNumberText(std::string_view text, int width) {
 }
 
 std::string FitNumber(long double value, int decimals, int width) {
-    if (!std::isfinite(value)) return Overflow(width);
+    if (!std::isfinite(value) || IntegerPartExceeds(value, width)) return Overflow(width);
     if (decimals < 0) decimals = 0;
     // Each try rounds the exact value, never an already rounded text.
-    const std::string exact = ExactText(value, decimals);
     for (int d = decimals; d >= 0; --d) {
-        std::string text = RoundDecimalText(exact, d);
+        std::string text = RoundedText(value, d);
         if (static_cast<int>(text.size()) <= width) return text;
     }
     return Overflow(width);

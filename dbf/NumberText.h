@@ -1,16 +1,22 @@
 #pragma once
 // Number texts of the data file's fields. Never uses the process locale: the
 // decimal separator is always '.'.
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace dbf {
 
-// Fixed notation with exactly `decimals` decimals, rounded from the value's exact
-// binary expansion, ties away from zero. A value that rounds to zero has no sign.
+// Fixed notation with exactly `decimals` decimals, rounded from the exact binary
+// value, ties away from zero. A value that rounds to zero has no sign.
 // Not-a-number and infinities give the empty text.
 std::string FixedText(long double value, int decimals);
+
+// std::to_chars in fixed notation with `precision` decimals, with a point under any
+// process locale: MinGW's library writes a long double through the C library's
+// printf, which puts the locale's decimal mark (a Czech comma) there.
+std::to_chars_result FixedChars(char* first, char* last, long double value, int precision);
 
 // A plain decimal text ([+-]digits[.digits], at least one digit) rounded to
 // `decimals` decimals (fewer than it has), ties away from zero.

@@ -12,6 +12,7 @@
 #include "dbf/FieldDesc.h"
 #include "dbf/FormatLimits.h"
 #include "dbf/TableHeader.h"
+#include "dbf/WriteBehind.h"
 #include "platform/File.h"
 
 // Module settings, shared by all tables. Nothing in the program changes them.
@@ -41,6 +42,8 @@ enum FieldTypeCode { ftOther = 0, ftCharacter = 1, ftDate = 2, ftNumeric = 3, ft
 class dbTable {
 public:
     dbTable();
+    // Sends out what bulk mode still holds, as record by record it would be on disk.
+    ~dbTable();
     dbTable(const dbTable&) = delete;
     dbTable& operator=(const dbTable&) = delete;
 
@@ -71,6 +74,11 @@ public:
     void SetFieldFloat(const std::string& name, long double value);
     void SetFieldDate(const std::string& name, double dateTime);
     void SetFieldBool(const std::string& name, bool value);
+    // The same by field number, for callers that looked the numbers up once.
+    void SetFieldIntNo(int fieldNo, std::int32_t value);
+    void SetFieldFloatNo(int fieldNo, long double value);
+    void SetFieldDateNo(int fieldNo, double dateTime);
+    void SetFieldBoolNo(int fieldNo, bool value);
 
     // --- records
     void BlankRecord();
@@ -79,7 +87,16 @@ public:
     bool ReadRecord();
     bool WriteRecord();
     bool Post();
+    // Raises platform::FileError when the header cannot be written.
     void WriteHeader();
+    // The same, giving false instead.
+    bool PutHeader();
+    // After a failed write that may have extended or overwritten the data file past
+    // its whole records: cuts it back to the size it had, puts its end byte back and
+    // writes the header with the count of whole records, as far as the disk lets it.
+    // Cutting needs no space, so the header's count and the file's size agree
+    // afterwards even on a full disk.
+    void CutBackData(std::int64_t sizeBefore);
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();
@@ -107,6 +124,27 @@ public:
     // and Post (toFile true: IndexData and the index file). Does nothing unless
     // HasIndex is set and KeyLength is above 0; failures are ignored.
     void UpdateIndexEntry(bool toFile);
+
+    // --- bulk mode, for the converters' record loops
+    // While it is on, appended records, memo texts and index entries gather in
+    // memory, one run per file of at most about bulkBufferSize bytes, and go out in
+    // large positioned writes, each followed by the header: when a run is full,
+    // before anything is read back from the files, at Close and at EndBulk. The
+    // files then hold the same bytes as record by record. It assumes that nobody
+    // else writes the table meanwhile. A write that fails while runs go out is
+    // reported as a failed Post ("zápisu"); the operation that sent them gives false
+    // (Post, Close, EndBulk; an AppendBlank leaves no current record), and every
+    // append and post after it fails until EndBulk, which gives false too.
+    static constexpr std::size_t DefaultBulkBufferSize = 256 * 1024;
+    void BeginBulk(std::size_t bulkBufferSize = DefaultBulkBufferSize);
+    // Sends the runs out and ends the mode; false when a write failed, now or
+    // earlier in the mode.
+    bool EndBulk();
+    // Sends the runs out; true when nothing waited or all of it was written.
+    bool FlushBulk();
+    // Writes bytes to one of the table's files, or in bulk mode gathers them in that
+    // file's run (sending the runs out first when they do not continue it).
+    bool WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data, std::size_t n);
 
     // --- state, in the order the table keeps it
     std::int32_t FieldCount = 0;
@@ -146,4 +184,18 @@ public:
     // Size of the open index file as last learnt, -1 when it must be asked again.
     // Spares the entry upkeep of Post a size query per record.
     std::int64_t IndexFileSize = -1;
+
+    // Bulk mode (see BeginBulk).
+    bool Bulk = false;
+    bool BulkFailed = false;
+    std::size_t BulkBufferSize = DefaultBulkBufferSize;
+    dbf::WriteBehind DataRun;
+    dbf::WriteBehind MemoRun;
+    dbf::WriteBehind IndexRun;
+    // The header, and the memo file's next free block, changed since they went out.
+    bool HeaderPending = false;
+    bool MemoHeaderPending = false;
+    // The memo file's size with its run, -1 when it must be asked; kept in bulk mode
+    // only (record by record the file is asked, as another program may extend it).
+    std::int64_t MemoFileSize = -1;
 };

@@ -118,7 +118,7 @@ void dbTable::UpdateIndexEntry(bool toFile) {
         IndexFileSize = IndexFile.Size();
     }
     const auto end = offset + static_cast<std::int64_t>(entry.size());
-    if (IndexFile.WriteAt(offset, entry.data(), entry.size()))
+    if (WriteBytes(IndexFile, IndexRun, offset, entry.data(), entry.size()))
         IndexFileSize = std::max(IndexFileSize, end);
     else
         IndexFileSize = -1;
@@ -126,6 +126,9 @@ void dbTable::UpdateIndexEntry(bool toFile) {
 
 bool dbTable::RebuildIndex() {
     if (!HasIndex || KeyFields.Count == 0) return false;
+    // It reads the records and the index file's size, and writes the file itself.
+    FlushBulk();
+    const bool writable = !ReadOnly;
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return false;
 
@@ -159,9 +162,10 @@ bool dbTable::RebuildIndex() {
         MemoFieldNos = savedMemoFieldNos;
     }
 
+    // A rebuilt index that did not reach its file is no index: the caller learns it.
+    bool ok = true;
     if (!ReadOnly) {
         std::int64_t onFile = 0;
-        bool ok = true;
         if (wasEmpty) {
             ok = IndexFile.WriteAt(0, header.data(), header.size());
         } else {
@@ -173,15 +177,17 @@ bool dbTable::RebuildIndex() {
         if (ok && inMemory > onFile) {
             const auto from = static_cast<std::size_t>(IndexHeaderLength + onFile * KeyLength);
             const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * KeyLength);
-            IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
+            ok = IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
         }
         IndexFileSize = -1;
     }
-
-    return true;
+    // A writable table that now opened read-only (its index file could not be made
+    // anew, as on a full disk) has its index in memory only.
+    return ok && !(writable && ReadOnly);
 }
 
 bool dbTable::ResetIndexFile() {
+    FlushBulk();
     IndexData.clear();
     IndexFileSize = -1;
     // A table that cannot be written cannot write the file anew either: deleting it

@@ -54,6 +54,20 @@ bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string
     return true;
 }
 
+// The memo file's size: asked each time record by record, as another program may
+// extend the file; in bulk mode known from the table's own writes.
+std::int64_t MemoSize(dbTable& table) {
+    if (!table.Bulk) return table.MemoFile.Size();
+    if (table.MemoFileSize < 0) table.MemoFileSize = table.MemoFile.Size();
+    return table.MemoFileSize;
+}
+
+void WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) {
+    if (!table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size())) RefuseMemoWrite(table);
+    if (table.Bulk && table.MemoFileSize >= 0)
+        table.MemoFileSize = std::max(table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
+}
+
 } // namespace
 
 std::string dbTable::MemoFileName() const { return support::ChangeExtension(FileName, ".dbt"); }
@@ -90,13 +104,13 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
         if (pos + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
-        if (!MemoFile.WriteAt(pos, bytes.data(), bytes.size())) RefuseMemoWrite(*this);
+        WriteMemoBytes(*this, pos, bytes);
         return;
     }
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
-    const std::int64_t size = MemoFile.Size();
+    const std::int64_t size = MemoSize(*this);
     if (size < 0) RefuseMemoWrite(*this);
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
@@ -105,12 +119,15 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     place[place.size() - 2] = MemoEnd;
     place[place.size() - 1] = MemoEnd;
     place += bytes;
-    if (!MemoFile.WriteAt(fillStart, place.data(), place.size())) RefuseMemoWrite(*this);
+    WriteMemoBytes(*this, fillStart, place);
 
     const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
     PutFieldText(fieldNo, std::to_string(newBlock));
     SetNextFreeBlock(newBlock + static_cast<std::int32_t>(bytes.size() / MemoBlockSize) + 1);
-    if (!MemoFile.WriteAt(0, MemoHeader.data(), 4)) RefuseMemoWrite(*this);
+    if (Bulk)
+        MemoHeaderPending = true;
+    else if (!MemoFile.WriteAt(0, MemoHeader.data(), 4))
+        RefuseMemoWrite(*this);
 }
 
 std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
@@ -118,6 +135,8 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
 
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return {};
+    // What is read must be on disk.
+    FlushBulk();
     std::string text;
     if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
     return DecodeText(text, DbTableSettings().ScrambleKey);

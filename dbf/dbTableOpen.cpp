@@ -69,6 +69,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
 bool dbTable::Open() {
     if (IsOpen) return false;
     const dbf::TableTexts& texts = dbf::Texts();
+    MemoFileSize = -1;
     const platform::Share share = ShareOf(OpenMode);
     const std::string memoFileName = MemoFileName();
 
@@ -116,6 +117,8 @@ bool dbTable::Open() {
 
 bool dbTable::Close() {
     if (!IsOpen) return true;
+    // Runs that cannot go out make the closing fail: what was posted is not on disk.
+    const bool sent = !Bulk || BulkFailed || FlushBulk();
     bool closed = DataFile.Close();
     if (MemoFile.IsOpen()) closed = MemoFile.Close() && closed;
     IsOpen = false;
@@ -123,7 +126,7 @@ bool dbTable::Close() {
     if (ShowProgress && settings.ProgressIndicator) settings.ProgressIndicator(0);
     if (IndexFile.IsOpen()) closed = IndexFile.Close() && closed;
     if (!closed) ReportError(dbf::Texts().closing);
-    return closed;
+    return closed && sent;
 }
 
 bool dbTable::SetExclusive(bool exclusive) {

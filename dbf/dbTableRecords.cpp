@@ -27,6 +27,51 @@ std::string RecordImage(const dbTable& table) {
     return key.empty() ? image : EncodeText(image, key);
 }
 
+// Puts a blank record and the end byte after the last whole record and makes it
+// current. Record by record they go to the file at once, with the header; in bulk
+// mode they join the data run.
+bool AppendRecord(dbTable& table) {
+    TableHeader& header = table.Header;
+    // In bulk mode the count is known while the appended records wait in the run,
+    // which then ends with the last one's end byte.
+    const bool continuesRun = table.Bulk && !table.DataRun.Empty() &&
+                              table.DataRun.End() == dbf::RecordOffset(header, header.RecordCount() + 1) + 1 &&
+                              table.DataRun.Size() < table.BulkBufferSize;
+    std::int64_t size = -1;
+    if (!continuesRun) {
+        if (!table.FlushBulk()) return false;
+        size = table.DataFile.Size();
+        if (size < 0) return false;
+        header.SetRecordCount(dbf::RecordsInFile(size, header));
+    }
+    const std::int32_t count = header.RecordCount();
+    table.BlankRecord();
+    const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
+    std::string image = RecordImage(table);
+    image += EndOfFile;
+    if (offset + static_cast<std::int64_t>(image.size()) > dbf::MaxFileOffset) return false;
+
+    if (table.Bulk) {
+        if (!table.DataRun.Gather(offset, image.data(), image.size())) return false;
+        header.SetRecordCount(count + 1);
+        table.HeaderPending = true;
+        // Read back, the record would be the blanks that the buffer holds already.
+        table.RecNo = count + 1;
+        return true;
+    }
+    bool written = table.DataFile.WriteAt(offset, image.data(), image.size());
+    if (written) {
+        header.SetRecordCount(count + 1);
+        written = table.PutHeader();
+    }
+    if (!written) {
+        table.CutBackData(size);
+        return false;
+    }
+    table.RecNo = count + 1;
+    return table.ReadRecord();
+}
+
 void ReopenForNetwork(dbTable& table) {
     table.Close();
     support::BusyWait(NetworkReopenWaitMs);
@@ -37,7 +82,9 @@ void ReopenForNetwork(dbTable& table) {
 
 void dbTable::BlankRecord() {
     if (!Valid) return;
-    RecordBuffer.fill(' ');
+    // The record's own bytes: nothing reads the buffer past its length.
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(Header.RecordLength()), RecordBuffer.size());
+    std::fill_n(RecordBuffer.begin(), length, ' ');
     DropMemoTexts(*this);
 }
 
@@ -53,31 +100,12 @@ void dbTable::AppendBlank() {
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
     RecNo = 0;
-    bool appended = false;
-    try {
-        const std::int64_t size = DataFile.Size();
-        if (size >= 0) {
-            const std::int32_t count = dbf::RecordsInFile(size, Header);
-            Header.SetRecordCount(count);
-            BlankRecord();
-            const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
-            std::string image = RecordImage(*this);
-            image += EndOfFile;
-            if (offset + static_cast<std::int64_t>(image.size()) <= dbf::MaxFileOffset &&
-                DataFile.WriteAt(offset, image.data(), image.size())) {
-                Header.SetRecordCount(count + 1);
-                WriteHeader();
-                RecNo = count + 1;
-                appended = ReadRecord();
-            }
-        }
-    } catch (const platform::FileError&) {
-        RecNo = 0;
-    }
-    if (!appended) ReportError(dbf::Texts().appending);
+    if (!AppendRecord(*this)) ReportError(dbf::Texts().appending);
 }
 
 bool dbTable::ReadRecord() {
+    // What is read must be on disk.
+    FlushBulk();
     bool read = RecNo >= 1 &&
                 DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
     const std::string& key = DbTableSettings().ScrambleKey;
@@ -112,8 +140,9 @@ bool dbTable::GoTo(std::int32_t recNo) {
 
 bool dbTable::WriteRecord() {
     if (ReadOnly) throw EXBaseException(dbf::Texts().readOnlyData);
-    // No current record (none appended or made current, or the append failed).
-    if (RecNo < 1) return false;
+    // No current record (none appended or made current, or the append failed), or
+    // records gathered in bulk mode were lost.
+    if (RecNo < 1 || (Bulk && BulkFailed)) return false;
     try {
         if (Header.HasMemo()) {
             // Last set first, as the texts wait.
@@ -126,32 +155,59 @@ bool dbTable::WriteRecord() {
             }
         }
         const std::string image = RecordImage(*this);
-        if (DataFile.WriteAt(dbf::RecordOffset(Header, RecNo), image.data(), image.size())) {
-            WriteHeader();
+        if (WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size())) {
+            if (Bulk)
+                HeaderPending = true;
+            else
+                WriteHeader();
             return true;
         }
     } catch (const platform::FileError&) {
     }
-    ReportError(dbf::Texts().writing);
+    // Runs that failed to go out were reported when they did.
+    if (!BulkFailed) ReportError(dbf::Texts().writing);
     return false;
 }
 
 bool dbTable::Post() {
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return false;
-    const bool written = WriteRecord();
+    bool written = WriteRecord();
     if (written && HasIndex && KeyLength > 0) UpdateIndexEntry(true);
     if (DbTableSettings().NetworkMode && call.Opened()) ReopenForNetwork(*this);
+    if (Bulk) {
+        // A table opened for this call only is closed again at once: its runs go out now,
+        // so that their failure is this Post's.
+        const bool full = DataRun.Size() >= BulkBufferSize || MemoRun.Size() >= BulkBufferSize ||
+                          IndexRun.Size() >= BulkBufferSize;
+        if (full || call.Opened()) FlushBulk();
+        written = written && !BulkFailed;
+    }
     return written;
 }
 
-void dbTable::WriteHeader() {
+bool dbTable::PutHeader() {
     const platform::DateTimeParts today = platform::NowParts();
     Header.year = HeaderYearByte(today.year);
     Header.month = static_cast<std::uint8_t>(today.month);
     Header.day = static_cast<std::uint8_t>(today.day);
-    if (!DataFile.WriteAt(0, &Header, sizeof Header))
-        throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+    return DataFile.WriteAt(0, &Header, sizeof Header);
+}
+
+void dbTable::WriteHeader() {
+    if (!PutHeader()) throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+}
+
+void dbTable::CutBackData(std::int64_t sizeBefore) {
+    const std::int32_t count = dbf::RecordsInFile(sizeBefore, Header);
+    const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+    // Cutting frees space, so it works on a full disk too.
+    if (DataFile.Size() != sizeBefore) DataFile.Truncate(sizeBefore);
+    // The byte after the last whole record was our end byte, which the failed
+    // write may have overwritten.
+    if (sizeBefore == recordsEnd + 1) DataFile.WriteAt(recordsEnd, &EndOfFile, 1);
+    Header.SetRecordCount(count);
+    PutHeader();
 }
 
 bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
@@ -163,6 +219,7 @@ void dbTable::SetDeleted(bool deleted) {
 
 std::int32_t dbTable::RecordCount() {
     auto count = [this] {
+        FlushBulk();
         const std::int64_t size = DataFile.Size();
         if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
     };

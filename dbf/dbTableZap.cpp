@@ -2,16 +2,6 @@
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 
-namespace {
-
-bool CutFile(const std::string& path, std::int64_t size) {
-    platform::File file;
-    return file.Open(path, platform::Access::ReadWrite, platform::Share::Exclusive) && file.Truncate(size) &&
-           file.Close();
-}
-
-}  // namespace
-
 bool dbTable::Zap() {
     const dbf::TableTexts& texts = dbf::Texts();
     const bool wasOpen = IsOpen;
@@ -33,15 +23,24 @@ bool dbTable::Zap() {
     const std::string memoFileName = MemoFileName();
     const bool hasMemo = Header.HasMemo();
     try {
+        const std::int64_t sizeBefore = DataFile.Size();
         Header.SetRecordCount(0);
         // The records are gone, and with them the current one.
         RecNo = 0;
         WriteHeader();
+        // Cut at once, through the handle held exclusively: a header of 0 records
+        // must not stand over the old records. Should the cut fail, the header
+        // gets the old count back.
+        if (!DataFile.Truncate(Header.HeaderLength())) {
+            if (sizeBefore >= 0) CutBackData(sizeBefore);
+            throw platform::FileError(texts.cutFailed + FileName);
+        }
         if (hasMemo) {
             MemoHeader.fill(0);
             SetNextFreeBlock(1);
             if (!MemoFile.WriteAt(0, MemoHeader.data(), MemoHeader.size()))
                 throw platform::FileError(texts.memoHeaderWriteFailed + memoFileName);
+            if (!MemoFile.Truncate(MemoBlockSize)) throw platform::FileError(texts.cutFailed + memoFileName);
         }
     } catch (const platform::FileError&) {
         Close();
@@ -49,12 +48,6 @@ bool dbTable::Zap() {
         throw;
     }
     Close();
-
-    std::string cutError;
-    if (!CutFile(FileName, Header.HeaderLength())) cutError = texts.cutFailed + FileName;
-    if (hasMemo && !CutFile(memoFileName, MemoBlockSize) && cutError.empty())
-        cutError = texts.cutFailed + memoFileName;
     restore();
-    if (!cutError.empty()) throw platform::FileError(cutError);
     return true;
 }

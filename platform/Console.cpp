@@ -10,7 +10,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,11 +36,6 @@ std::string WindowsPathFromArgument(const std::string& cp1250) {
     const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
     full.resize(written);
     return Cp1250FromWide(full);
-}
-
-bool FolderExists(const std::string& winPath) {
-    const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
@@ -73,11 +67,6 @@ std::string WindowsPathFromArgument(const std::string& cp1250) {
     const std::filesystem::path absolute = std::filesystem::absolute(Utf8FromCp1250(cp1250), error);
     if (error) return cp1250;
     return WindowsPathFromHost(absolute.lexically_normal().string());
-}
-
-bool FolderExists(const std::string& winPath) {
-    struct stat st;
-    return stat(HostPath(winPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void PrepareConsole() {}

@@ -1,6 +1,6 @@
 #pragma once
 // What a console program needs of the host: its arguments in Windows-1250, paths
-// given in host or Windows form, folders that exist, and the console's text.
+// given in host or Windows form, and the console's text.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,9 +14,6 @@ std::vector<std::string> ConsoleArguments(int argc, char** argv);
 // A path given by the user, in host form ("/srv/data", "data") or Windows form
 // ("Z:\srv\data", "\\server\share"), as an absolute Windows path.
 std::string WindowsPathFromArgument(const std::string& cp1250);
-
-// True when the Windows path names an existing folder.
-bool FolderExists(const std::string& winPath);
 
 // Sets the console up for UTF-8 output (Windows); nothing elsewhere.
 void PrepareConsole();

@@ -19,6 +19,8 @@ UiHooks Defaults() {
     hooks.warningBox = [](const std::string& text, const std::string& caption) { ToStderr(caption + ": " + text); };
     hooks.errorBox = [](const std::string& text) { ToStderr(text); };
     hooks.inputQuery = [](const std::string&, const std::string&, std::string&) { return false; };
+    // Nobody to ask: the answer that changes nothing.
+    hooks.confirm = [](const std::string&) { return false; };
     hooks.beep = [] {};
     hooks.startProgram = [](const std::string& commandLine) { return StartProgram(commandLine); };
     return hooks;

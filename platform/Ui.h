@@ -16,6 +16,8 @@ struct UiHooks {
     // Modal input dialog; value holds the start text and, on true, the entered text
     // (at most 255 characters).
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> inputQuery;
+    // Question with the answers yes and no; true for yes.
+    std::function<bool(const std::string& text)> confirm;
     std::function<void()> beep;
     // Starts a program by command line in a normal window, without waiting.
     std::function<bool(const std::string& commandLine)> startProgram;

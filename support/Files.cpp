@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace support {
@@ -14,7 +15,7 @@ void EraseFile(const std::string& fileName) {
 bool CopyDataFile(const std::string& source, const std::string& destination) {
     platform::File in;
     if (!in.Open(source, platform::Access::Read, platform::Share::DenyNone)) return false;
-    CreateEmptyFile(destination);
+    if (!CreateEmptyFile(destination)) return false;
     platform::File out;
     if (!out.Open(destination, platform::Access::Write, platform::Share::DenyNone)) return false;
 
@@ -29,9 +30,16 @@ bool CopyDataFile(const std::string& source, const std::string& destination) {
         if (!in.ReadAt(copied, buffer.data(), part) || !out.WriteAt(copied, buffer.data(), part)) break;
         copied += static_cast<std::int64_t>(part);
     }
+    if (copied != length) {
+        // The reason of the failed transfer, not of the closing after it.
+        platform::KeepSystemError keep;
+        in.Close();
+        out.Close();
+        return false;
+    }
     const bool closedIn = in.Close();
     const bool closedOut = out.Close();
-    return copied == length && closedIn && closedOut;
+    return closedIn && closedOut;
 }
 
 bool CreateEmptyFile(const std::string& fileName) {

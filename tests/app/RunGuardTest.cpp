@@ -5,12 +5,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/RadioGroup.h"
 #include "WindowFixture.h"
 #include "platform/Encoding.h"
 #include "platform/Exception.h"
+#include "tests/common/DemoAgenda.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,7 +54,7 @@ TEST_F(RunGuardTest, SecondPressDuringARunDoesNothing) {
     EXPECT_EQ(started.size(), 1u);
 }
 
-TEST_F(RunGuardTest, ClosingDuringARunWaitsForItsEnd) {
+TEST_F(RunGuardTest, ClosingDuringARunAsksWhetherToStop) {
     struct CloseCase {
         const char* name;
         std::function<void(TMainKonvDlg&)> close;
@@ -64,22 +68,32 @@ TEST_F(RunGuardTest, ClosingDuringARunWaitsForItsEnd) {
          }},
         {"title bar", [](TMainKonvDlg& w) { w.close(); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        started.clear();
-        auto window = NewWindow();
-        ShownWindowWithNothingTicked(*window);
-        bool stillOpen = false;
-        onWait = Once([&] {
-            c.close(*window);
-            stillOpen = window->isVisible();
-        });
-        window->BtnAkce->click();
-        EXPECT_TRUE(stillOpen);
-        // The run finished its log and then the window closed.
-        EXPECT_EQ(LogLines().size(), 4u);
-        EXPECT_EQ(started.size(), 1u);
-        EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
+    for (const bool stop : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stop ? ", stop" : ", go on"));
+            questions.clear();
+            confirmReply = stop;
+            auto window = NewWindow();
+            ShownWindowWithNothingTicked(*window);
+            window->usrchb->setChecked(true);
+            onWait = Once([&] { c.close(*window); });
+            window->BtnAkce->click();
+            onWait = nullptr;
+            EXPECT_EQ(questions, std::vector<std::string>{Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do "
+                                                             "stavu před převodem.")});
+            // The window stays open either way, ready for another run.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->RunUnderWay());
+            EXPECT_TRUE(window->BtnAkce->isEnabled());
+            // Asked during the first line: a stop comes before the table is touched.
+            const auto lines = LogLines();
+            ASSERT_EQ(lines.size(), stop ? 4u : 6u);
+            EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
+            EXPECT_EQ(window->usrchb->isChecked(), stop);
+            EXPECT_EQ(fs::exists(HostFile("DATA/UZIVATEL.DBF")), !stop);
+            fs::remove(HostFile("DATA/UZIVATEL.DBF"));
+        }
     }
 }
 
@@ -116,9 +130,9 @@ TEST_F(RunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     // The panel is back at rest.
     EXPECT_EQ(window.StatePnl->font().pointSize(), 10);
 
-    // Ready for another run.
+    // Ready for another run (no old files here: each table says so in a line).
     window.BtnAkce->click();
-    EXPECT_EQ(LogLines().size(), 11u);
+    EXPECT_EQ(LogLines().size(), 18u);
     EXPECT_EQ(started.size(), 1u);
 }
 

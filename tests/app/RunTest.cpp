@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
+#include "tests/common/DemoAgenda.h"
 
 namespace {
 
@@ -63,13 +64,15 @@ TEST_F(RunTest, NothingTickedWritesHeaderAndFooterOnly) {
 }
 
 TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
+    ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
     auto& window = Window();
     window.rgAkce->SetItemIndex(1);
     window.BtnAkceClick(window.BtnAkce);
 
     const auto lines = LogLines();
     ExpectHeaderAndFooter(lines);
-    const std::vector<std::string> underWay(lines.begin() + 2, lines.end() - 2);
+    std::vector<std::string> underWay;
+    for (std::size_t i = 2; i + 2 < lines.size(); i += 2) underWay.push_back(lines[i]);
     const std::vector<std::string> expected{
         Cp("Probíhá import adres ..."),
         Cp("Probíhá import uživatelů ..."),
@@ -79,6 +82,7 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
         Cp("Probíhá import historie pohybu ..."),
         Cp("Probíhá import úhrad dokladů ..."),
     };
+    EXPECT_EQ(lines.size(), 2u + 2u * 7u + 2u);
     EXPECT_EQ(underWay, expected);
 
     // The run clears the ticks of what it converted, not the option.
@@ -98,6 +102,7 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
 }
 
 TEST_F(RunTest, OnlyTheTickedTablesRun) {
+    ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
     auto& window = Window();
     window.rgAkce->SetItemIndex(0);
     UntickAllTables(window);
@@ -106,9 +111,9 @@ TEST_F(RunTest, OnlyTheTickedTablesRun) {
     window.BtnAkceClick();
 
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[2], Cp("Probíhá import vystavených dokladů ..."));
-    EXPECT_EQ(lines[3], Cp("Probíhá import úhrad dokladů ..."));
+    EXPECT_EQ(lines[4], Cp("Probíhá import úhrad dokladů ..."));
 }
 
 struct StateCase {

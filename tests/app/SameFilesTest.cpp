@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "RunCommand.h"
+#include "tests/common/DemoAgenda.h"
 #include "WindowFixture.h"
 #include "app/RadioGroup.h"
 #include "platform/Locale.h"
@@ -25,14 +28,6 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The program folder with the demo agenda and nothing converted yet.
-void CopyDemo(const testutil::TempFolder& folder) {
-    fs::copy(KONVERZE_OUTPUT_DIR, folder.Host(), fs::copy_options::recursive);
-    for (const char* program : {"konverze", "konverze-cli"}) fs::remove(folder.Host(program));
-    for (const auto& entry : fs::directory_iterator(folder.Host("DATA")))
-        if (entry.path().extension() == ".DBF" || entry.path().extension() == ".DBT") fs::remove(entry.path());
-}
-
 // What must agree: tables without their date bytes, the log without its first and
 // last line, every other file whole.
 std::string Comparable(const fs::path& file) {
@@ -47,25 +42,43 @@ std::string Comparable(const fs::path& file) {
     return bytes;
 }
 
-void ExpectSameFiles(const fs::path& a, const fs::path& b) {
-    std::size_t compared = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(a)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), a);
-        ASSERT_TRUE(fs::exists(b / relative)) << relative;
-        EXPECT_EQ(Comparable(entry.path()), Comparable(b / relative)) << relative;
-        ++compared;
+// The backups of a run lie in a folder named by its start time: compared by the
+// order of the runs instead.
+std::map<fs::path, fs::path> FilesOf(const fs::path& root) {
+    std::map<std::string, std::string> runName;
+    if (fs::exists(root / "DATA" / "ZALOHA")) {
+        std::vector<std::string> runs;
+        for (const auto& entry : fs::directory_iterator(root / "DATA" / "ZALOHA"))
+            runs.push_back(entry.path().filename().string());
+        std::sort(runs.begin(), runs.end());
+        for (std::size_t i = 0; i < runs.size(); ++i) runName[runs[i]] = "run" + std::to_string(i + 1);
     }
-    std::size_t inB = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(b)) inB += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(compared, inB);
+    std::map<fs::path, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        fs::path relative = fs::relative(entry.path(), root);
+        fs::path named;
+        for (const auto& part : relative) named /= runName.contains(part.string()) ? fs::path(runName[part.string()]) : part;
+        files[named] = entry.path();
+    }
+    return files;
+}
+
+void ExpectSameFiles(const fs::path& a, const fs::path& b) {
+    const auto inA = FilesOf(a);
+    const auto inB = FilesOf(b);
+    EXPECT_EQ(inA.size(), inB.size());
+    for (const auto& [relative, file] : inA) {
+        ASSERT_TRUE(inB.contains(relative)) << relative;
+        EXPECT_EQ(Comparable(file), Comparable(inB.at(relative))) << relative;
+    }
 }
 
 TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     testutil::TempFolder byWindow;
     testutil::TempFolder byCli;
-    CopyDemo(byWindow);
-    CopyDemo(byCli);
+    ASSERT_TRUE(MakeDemoAgenda(byWindow.Host()));
+    ASSERT_TRUE(MakeDemoAgenda(byCli.Host()));
     fs::copy_file(KONVERZE_CLI, byCli.Host("konverze-cli"));
     platform::OverrideProgramFilePath(byWindow.Win("KONVERZE.EXE"));
     // Both take the regional settings from the host, as the programs do.

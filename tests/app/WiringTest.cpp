@@ -53,11 +53,12 @@ TEST_F(WiringTest, TicksChooseTheTablesOfTheRun) {
     window.HstArcCHB->setChecked(true);
     window.rgAkce->SetItemIndex(1);
     window.BtnAkceClick();
-    // No template and no old file here: only its under-way line, then the message.
+    // No old file here: its under-way line, then the line that says so.
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB")});
+    EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
+    EXPECT_TRUE(window.HstArcCHB->isChecked());  // not converted: the tick stays
 }
 
 } // namespace

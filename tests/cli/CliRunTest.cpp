@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "RunCommand.h"
+#include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
@@ -28,12 +29,9 @@ const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
 class CliRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The program folder: the program, zavody.ini, DEFAULT\ and the demo's DATA\.
-        fs::copy(KONVERZE_OUTPUT_DIR, folder.Host(), fs::copy_options::recursive);
-        fs::remove(folder.Host("konverze"));
-        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName, fs::copy_options::overwrite_existing);
-        for (const auto& entry : fs::directory_iterator(folder.Host("DATA")))
-            if (entry.path().extension() == ".DBF" || entry.path().extension() == ".DBT") fs::remove(entry.path());
+        // The program folder: the program beside the demo agenda.
+        ASSERT_TRUE(MakeDemoAgenda(folder.Host()));
+        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName);
     }
 
     CommandResult Cli(std::vector<std::string> args) const {
@@ -119,7 +117,8 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
     const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, std::string("konverze-cli: Chyba inicializace TB") + kLineEnd);
+    // The box's second line (the table's file) follows on the same line.
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
 }
 

@@ -22,6 +22,10 @@ UiRecorder::UiRecorder() {
     ui.warningBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
     ui.errorBox = [this](const std::string& text) { errors.push_back(text); };
     ui.beep = [this] { ++beeps; };
+    ui.confirm = [this](const std::string& text) {
+        questions.push_back(text);
+        return confirmReply;
+    };
     ui.startProgram = [this](const std::string& commandLine) {
         started.push_back(commandLine);
         return true;

@@ -23,6 +23,9 @@ public:
     std::vector<Query> queries;
     // What the input dialog answers: nothing means the user cancels.
     std::optional<std::string> inputReply;
+    // Questions asked, and the answer to them (true: yes).
+    std::vector<std::string> questions;
+    bool confirmReply = false;
     // Called from every "process pending messages" of a wait.
     std::function<void()> onWait;
 };

@@ -32,7 +32,10 @@ void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
     support::AppendLine(convert::StateLine(count, text), logPath_);
 }
 
-void RecordingReporter::Progress(std::int32_t done, std::int32_t total) { progress.emplace_back(done, total); }
+void RecordingReporter::Progress(std::int32_t done, std::int32_t total) {
+    progress.emplace_back(done, total);
+    if (onProgress) onProgress(done, total);
+}
 
 bool RecordingReporter::StopRequested() {
     ++stopQuestions;
@@ -106,6 +109,15 @@ std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool 
         records.push_back(record);
     }
     return records;
+}
+
+std::map<std::string, std::string> ConvertFixture::TableFiles(const std::string& table) const {
+    std::map<std::string, std::string> files;
+    for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+        const std::string name = table + extension;
+        files[name] = fs::exists(Target(name)) ? ReadHostFile("DATA/" + name) : "absent";
+    }
+    return files;
 }
 
 void ConvertFixture::PutIndex(const std::string& table, const std::string& key) const {

@@ -42,8 +42,9 @@ public:
     std::set<convert::TableId> finished;
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
     int stopQuestions = 0;
-    // Called at every stop question, before it is answered.
+    // Called at every stop question, before it is answered, and at every progress report.
     std::function<void(int question)> onStopQuestion;
+    std::function<void(std::int32_t done, std::int32_t total)> onProgress;
     // Answers yes from this question on (counting from 1); 0 never.
     int stopAt = 0;
 
@@ -52,10 +53,12 @@ private:
 };
 
 class ConvertFixture : public ::testing::Test, public UiRecorder {
+public:
+    enum Way { Overwrite = 0, Append = 1 };
+
 protected:
     void SetUp() override;
 
-    enum Way { Overwrite = 0, Append = 1 };
     // Converts the one table with the way and the option as a run does; an
     // exception that ends the run is recorded in `errors`, as the window shows it.
     bool Run(convert::TableId table, Way way, bool justData);
@@ -70,6 +73,9 @@ protected:
     // Windows path of the same file, as the program names it.
     std::string TargetWin(const std::string& name) const { return appDir + "DATA\\" + name; }
     std::string Old(const std::string& name) const { return HostFile("STARA/" + name); }
+
+    // The table's three files as bytes, "absent" for one that does not exist.
+    std::map<std::string, std::string> TableFiles(const std::string& table) const;
 
     // An index file with only the key expression, as the demo agenda has them.
     void PutIndex(const std::string& table, const std::string& key) const;

@@ -34,8 +34,11 @@ TEST_F(CoreTest, TargetLackingFieldsIsNamedOnceAndLeftUntouched) {
                                Cp(" nemá pole, která převod zapisuje: ADR1, ADR2, ADR3, POZN, PASSWD, TEL, FAX, "
                                   "Banka, CU, RIGHTS. Tabulka zůstala beze změny."));
     EXPECT_EQ(Bytes(Target("UZIVATEL.DBF")), before);
-    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import uživatelů ...")});
-    EXPECT_EQ(reporter.stopQuestions, 0);  // no record was looked at
+    EXPECT_EQ(TableLines(),
+              (std::vector<std::string>{Cp("Probíhá import uživatelů ..."),
+                                        Cp(" - tabulka UZIVATEL.DBF nemá pole ADR1, ADR2, ADR3, POZN, PASSWD, TEL, "
+                                           "FAX, Banka, CU, RIGHTS")}));
+    EXPECT_EQ(reporter.stopQuestions, 1);  // the run's, before the table: no record was looked at
 }
 
 TEST_F(CoreTest, ProgressRunsFromNoneToAllOfTheOldRecords) {
@@ -46,19 +49,32 @@ TEST_F(CoreTest, ProgressRunsFromNoneToAllOfTheOldRecords) {
     EXPECT_EQ(reporter.progress.back(), std::make_pair(10, 10));
     // Paced: a small table goes by within one report interval.
     EXPECT_LE(reporter.progress.size(), 3u);
-    EXPECT_EQ(reporter.stopQuestions, 10);
+    EXPECT_EQ(reporter.stopQuestions, 11);  // once before the table, then before each record
 }
 
 TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
-    reporter.stopAt = 3;
-    const bool all = convert::Run(MakeJob(Overwrite, false), {TableId::Uhrady, TableId::Adresy, TableId::Uzivatele},
+    // A table of an earlier run, which the stop must leave as it was.
+    ASSERT_TRUE(Run(TableId::Adresy, Overwrite, true));
+    const auto before = TableFiles("ADRESY");
+    reporter.stopQuestions = 0;
+    reporter.finished.clear();
+    reporter.stopAt = 4;
+    const bool all = convert::Run(MakeJob(Append, false), {TableId::Uhrady, TableId::Adresy, TableId::Uzivatele},
                                   appDir + "import.log", reporter);
     EXPECT_FALSE(all);
     // Addresses come first in a run; it stops there, before its third record.
-    EXPECT_EQ(reporter.stopQuestions, 3);
-    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import adres ...")});
-    EXPECT_FALSE(reporter.finished.contains(TableId::Uzivatele));
-    EXPECT_FALSE(reporter.finished.contains(TableId::Uhrady));
+    EXPECT_EQ(reporter.stopQuestions, 4);
+    EXPECT_EQ(TableFiles("ADRESY"), before);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
+                                                      Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: "
+                                                         "převod přerušil uživatel")}));
+    EXPECT_EQ(LogLines().back().find(Cp("Import přerušen ")), 0u);
+    EXPECT_NE(LogLines().back().find(Cp(" - ADRESY: převod přerušil uživatel")), std::string::npos);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka ADRESY je ve stavu před převodem"), 0), 0u);
+    EXPECT_TRUE(reporter.finished.empty());
+    EXPECT_FALSE(fs::exists(Target("UZIVATEL.DBF")));
+    EXPECT_FALSE(fs::exists(Target("UHRADY.DBF")));
 }
 
 TEST_F(CoreTest, PaymentMethodsComeWithTheJob) {

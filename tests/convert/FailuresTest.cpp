@@ -18,14 +18,24 @@ using convert::TableId;
 
 using FailuresTest = ConvertFixture;
 
-TEST_F(FailuresTest, ReadOnlyMemoTableEndsTheRunAndReleasesItsFiles) {
-    // The data file without its memo file opens read-only.
+TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
+    // The data file without its memo file opens read-only: the first append fails.
     fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
-    Run(TableId::Adresy, Append, false);
+    const std::string before = ReadHostFile("DATA/ADRESY.DBF");
+    EXPECT_FALSE(Run(TableId::Adresy, Append, false));
 
-    EXPECT_EQ(errors, std::vector<std::string>{Cp("Data pouze pro čtení!")});
-    // The run ends inside the converter: no count line, no closing lines, no viewer.
-    EXPECT_EQ(LogLines().size(), 3u);
+    EXPECT_EQ(ReadHostFile("DATA/ADRESY.DBF"), before);
+    EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
+    ASSERT_EQ(messages.size(), 1u);
+    // Its one file went back from the backup, which is then empty and gone.
+    EXPECT_EQ(messages[0], Cp("Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení!\nTabulka ADRESY je ve stavu "
+                              "před převodem, převod skončil."));
+    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: Data pouze pro čtení!"));
+    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_NE(lines[5].find(Cp(" - ADRESY: Data pouze pro čtení!")), std::string::npos);
     EXPECT_TRUE(reporter.finished.empty());
 
     // Nothing holds the table's files any more.
@@ -37,68 +47,71 @@ TEST_F(FailuresTest, ReadOnlyMemoTableEndsTheRunAndReleasesItsFiles) {
     EXPECT_TRUE(old.Open(appDir + "STARA\\NADRESY.DTA", platform::Access::ReadWrite, platform::Share::Exclusive));
     old.Close();
 
-    // The window is ready for another run, which now makes the table from its template.
-    Run(TableId::Adresy, Append, false);
+    // Ready for another run, which now makes the table from its template.
+    EXPECT_TRUE(Run(TableId::Adresy, Append, false));
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(5)}));
-    EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOut) {
-    // The old file is cut inside its second record while the first is converted.
+TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
+    // The old file is cut inside its second record after it was measured (the run
+    // asks once before the table, then before each record).
     reporter.onStopQuestion = [this](int question) {
         if (question == 2) fs::resize_file(Old("USERS.DTA"), 528 + 100);
     };
-    Run(TableId::Uzivatele, Overwrite, false);
+    EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     // Records 1 to 3 could not be read: they are not copies of record 0.
     const std::vector<DbfRecord> records = ReadTable("UZIVATEL");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].fields.at("USERID"), "novak");
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(1)}));
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(1),
+                                                      Cp(" - 3 záznamy nebylo možné přečíst")}));
 }
 
-TEST_F(FailuresTest, RecordsThatCannotBeWrittenAreNotCounted) {
-    // A memo file that has reached the largest offset takes no further text, so
-    // only the address without any memo text can be written.
-    fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF"));
-    fs::copy_file(HostFile("DEFAULT/ADRESY.DBT"), Target("ADRESY.DBT"));
-    fs::resize_file(Target("ADRESY.DBT"), 2147483000);
-    Run(TableId::Adresy, Append, false);
-
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(1)}));
-    EXPECT_TRUE(errors.empty());
-    // The records that could not be written stay behind blank and deleted, never
-    // as live records without data.
-    const std::vector<DbfRecord> records = ReadTable("ADRESY");
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_FALSE(records[0].deleted);
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        EXPECT_TRUE(records[i].deleted) << i;
-        EXPECT_EQ(records[i].fields.at("FIRMA"), "") << i;
-    }
-}
-
-TEST_F(FailuresTest, TargetWithoutTemplateIsReportedAndTheRunGoesOn) {
+TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
     fs::remove(HostFile("DEFAULT/ADRESY.DBF"));
-    EXPECT_FALSE(Run(TableId::Adresy, Overwrite, false));
-
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB")});
-    EXPECT_EQ(TableLines(), std::vector<std::string>{Cp("Probíhá import adres ...")});
-    EXPECT_TRUE(reporter.finished.contains(TableId::Adresy));
-    EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
-
     EXPECT_FALSE(convert::Run(MakeJob(Overwrite, false), {TableId::Adresy, TableId::Uzivatele},
                               appDir + "import.log", reporter));
+
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetWin("ADRESY.DBF")});
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
+                                                      Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
                                                       Cp("Probíhá import uživatelů ..."), CountLine(4)}));
+    EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Uzivatele});
+    EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
+    EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import neúplný ")), 0u);
+    EXPECT_NE(LogLines().back().find(Cp(" - nepřevedené tabulky: 1")), std::string::npos);
 }
 
-TEST_F(FailuresTest, MissingOldFileLeavesTheOverwrittenTableEmpty) {
-    Run(TableId::Uzivatele, Overwrite, false);
-    ASSERT_EQ(ReadTable("UZIVATEL").size(), 4u);
-    fs::remove(Old("USERS.DTA"));
-    Run(TableId::Uzivatele, Overwrite, false);
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(0)}));
+TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {
+    ASSERT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+    const auto before = TableFiles("UZIVATEL");
+    fs::rename(Old("USERS.DTA"), Old("USERS.BAK"));
+    for (const Way way : {Overwrite, Append}) {
+        EXPECT_FALSE(Run(TableId::Uzivatele, way, false));
+        EXPECT_EQ(TableFiles("UZIVATEL"), before);
+        EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."),
+                                                          Cp(" - soubor USERS.DTA nebyl nalezen, tabulka zůstala "
+                                                             "beze změny")}));
+        EXPECT_TRUE(reporter.finished.empty());
+    }
+    // A mistyped folder of the old files: no table of the run is touched.
+    fs::rename(Old("USERS.BAK"), Old("USERS.DTA"));
+    convert::Job job = MakeJob(Overwrite, false);
+    job.SourceDir = appDir + "STRAA\\";
+    EXPECT_FALSE(convert::Run(job, {TableId::Uzivatele, TableId::Adresy}, appDir + "import.log", reporter));
+    EXPECT_EQ(TableFiles("UZIVATEL"), before);
+    EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
+    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
+    ASSERT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+    fs::resize_file(Old("USERS.DTA"), 0);
+    EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     EXPECT_TRUE(ReadTable("UZIVATEL").empty());
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(0)}));
 }
 
 } // namespace

@@ -13,6 +13,33 @@
 
 namespace dbftest {
 
+// Header and record length from a data file's header.
+struct DbfLayout {
+    std::size_t headerLength = 0;
+    std::size_t recordLength = 0;
+};
+inline DbfLayout LayoutOf(const std::string& dbf) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(dbf[at]) | static_cast<unsigned char>(dbf[at + 1]) << 8);
+    };
+    return dbf.size() < 32 ? DbfLayout{} : DbfLayout{u16(8), u16(10)};
+}
+
+// A data file whose header counts exactly its whole records (an end byte may follow
+// them), so that readers trusting the count and readers trusting the size see the
+// same table.
+inline ::testing::AssertionResult CountAndSizeAgree(const std::string& dbf) {
+    if (dbf.size() < 32) return ::testing::AssertionFailure() << "no header";
+    const auto [headerLength, recordLength] = LayoutOf(dbf);
+    if (dbf.size() < headerLength || recordLength == 0) return ::testing::AssertionFailure() << "cut into the header";
+    const std::size_t body = dbf.size() - headerLength;
+    const auto count = static_cast<std::size_t>(GetLe32(dbf, 4));
+    if (body / recordLength != count || body % recordLength > 1)
+        return ::testing::AssertionFailure() << "the header counts " << count << " records, the file holds "
+                                             << body / recordLength << " and " << body % recordLength << " bytes";
+    return ::testing::AssertionSuccess();
+}
+
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,11 +2,17 @@
 // to a field without ever storing another number, and no dependence on the locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "dbf/NumberText.h"
 #include "tests/common/CzechLocale.h"
@@ -72,6 +78,181 @@ const FitCase fitCases[] = {
     {-std::numeric_limits<long double>::max(), 0, 5, "*****"},
 };
 
+// The first way these texts were made, kept as the witness for the quick one: the
+// value's binary expansion written out in full (every binary fraction has a finite
+// decimal one), then rounded as text. Slow, and plainly exact. The expansion is
+// made once per value and each rounding once, so that the witness can afford every
+// field shape.
+class Expansion {
+  public:
+    Expansion(long double value, int maxDecimals)
+        : finite_(std::isfinite(value)),
+          exact_(finite_ ? ExactText(value, maxDecimals) : std::string()),
+          rounded_(static_cast<std::size_t>(maxDecimals) + 1) {}
+
+    std::string FixedText(int decimals) const { return finite_ ? Rounded(decimals) : std::string(); }
+
+    std::string FitNumber(int decimals, int width) const {
+        if (finite_)
+            for (int d = decimals; d >= 0; --d)
+                if (static_cast<int>(Rounded(d).size()) <= width) return Rounded(d);
+        return std::string(static_cast<std::size_t>(width), '*');
+    }
+
+  private:
+    static std::string ExactText(long double value, int decimals) {
+        int exponent = 0;
+        std::frexp(value, &exponent);
+        // Far below half a unit of the last decimal: zero (a subnormal would need
+        // some 16000 digits).
+        if (value == 0 || exponent < -(4 * decimals + 8)) return "0";
+        const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent);
+        const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
+        std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 3), '\0');
+        const auto result = dbf::FixedChars(buffer.data(), buffer.data() + buffer.size(), value, fractionDigits);
+        if (result.ec != std::errc()) return "0";
+        buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+        return buffer;
+    }
+
+    const std::string& Rounded(int decimals) const {
+        std::string& text = rounded_[static_cast<std::size_t>(decimals)];
+        if (text.empty()) text = dbf::RoundDecimalText(exact_, decimals);
+        return text;
+    }
+
+    bool finite_;
+    std::string exact_;
+    mutable std::vector<std::string> rounded_;  // a rounded text is never empty
+};
+
+std::string Hex(long double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
+    return "0x" + std::string(buffer, result.ptr);
+}
+
+// Compares the texts with the expansion's; names the value exactly (in hexadecimal)
+// and stops reporting after a few differences, counting the rest.
+class SameAsExpansion : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_EQ(differences_, 0) << "texts that differ from the expansion's"; }
+
+    // Every text of the value asked for, against the expansion's.
+    void Check(long double value, int fixedDecimals, int fitDecimals, int fitWidth) {
+        const Expansion expansion(value, std::max(fixedDecimals, fitDecimals));
+        Compare(dbf::FixedText(value, fixedDecimals), expansion.FixedText(fixedDecimals), value, fixedDecimals, -1);
+        Compare(dbf::FitNumber(value, fitDecimals, fitWidth), expansion.FitNumber(fitDecimals, fitWidth), value,
+                fitDecimals, fitWidth);
+    }
+    void CheckAllShapes(long double value) {
+        const Expansion expansion(value, maxFixedDecimals);
+        for (int decimals = 0; decimals <= maxFixedDecimals; ++decimals)
+            Compare(dbf::FixedText(value, decimals), expansion.FixedText(decimals), value, decimals, -1);
+        for (int decimals = 0; decimals <= 15; ++decimals)
+            for (int width = 1; width <= 20; ++width)
+                Compare(dbf::FitNumber(value, decimals, width), expansion.FitNumber(decimals, width), value,
+                        decimals, width);
+    }
+
+    // Beyond the decimals of any numeric field, where 10^d no longer fits 64 bits.
+    static constexpr int maxFixedDecimals = 40;
+
+  private:
+    void Compare(const std::string& got, const std::string& expected, long double value, int decimals, int width) {
+        if (got == expected) return;
+        if (++differences_ <= 10)
+            ADD_FAILURE() << Hex(value) << " (" << static_cast<double>(value) << ") to " << decimals << " decimals"
+                          << (width >= 0 ? " in " + std::to_string(width) : std::string()) << ": \"" << got
+                          << "\", the expansion gives \"" << expected << '"';
+    }
+
+    // The texts hold under any locale; the Czech one writes a decimal comma
+    // wherever something leans on it.
+    const testutil::ScopedCLocale czech_{testutil::kCzechCLocale};
+    int differences_ = 0;
+};
+
+// Values at and around the places where rounding and fitting turn: exact ties at
+// every number of decimals (the odd multiples of 2^-(d+1)), decimal amounts that
+// lie just off a tie, powers of ten and the halves below them, values beyond 128
+// bits, subnormals and the limits; each with its neighbours and both signs.
+std::vector<long double> EdgeValues() {
+    using Long = std::numeric_limits<long double>;
+    using Double = std::numeric_limits<double>;
+    std::vector<long double> values = {
+        0.0L,         Long::quiet_NaN(), Long::infinity(), Long::max(),    Long::min(),        Long::denorm_min(),
+        Double::max(), Double::min(),    Double::denorm_min(), 1e-300,     1e-30L,             1e30L,
+        1e38L,        1e300L,            1.005,            1.005L,         2.675,              2.675L,
+        0.445,        999.995,           9.995L,           0.1,            0.1L,               1234.567L,
+        std::ldexp(879609302221.0L, -43), std::ldexp(735288303206.0L, -38),
+    };
+    for (int bits : {63, 64, 65, 96, 126, 127, 128, 129, 130, 200}) values.push_back(std::ldexp(1.0L, bits));
+    const long double odds[] = {1,      3,       5,      25,   12345, 999999, std::ldexp(1.0L, 40) + 1,
+                                std::ldexp(1.0L, 53) - 1, std::ldexp(1.0L, 63) + 1, std::ldexp(1.0L, 64) - 1};
+    for (int d = 0; d <= 40; ++d)  // 40: maxFixedDecimals
+        for (long double odd : odds) values.push_back(std::ldexp(odd, -(d + 1)));
+    for (int k = 0; k <= 22; ++k) {
+        const long double power = std::pow(10.0L, static_cast<long double>(k));
+        values.push_back(power);
+        values.push_back(static_cast<double>(power));
+        for (int d = 0; d <= 15; d += 3) {
+            const long double half = 0.5L * std::pow(10.0L, static_cast<long double>(-d));
+            values.push_back(power - half);
+            values.push_back(static_cast<double>(power) - static_cast<double>(half));
+        }
+    }
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const long double v = values[i];
+        values.push_back(std::nextafter(v, Long::infinity()));
+        values.push_back(std::nextafter(v, -Long::infinity()));
+        const double d = static_cast<double>(v);
+        values.push_back(std::nextafter(d, Double::infinity()));
+        values.push_back(std::nextafter(d, -Double::infinity()));
+    }
+    const std::size_t withNeighbours = values.size();
+    for (std::size_t i = 0; i < withNeighbours; ++i) values.push_back(-values[i]);
+    return values;
+}
+
+// Deterministic values of every kind: long doubles and doubles across magnitudes
+// from far below a cent to beyond 128 bits, doubles of any bits, decimal amounts,
+// and exact ties with their neighbours.
+long double RandomValue(std::mt19937_64& random) {
+    const std::uint64_t bits = random();
+    const int exponent = static_cast<int>(random() % 240) - 100;
+    long double value = 0;
+    switch (random() % 5) {
+        case 0:
+            value = std::ldexp(static_cast<long double>(bits | (std::uint64_t{1} << 63)), exponent - 64);
+            break;
+        case 1:
+            value = std::ldexp(static_cast<double>(bits >> 11), exponent - 53);
+            break;
+        case 2: {
+            double any = 0;
+            static_assert(sizeof any == sizeof bits);
+            std::memcpy(&any, &bits, sizeof any);
+            value = any;
+            break;
+        }
+        case 3: {
+            const long double scale = std::pow(10.0L, static_cast<long double>(random() % 8));
+            const auto amount = static_cast<long double>(bits % 10'000'000'000'000ULL);
+            value = random() % 2 ? amount / scale : static_cast<double>(amount) / static_cast<double>(scale);
+            break;
+        }
+        default: {
+            const int decimals = static_cast<int>(random() % 16);
+            value = std::ldexp(static_cast<long double>((bits >> (random() % 64)) | 1), -(decimals + 1));
+            if (random() % 3 == 0) value = std::nextafter(value, random() % 2 ? 1e300L : -1e300L);
+            break;
+        }
+    }
+    return random() % 2 ? -value : value;
+}
+
 }  // namespace
 
 TEST(NumberText, FixedTextRoundsTheExactValueTiesAwayFromZero) { ExpectFixedCases(); }
@@ -109,6 +290,20 @@ TEST(NumberText, WholeNumberOrZero) {
     } cases[] = {{"        17", 17}, {"17  ", 17}, {"   ", 0},         {"", 0},          {"1x", 0},
                  {"-3", -3},         {"+5", 5},     {"99999999999", 0}, {"2147483647", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(dbf::WholeNumberOrZero(c.text), c.expected) << c.text;
+}
+
+TEST_F(SameAsExpansion, EdgeValuesInEveryFieldShape) {
+    for (const long double value : EdgeValues()) CheckAllShapes(value);
+}
+
+TEST_F(SameAsExpansion, RandomValues) {
+    std::mt19937_64 random(1994);
+    for (int i = 0; i < 300000; ++i) {
+        const long double value = RandomValue(random);
+        const int fixedDecimals = static_cast<int>(random() % (maxFixedDecimals + 1));
+        const int fitDecimals = static_cast<int>(random() % 16);
+        Check(value, fixedDecimals, fitDecimals, 1 + static_cast<int>(random() % 40));
+    }
 }
 
 TEST(NumberText, UnderACzechLocaleTheSeparatorStaysAPoint) {

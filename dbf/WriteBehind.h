@@ -1,0 +1,49 @@
+#pragma once
+// Writes to one file, gathered in memory while they form one run of bytes and sent
+// out together in one positioned write: the table's bulk mode keeps one run per
+// file (records, memo blocks, index entries).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/File.h"
+
+namespace dbf {
+
+class WriteBehind {
+public:
+    // Takes the bytes at pos into the run when the run is empty or they start
+    // inside it or right after it; otherwise false, and nothing is taken. The run's
+    // bytes are always bytes written, never bytes of the file guessed.
+    bool Gather(std::int64_t pos, const void* data, std::size_t n) {
+        if (bytes_.empty()) {
+            start_ = pos;
+        } else if (pos < start_ || pos > End()) {
+            return false;
+        }
+        const auto at = static_cast<std::size_t>(pos - start_);
+        if (bytes_.size() < at + n) bytes_.resize(at + n);
+        std::memcpy(bytes_.data() + at, data, n);
+        return true;
+    }
+
+    // Sends the run out and empties it; false when the write failed.
+    bool WriteOut(platform::File& file) {
+        const bool written = bytes_.empty() || file.WriteAt(start_, bytes_.data(), bytes_.size());
+        bytes_.clear();
+        return written;
+    }
+
+    void Drop() { bytes_.clear(); }
+    bool Empty() const { return bytes_.empty(); }
+    std::size_t Size() const { return bytes_.size(); }
+    // Where the run ends in the file.
+    std::int64_t End() const { return start_ + static_cast<std::int64_t>(bytes_.size()); }
+
+private:
+    std::int64_t start_ = 0;
+    std::vector<char> bytes_;
+};
+
+}  // namespace dbf

@@ -1,0 +1,62 @@
+#include "platform/Folders.h"
+
+#include <filesystem>
+
+#include "platform/Encoding.h"
+#include "platform/Path.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdio>
+#include <sys/stat.h>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+bool FolderExists(const std::string& winPath) {
+    const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CreateFolder(const std::string& winPath) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(WideFromCp1250(winPath)), error);
+    return FolderExists(winPath);
+}
+
+bool DeleteEmptyFolder(const std::string& winPath) { return RemoveDirectoryW(WideFromCp1250(winPath).c_str()) != 0; }
+
+bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+    return MoveFileExW(WideFromCp1250(fromWinPath).c_str(), WideFromCp1250(toWinPath).c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+#else
+
+bool FolderExists(const std::string& winPath) {
+    struct stat st;
+    return ::stat(HostPath(winPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::string& winPath) {
+    std::error_code error;
+    std::filesystem::create_directories(HostPath(winPath), error);
+    return FolderExists(winPath);
+}
+
+bool DeleteEmptyFolder(const std::string& winPath) {
+    std::error_code error;
+    const std::string host = HostPath(winPath);
+    return std::filesystem::is_directory(host, error) && std::filesystem::remove(host, error);
+}
+
+bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+    return std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) == 0;
+}
+
+#endif
+
+} // namespace platform

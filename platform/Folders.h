@@ -1,0 +1,17 @@
+#pragma once
+// Folders and renaming, by Windows path.
+#include <string>
+
+namespace platform {
+
+// True when the path names an existing folder.
+bool FolderExists(const std::string& winPath);
+// Creates the folder and any missing folders above it; true when it exists after.
+bool CreateFolder(const std::string& winPath);
+// Deletes an empty folder; false when it is not empty or cannot be deleted.
+bool DeleteEmptyFolder(const std::string& winPath);
+// Gives the file the new name in the same file system, replacing a file of that
+// name in one step. No data is copied, so it needs no free space.
+bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
+
+} // namespace platform

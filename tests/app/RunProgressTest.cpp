@@ -1,0 +1,110 @@
+// The window during a long table: it handles its input at least every 100 ms,
+// shows how far the table is, takes no new choices, and a stop put to it through
+// its question puts the table back.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+
+#include "RunCommand.h"
+#include "WindowFixture.h"
+#include "app/RadioGroup.h"
+#include "platform/Encoding.h"
+#include "tests/common/DemoAgenda.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunProgressTest : public WindowFixture {
+protected:
+    // The demo agenda with a movement history of many records.
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
+        const CommandResult made = RunCommand({KONVERZE_GENDATA, HostFile("DATA"), "--scale", "1", "--seed", "1",
+                                               "--history", std::to_string(Movements)});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+
+    TMainKonvDlg& WindowForMovements() {
+        auto& window = Window();
+        for (const auto& step : convert::RunOrder()) window.TableBox(step.id)->setChecked(false);
+        window.HstchB->setChecked(true);
+        window.rgAkce->SetItemIndex(0);
+        window.show();
+        return window;
+    }
+
+    static constexpr int Movements = 150000;
+};
+
+TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
+    auto& window = WindowForMovements();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last{};
+    Clock::duration longestGap{};
+    std::vector<int> shown;
+    bool optionsTakeInput = false;
+    onWait = [&] {
+        const auto now = Clock::now();
+        // Only inside the table's record loop, where the bar is shown.
+        if (window.StateProgress->isVisible()) {
+            if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+            if (shown.empty() || shown.back() != window.StateProgress->value())
+                shown.push_back(window.StateProgress->value());
+            optionsTakeInput = optionsTakeInput || window.BtnAkce->isEnabled() || window.GroupBox1->isEnabled() ||
+                               window.rgAkce->isEnabled() || window.chbJustData->isEnabled();
+        }
+        last = now;
+    };
+    window.BtnAkce->click();
+    onWait = nullptr;
+
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 100);
+    // Progress moved on several times within the table.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(window.StateProgress->maximum(), Movements);
+    EXPECT_FALSE(optionsTakeInput);
+    // Afterwards the bar is gone and the options take input again.
+    EXPECT_FALSE(window.StateProgress->isVisible());
+    EXPECT_TRUE(window.BtnAkce->isEnabled());
+    EXPECT_TRUE(window.GroupBox1->isEnabled());
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
+}
+
+TEST_F(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
+    auto& window = WindowForMovements();
+    confirmReply = true;
+    bool asked = false;
+    onWait = [&] {
+        if (asked || !window.StateProgress->isVisible()) return;
+        if (window.StateProgress->value() < Movements / 3) return;
+        asked = true;
+        window.btnCancel->click();
+    };
+    window.BtnAkce->click();
+    onWait = nullptr;
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(questions.size(), 1u);
+    // The table did not exist before the run, and does not now.
+    EXPECT_FALSE(fs::exists(HostFile("DATA/POHYBY.DBF")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel"));
+    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
+    // The status panel shows that last line, in red; the window stays open.
+    EXPECT_EQ(window.StatePnl->text().toStdString(), platform::Utf8FromCp1250(lines[5]));
+    EXPECT_EQ(window.StatePnl->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.HstchB->isChecked());
+}
+
+} // namespace

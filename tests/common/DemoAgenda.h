@@ -1,0 +1,8 @@
+#pragma once
+// A program folder with the demo agenda made afresh: zavody.ini, the built
+// templates in DEFAULT, the generated old files with their index files in DATA
+// and the empty practice agenda CVICNA. Nothing converted yet.
+#include <filesystem>
+
+// Fails the test (and gives false) when the generator fails.
+bool MakeDemoAgenda(const std::filesystem::path& programFolder);
