@@ -106,6 +106,19 @@ TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(FailuresTest, TablePutBackKeepsItsAccessRights) {
+    ASSERT_TRUE(Run(TableId::Uhrady, Overwrite, false));
+    const auto before = TableFiles("UHRADY");
+    fs::permissions(Target("UHRADY.DBF"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto rights = fs::status(Target("UHRADY.DBF")).permissions();
+    reporter.stopQuestions = 0;
+    reporter.stopAt = 3;  // before the table, record 0, record 1: stop
+    EXPECT_FALSE(Run(TableId::Uhrady, Append, false));
+    EXPECT_EQ(TableFiles("UHRADY"), before);
+    EXPECT_EQ(fs::status(Target("UHRADY.DBF")).permissions(), rights);
+    fs::permissions(Target("UHRADY.DBF"), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
     ASSERT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     fs::resize_file(Old("USERS.DTA"), 0);
