@@ -135,6 +135,7 @@ t.close()
 // appended by the table object. The template's code page mark lets dbfread read the
 // Czech letters, memo texts included, without being told the encoding.
 TEST_F(WitnessTest, ConvertedTableReadsRightInDbfreadWithoutAnEncoding) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     const std::filesystem::path templates = KONVERZE_DEFAULT_DIR;
     for (const char* name : {"ADRESY.DBF", "ADRESY.DBT"})
         std::filesystem::copy_file(templates / name, folder.Host(name));
@@ -156,7 +157,7 @@ print(table.encoding)
 for r in table.records:
     print('|'.join([r['FIRMA'], r['NAZEV'], r['FADR']]))
 )";
-    const CommandResult result = RunCommand({"/usr/bin/python3", "-c", dump, folder.Host("ADRESY.DBF").string()});
+    const CommandResult result = RunCommand({"/usr/bin/python3", "-c", dump, testutil::Utf8(folder.Host("ADRESY.DBF"))});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output,
               "cp1250\n"
