@@ -7,11 +7,11 @@
 
 #include "convert/Reporter.h"
 
-class TMainKonvDlg;
+class MainKonvLogic;
 
 class WindowReporter : public convert::Reporter {
 public:
-    explicit WindowReporter(TMainKonvDlg& window);
+    explicit WindowReporter(MainKonvLogic& window);
 
     void ShowState(std::int32_t count, const std::string& text) override;
     void Progress(std::int32_t done, std::int32_t total) override;
@@ -23,6 +23,6 @@ public:
     static constexpr std::int32_t PollMs = 40;
 
 private:
-    TMainKonvDlg& window_;
+    MainKonvLogic& window_;
     std::uint32_t lastPoll_;
 };
