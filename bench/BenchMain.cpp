@@ -1,13 +1,20 @@
-// Throughput of the real converters on large generated old files, beside the
-// floor of the same positioned reads and writes with nothing else. Run by hand:
+// Throughput of the real converters on large generated old files, measured in the
+// same run against two loops over the same records. Run by hand:
 //
-//   konverze_bench [--history N] [--nadresy N] [--keep]
+//   konverze_bench [--history N] [--nadresy N] [--folder DIR] [--keep]
 //
 // It converts HISTORY.DTA (default 1,000,000 records) into POHYBY and NADRESY.DTA
-// (default 200,000) into ADRESY with its memo and index files, through the
-// window's converters (offscreen, UI hooks silent), and prints records per second
-// and the peak resident memory of each phase.
+// (default 200,000) into ADRESY with its memo and index files through the
+// conversion core, and prints for each: records per second, its time divided by
+// loop (i)'s (the faithful per-record calls of record-by-record writing: size,
+// blank record with its end byte, header, read back, record, header, memo writes)
+// and by loop (ii)'s (one positioned write per record), and the peak resident
+// memory. Then it converts the demo-size agenda as the window does and shows
+// apart how much of that run is the 200 ms pauses that let a person read each
+// line. --folder puts the work in DIR (e.g. /dev/shm for tmpfs).
 #include <chrono>
+#include <functional>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +27,8 @@
 #include "convert/BlankText.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
+#include "convert/Run.h"
+#include "convert/Tables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "support/Files.h"
@@ -40,6 +49,7 @@ namespace {
 struct Options {
     std::int64_t history = 1000000;
     std::int64_t nadresy = 200000;
+    std::string folder;  // empty: the system's temporary folder
     bool keep = false;
 };
 
@@ -48,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if (arg == "--keep") {
             options.keep = true;
+        } else if (arg == "--folder" && i + 1 < argc) {
+            options.folder = argv[++i];
         } else if ((arg == "--history" || arg == "--nadresy") && i + 1 < argc) {
             (arg == "--history" ? options.history : options.nadresy) = std::atoll(argv[++i]);
         } else {
@@ -100,46 +112,98 @@ int AddressMemoTexts(const std::uint8_t* record) {
     return int{!convert::IsBlank(Get(record, Old::FADR))} + int{contacts} + int{!convert::IsBlank(Get(record, Old::POZN))};
 }
 
-// Runs the work and prints its time without the fixed waits, the old records
-// per second and the peak resident memory of the phase.
+// Seconds the work took and the peak resident memory while it ran.
+struct Timing {
+    double seconds = 0;
+    long long peakKiB = 0;
+};
+
 template <typename Work>
-void Measure(const char* name, std::int64_t records, double waitSeconds, Work&& work) {
+Timing Measure(Work&& work) {
     bench::ResetPeakMemory();
     const auto start = Clock::now();
     work();
-    const double seconds = Seconds(Clock::now() - start) - waitSeconds;
-    std::printf("%-34s %9lld old records %8.2f s %10.0f records/s  peak %8lld KiB\n", name,
-                static_cast<long long>(records), seconds,
-                seconds > 0 ? static_cast<double>(records) / seconds : 0.0,
-                static_cast<long long>(bench::PeakMemoryKiB()));
+    return {Seconds(Clock::now() - start), static_cast<long long>(bench::PeakMemoryKiB())};
 }
 
-// Writes the report lines into the log with the same 200 ms pause as the window.
+// One converter beside the two loops over the same old file.
+void Report(const char* name, std::int64_t records, const Timing& converter, const Timing& faithful,
+            const Timing& oneWrite) {
+    std::printf("%-36s %9lld records %8.2f s %10.0f rec/s  %5.2f x loop (i)  %5.2f x loop (ii)  peak %7lld KiB\n",
+                name, static_cast<long long>(records), converter.seconds,
+                converter.seconds > 0 ? static_cast<double>(records) / converter.seconds : 0.0,
+                converter.seconds / faithful.seconds, converter.seconds / oneWrite.seconds, converter.peakKiB);
+    std::printf("  loop (i) faithful per-record calls %8.2f s;  loop (ii) one write per record %8.2f s\n",
+                faithful.seconds, oneWrite.seconds);
+}
+
+// Writes the report lines into the log; with a pause it is the window's
+// ShowState, whose pauses are counted.
 class LogReporter : public convert::Reporter {
 public:
-    explicit LogReporter(std::string logPath) : logPath_(std::move(logPath)) {}
+    LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
     void ShowState(std::int32_t count, const std::string& text) override {
         support::AppendLine(convert::StateLine(count, text), logPath_);
-        support::Delay(200);
+        if (pauseMs_ <= 0) return;
+        const auto start = Clock::now();
+        support::Delay(pauseMs_);
+        paused += Seconds(Clock::now() - start);
     }
+    double paused = 0;
 
 private:
     std::string logPath_;
+    std::int32_t pauseMs_;
 };
+
+// The demo agenda, every table, as the window converts it: its whole time and the
+// part of it spent in the 200 ms pauses (after each log line and template copy).
+void DemoRun(const fs::path& folder) {
+    const fs::path demo = folder / "DEMO";
+    fs::create_directories(demo / "DATA");
+    gendata::World world;
+    for (const auto& file : gendata::OldFiles(world)) {
+        std::string error;
+        gendata::WriteOldFile(demo / "DATA", file, error);
+    }
+    for (const auto& index : gendata::AgendaIndexes()) gendata::WriteAgendaIndex(demo / "DATA", index);
+    fs::copy(KONVERZE_DEFAULT_DIR, demo / "DEFAULT", fs::copy_options::recursive);
+    const std::string win = platform::WindowsPathFromHost(demo.string() + "/");
+    convert::Job job;
+    job.TargetDir = win + "DATA\\";
+    job.TemplateDir = win + "DEFAULT\\";
+    job.SourceDir = job.TargetDir;
+    job.overwrite = true;
+    job.payMethods = convert::DefaultPayMethods();
+    std::set<convert::TableId> all;
+    for (const auto& step : convert::RunOrder()) all.insert(step.id);
+    LogReporter window(win + "import.log", 200);
+    double copyWaits = 0;
+    platform::Ui().processMessages = [] {};
+    const auto start = Clock::now();
+    convert::Run(job, all, win + "import.log", window);
+    const double total = Seconds(Clock::now() - start);
+    // Tables with a wait after their template copy: documents, their archive, movements, their archive.
+    copyWaits = 4 * 0.2;
+    std::printf("demo agenda, every table, as the window runs it: %.2f s, of which %.2f s in the 200 ms pauses "
+                "(%.2f s after the log lines, about %.2f s after template copies) and %.2f s converting\n",
+                total, window.paused + copyWaits, window.paused, copyWaits, total - window.paused - copyWaits);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--keep]\n";
+        std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--folder DIR] [--keep]\n";
         return 2;
     }
     legacy::ResetTableSettings();
     ResetDbTableSettings();
     Silence();
 
-    std::string pattern = (fs::temp_directory_path() / "konverze-bench-XXXXXX").string();
+    const fs::path base = options.folder.empty() ? fs::temp_directory_path() : fs::path(options.folder);
+    std::string pattern = (base / "konverze-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::cerr << "cannot create a temporary folder\n";
         return 1;
@@ -166,35 +230,51 @@ int main(int argc, char** argv) {
         job.SourceDir = appDir + "STARA\\";
         job.overwrite = true;
         job.payMethods = convert::DefaultPayMethods();
-        LogReporter reporter(appDir + "import.log");
+        // Every record is converted, deleted ones included.
+        job.leaveOutDeleted = false;
+        // No pauses here: they are shown apart below.
+        LogReporter reporter(appDir + "import.log", 0);
+        // The tables are there already (copied from their templates), as in an
+        // agenda of the new version, so no copy and no wait after it is timed.
+        for (const char* name : {"POHYBY.DBF", "ADRESY.DBF", "ADRESY.DBT"})
+            fs::copy_file(folder / "DEFAULT" / name, folder / "DATA" / name);
         const std::string old = (folder / "STARA").string() + "/";
         const std::string floor = (folder / "FLOOR").string();
 
-        // Every record is converted, deleted ones included.
-        job.leaveOutDeleted = false;
-        // Times leave out the fixed waits: the log line's 200 ms, and for the
-        // movements the 200 ms after the template copy.
-        Measure("POHYBY (ImportHst)", options.history, 0.4, [&] { convert::ImportHst(job, reporter, false); });
-        const std::int32_t movementLength = RecordLength(folder / "DEFAULT" / "POHYBY.DBF");
-        std::int64_t done = 0;
-        Measure("  floor: same reads and writes", options.history, 0.0, [&] {
-            done = bench::RunFloor(old + legacy::layouts::History::FileName, floor,
-                                   {static_cast<std::int32_t>(legacy::layouts::History::RecordSize), movementLength,
-                                    nullptr, false});
-        });
-        if (done != options.history) status = 1;
-
-        Measure("ADRESY (ImportAdr, memo + index)", options.nadresy, 0.2, [&] { convert::ImportAdr(job, reporter); });
-        const std::int32_t addressLength = RecordLength(folder / "DEFAULT" / "ADRESY.DBF");
-        Measure("  floor: same reads and writes", options.nadresy, 0.0, [&] {
-            done = bench::RunFloor(old + legacy::layouts::Nadresy::FileName, floor,
-                                   {static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize), addressLength,
-                                    AddressMemoTexts, true});
-        });
-        if (done != options.nadresy) status = 1;
+        struct Case {
+            const char* name;
+            std::int64_t records;
+            std::function<void()> convert;
+            const char* oldFile;
+            std::int32_t oldRecordSize;
+            const char* table;
+            std::function<int(const std::uint8_t*)> memoTexts;
+            bool indexEntry;
+        };
+        const Case cases[] = {
+            {"POHYBY (movements)", options.history, [&] { convert::ImportHst(job, reporter, false); },
+             legacy::layouts::History::FileName, static_cast<std::int32_t>(legacy::layouts::History::RecordSize),
+             "POHYBY.DBF", nullptr, false},
+            {"ADRESY (address book, memo + index)", options.nadresy, [&] { convert::ImportAdr(job, reporter); },
+             legacy::layouts::Nadresy::FileName, static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize),
+             "ADRESY.DBF", AddressMemoTexts, true},
+        };
+        for (const Case& c : cases) {
+            const bench::FloorShape shape{c.oldRecordSize, RecordLength(folder / "DEFAULT" / c.table), c.memoTexts,
+                                          c.indexEntry};
+            std::int64_t faithfulDone = 0;
+            std::int64_t oneWriteDone = 0;
+            const Timing converter = Measure(c.convert);
+            const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(old + c.oldFile, floor, shape); });
+            const Timing oneWrite =
+                Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(old + c.oldFile, floor, shape); });
+            if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
+            Report(c.name, c.records, converter, faithful, oneWrite);
+        }
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");
         for (std::string line; std::getline(log, line);) std::cout << "  " << line << "\n";
+        DemoRun(folder);
     }
     if (!options.keep) fs::remove_all(folder);
     return status;

@@ -75,4 +75,21 @@ std::int64_t RunFloor(const std::string& oldFile, const std::string& scratchFold
     return records;
 }
 
+std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string& scratchFolder,
+                                  const FloorShape& shape) {
+    Fd old(oldFile, O_RDONLY);
+    Fd data(scratchFolder + "/plain.dbf", O_RDWR | O_CREAT | O_TRUNC);
+    if (old.get() < 0 || data.get() < 0) return -1;
+    const std::int64_t records = SizeOf(old.get()) / shape.oldRecordSize;
+    std::vector<std::uint8_t> oldRecord(static_cast<std::size_t>(shape.oldRecordSize));
+    const std::vector<std::uint8_t> newRecord(static_cast<std::size_t>(shape.newRecordSize), ' ');
+    for (std::int64_t n = 0; n < records; ++n) {
+        if (::pread(old.get(), oldRecord.data(), oldRecord.size(), n * shape.oldRecordSize) !=
+            static_cast<ssize_t>(oldRecord.size()))
+            return -1;
+        if (!WriteAt(data.get(), newRecord.data(), newRecord.size(), 512 + n * shape.newRecordSize)) return -1;
+    }
+    return records;
+}
+
 } // namespace bench

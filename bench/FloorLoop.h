@@ -18,8 +18,14 @@ struct FloorShape {
     bool indexEntry = false;  // one small write
 };
 
-// Runs the loop over every whole record of the old file, writing into scratch
-// files in the folder (host paths); the number of records done, or -1.
+// Loop (i): the faithful per-record calls, over every whole record of the old
+// file, writing into scratch files in the folder (host paths); the number of
+// records done, or -1.
 std::int64_t RunFloor(const std::string& oldFile, const std::string& scratchFolder, const FloorShape& shape);
+
+// Loop (ii): one positioned read of the old record and one positioned write of the
+// new record, nothing else: what the disk and the system calls alone cost.
+std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string& scratchFolder,
+                                  const FloorShape& shape);
 
 } // namespace bench

@@ -93,8 +93,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         return {Outcome::NotConverted, ""};
     }
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
+    // Looked up once: the loop writes by field number.
+    std::vector<int> fieldNos;
+    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
     if (job.overwrite && !target.Zap()) return Failed(FailureReason());
     if (!target.Open()) return Failed(FailureReason());
+    // A failed table is put back whole, so nothing needs each record on disk the
+    // moment it is posted: the writes go out in large blocks.
+    if (job.bulkWrites) target.BeginBulk();
 
     std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
     std::int32_t count = 0;
@@ -116,13 +122,15 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         // No current record: the blank record could not be written.
         if (target.RecNo == 0) return Failed(FailureReason());
         if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
-        for (const FieldCopy& copy : c.fields) WriteField(target, copy.field, copy.value(record.data(), recNo));
+        for (std::size_t f = 0; f < c.fields.size(); ++f)
+            WriteField(target, fieldNos[f], c.fields[f].value(record.data(), recNo));
         if (!target.Post()) return Failed(FailureReason());
         ++count;
     }
     progress.Finished();
 
     source.Close();
+    if (job.bulkWrites && !target.EndBulk()) return Failed(FailureReason());
     if (!target.Close()) return Failed(FailureReason());
     // A table without an index file has nothing to rebuild.
     if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());

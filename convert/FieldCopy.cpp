@@ -33,14 +33,14 @@ FieldCopy Copy(const char* field, legacy::layouts::ByteSlot slot) {
             }};
 }
 
-void WriteField(dbTable& target, const char* field, const FieldValue& value) {
+void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {
     std::visit(Overloaded{
                    [](std::monostate) {},
-                   [&](const std::string& text) { target.SetFieldStr(field, text); },
-                   [&](std::int32_t number) { target.SetFieldInt(field, number); },
-                   [&](long double number) { target.SetFieldFloat(field, number); },
-                   [&](DateTime moment) { target.SetFieldDate(field, moment.value); },
-                   [&](bool truth) { target.SetFieldBool(field, truth); },
+                   [&](const std::string& text) { target.SetFieldStrNo(fieldNo, text); },
+                   [&](std::int32_t number) { target.SetFieldIntNo(fieldNo, number); },
+                   [&](long double number) { target.SetFieldFloatNo(fieldNo, number); },
+                   [&](DateTime moment) { target.SetFieldDateNo(fieldNo, moment.value); },
+                   [&](bool truth) { target.SetFieldBoolNo(fieldNo, truth); },
                },
                value);
 }

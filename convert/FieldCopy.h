@@ -38,7 +38,7 @@ FieldCopy Copy(const char* field, legacy::layouts::ByteSlot slot);
 FieldCopy Copy(const char* field, legacy::layouts::Int32Slot slot);
 FieldCopy Copy(const char* field, legacy::layouts::BoolSlot slot);
 
-// Hands the value to the target's setter for the field.
-void WriteField(dbTable& target, const char* field, const FieldValue& value);
+// Hands the value to the target's setter for the field (by its number).
+void WriteField(dbTable& target, int fieldNo, const FieldValue& value);
 
 } // namespace convert

@@ -15,6 +15,9 @@ struct Job {
     bool leaveOutDeleted = false;  // records the old file marks as deleted are not imported
     // Names of the payment methods, in the order of their numbers in the new tables.
     std::vector<std::string> payMethods;
+    // Records, memo texts and index entries are gathered and written in large
+    // blocks; the files are the same bytes as written record by record.
+    bool bulkWrites = true;
     // Where the tables' files are saved before they change; the run sets it once for
     // all its tables. Empty: a conversion picks a folder of its own.
     std::string BackupFolder;

@@ -74,6 +74,11 @@ public:
     void SetFieldFloat(const std::string& name, long double value);
     void SetFieldDate(const std::string& name, double dateTime);
     void SetFieldBool(const std::string& name, bool value);
+    // The same by field number, for callers that looked the numbers up once.
+    void SetFieldIntNo(int fieldNo, std::int32_t value);
+    void SetFieldFloatNo(int fieldNo, long double value);
+    void SetFieldDateNo(int fieldNo, double dateTime);
+    void SetFieldBoolNo(int fieldNo, bool value);
 
     // --- records
     void BlankRecord();

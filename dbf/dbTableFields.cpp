@@ -13,12 +13,18 @@
 
 namespace {
 
+// "YYYYMMDD"; years past 9999 keep their last four digits, as eight characters allow.
 std::string DateText(double dateTime) {
     platform::DateTimeParts parts;
     if (!platform::DecodeDateTime(dateTime, parts)) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", parts.year, parts.month, parts.day);
-    return std::string(text).substr(0, 8);
+    std::string text(8, '0');
+    auto put = [&text](std::size_t end, int value, int digits) {
+        for (int i = 0; i < digits; ++i, value /= 10) text[end - 1 - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(4, parts.year % 10000, 4);
+    put(6, parts.month, 2);
+    put(8, parts.day, 2);
+    return text;
 }
 
 }  // namespace
@@ -77,8 +83,16 @@ std::string dbTable::GetFieldStr(int fieldNo) {
 void dbTable::PutFieldText(int fieldNo, const std::string& text) {
     if (!HasField(fieldNo)) return;
     const FieldDesc& field = Fields[fieldNo - 1];
-    const std::string stored = dbf::FitToField(text, field.type, field.length);
-    std::copy(stored.begin(), stored.end(), RecordBuffer.begin() + (field.Position() - 1));
+    const auto at = RecordBuffer.begin() + (field.Position() - 1);
+    if (field.type == 'N' || field.type == 'M') {
+        const std::string stored = dbf::FitToField(text, field.type, field.length);
+        std::copy(stored.begin(), stored.end(), at);
+        return;
+    }
+    // Left-aligned and cut at the field's length, as FitToField gives it, in place.
+    const std::string_view kept = dbf::WithoutTrailingBlanks(text).substr(0, field.length);
+    std::copy(kept.begin(), kept.end(), at);
+    std::fill(at + static_cast<std::ptrdiff_t>(kept.size()), at + field.length, ' ');
 }
 
 void dbTable::SetFieldStrNo(int fieldNo, const std::string& text) {
@@ -103,19 +117,32 @@ void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFiel
 
 void dbTable::SetFieldFloat(const std::string& name, long double value) {
     const int fieldNo = FieldNo(name);
-    const FieldDesc* field = fieldNo > 0 ? &Fields[fieldNo - 1] : nullptr;
-    const int decimals = field ? field->decimals : 2;
-    std::string text;
-    if (field && field->type == 'N') {
-        // Chosen from the exact value: fewer decimals when the field is too narrow.
-        text = dbf::FitNumber(value, decimals, field->length);
-    } else {
-        text = dbf::FixedText(value, decimals);
-        if (text.empty()) text = "0.00";
-    }
-    SetFieldStrNo(fieldNo, text);
+    if (fieldNo > 0)
+        SetFieldFloatNo(fieldNo, value);
+    else
+        SetFieldStrNo(fieldNo, {});  // the invalid field message
 }
 
 void dbTable::SetFieldDate(const std::string& name, double dateTime) { SetFieldStr(name, DateText(dateTime)); }
 
 void dbTable::SetFieldBool(const std::string& name, bool value) { SetFieldStr(name, value ? "Y" : "N"); }
+
+void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) { SetFieldStrNo(fieldNo, std::to_string(value)); }
+
+void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
+    if (!HasField(fieldNo)) return;
+    const FieldDesc& field = Fields[fieldNo - 1];
+    std::string text;
+    if (field.type == 'N') {
+        // Chosen from the exact value: fewer decimals when the field is too narrow.
+        text = dbf::FitNumber(value, field.decimals, field.length);
+    } else {
+        text = dbf::FixedText(value, field.decimals);
+        if (text.empty()) text = "0.00";
+    }
+    SetFieldStrNo(fieldNo, text);
+}
+
+void dbTable::SetFieldDateNo(int fieldNo, double dateTime) { SetFieldStrNo(fieldNo, DateText(dateTime)); }
+
+void dbTable::SetFieldBoolNo(int fieldNo, bool value) { SetFieldStrNo(fieldNo, value ? "Y" : "N"); }

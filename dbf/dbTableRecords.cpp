@@ -82,7 +82,9 @@ void ReopenForNetwork(dbTable& table) {
 
 void dbTable::BlankRecord() {
     if (!Valid) return;
-    RecordBuffer.fill(' ');
+    // The record's own bytes: nothing reads the buffer past its length.
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(Header.RecordLength()), RecordBuffer.size());
+    std::fill_n(RecordBuffer.begin(), length, ' ');
     DropMemoTexts(*this);
 }
 
