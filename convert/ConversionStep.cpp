@@ -1,5 +1,6 @@
 #include "convert/ConversionStep.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -19,6 +20,42 @@ namespace convert {
 namespace {
 
 constexpr std::int32_t WaitAfterCopyMs = 200;
+// The old file is read this many bytes at a time, not one record per read.
+constexpr std::size_t ReadAheadBytes = 256 * 1024;
+
+// The old records in blocks; a record the block does not hold whole (a file cut
+// short meanwhile) is read on its own, and fails as it would have.
+class RecordSource {
+public:
+    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount)
+        : table_(table),
+          size_(static_cast<std::size_t>(recordSize)),
+          count_(recordCount),
+          perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
+          block_(static_cast<std::size_t>(perBlock_) * size_) {}
+
+    bool Read(std::int32_t recNo, std::uint8_t* record) {
+        if (recNo < first_ || recNo >= first_ + held_) {
+            first_ = recNo;
+            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
+        }
+        if (recNo < first_ + held_) {
+            const auto* from = block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
+            std::copy(from, from + size_, record);
+            return true;
+        }
+        return table_.ReadRec(recNo, record);
+    }
+
+private:
+    legacy::Table& table_;
+    std::size_t size_;
+    std::int32_t count_;
+    std::int32_t perBlock_;
+    std::vector<std::uint8_t> block_;
+    std::int32_t first_ = 0;
+    std::int32_t held_ = 0;
+};
 
 // The system's words for the failure just seen, or a plain one.
 std::string FailureReason() {
@@ -106,13 +143,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     std::int32_t count = 0;
     std::int32_t unread = 0;
     const std::int32_t recordCount = source.RecCount();
+    RecordSource records(source, c.recordSize, recordCount);
     ProgressPace progress(reporter, recordCount);
     for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
         if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
         progress.Done(recNo);
         // A record that could not be read is left out: the buffer would still hold
         // the record before it.
-        if (!source.ReadRec(recNo, record.data())) {
+        if (!records.Read(recNo, record.data())) {
             ++unread;
             continue;
         }

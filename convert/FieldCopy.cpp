@@ -17,8 +17,13 @@ struct Overloaded : Ts... {
 
 } // namespace
 
-FieldCopy Copy(const char* field, legacy::layouts::TextSlot slot) { return SlotCopy(field, slot); }
-FieldCopy Copy(const char* field, legacy::layouts::CharSlot slot) { return SlotCopy(field, slot); }
+// Texts are handed over in place: the copy writes them before the next record is read.
+FieldCopy Copy(const char* field, legacy::layouts::TextSlot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::View(r, slot); }};
+}
+FieldCopy Copy(const char* field, legacy::layouts::CharSlot slot) {
+    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::View(r, slot); }};
+}
 FieldCopy Copy(const char* field, legacy::layouts::RealSlot slot) { return SlotCopy(field, slot); }
 FieldCopy Copy(const char* field, legacy::layouts::BoolSlot slot) { return SlotCopy(field, slot); }
 FieldCopy Copy(const char* field, legacy::layouts::Int32Slot slot) { return SlotCopy(field, slot); }
@@ -37,6 +42,7 @@ void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {
     std::visit(Overloaded{
                    [](std::monostate) {},
                    [&](const std::string& text) { target.SetFieldStrNo(fieldNo, text); },
+                   [&](std::string_view text) { target.SetFieldStrNo(fieldNo, text); },
                    [&](std::int32_t number) { target.SetFieldIntNo(fieldNo, number); },
                    [&](long double number) { target.SetFieldFloatNo(fieldNo, number); },
                    [&](DateTime moment) { target.SetFieldDateNo(fieldNo, moment.value); },

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "legacy/layouts/Slots.h"
@@ -19,8 +20,10 @@ using OldRecord = const std::uint8_t*;
 struct DateTime {
     double value;
 };
-// The value for the field's typed setter; monostate leaves the field as it is.
-using FieldValue = std::variant<std::monostate, std::string, std::int32_t, long double, DateTime, bool>;
+// The value for the field's typed setter; monostate leaves the field as it is. A
+// text is either made for the field or seen in place in the old record.
+using FieldValue =
+    std::variant<std::monostate, std::string, std::string_view, std::int32_t, long double, DateTime, bool>;
 
 struct FieldCopy {
     const char* field;

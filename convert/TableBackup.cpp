@@ -33,7 +33,8 @@ bool TableBackup::Save() {
         if (!entry.existed) continue;
         const std::string name = entry.target.substr(entry.target.rfind('\\') + 1);
         const std::string copy = backupFolder_ + name;
-        if (!platform::CreateFolder(backupFolder_) || !support::CopyDataFile(entry.target, copy)) {
+        if (!platform::CreateFolder(backupFolder_) || !support::CopyDataFile(entry.target, copy) ||
+            !platform::CopyFileAttributes(entry.target, copy)) {
             failure_ = platform::LastSystemErrorText();
             platform::DeleteFile(copy);
             Discard();

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
+#include "dbf/FileMarks.h"
+#include "dbf/IndexFileHeader.h"
+#include "dbf/MemoFileHeader.h"
 #include "dbf/FormatLimits.h"
 #include "dbf/TableHeader.h"
 #include "dbf/WriteBehind.h"
@@ -34,7 +38,6 @@ std::string EncodeText(const std::string& text, const std::string& key);
 std::string DecodeText(const std::string& text, const std::string& key);
 
 constexpr int MaxKeyFields = 16;
-constexpr int IndexHeaderLength = 121;
 
 // Field type codes.
 enum FieldTypeCode { ftOther = 0, ftCharacter = 1, ftDate = 2, ftNumeric = 3, ftLogical = 4, ftMemo = 5 };
@@ -67,8 +70,8 @@ public:
     int FieldType(int fieldNo) const;
     std::string GetFieldRaw(int fieldNo) const;
     std::string GetFieldStr(int fieldNo);
-    void PutFieldText(int fieldNo, const std::string& text);
-    void SetFieldStrNo(int fieldNo, const std::string& text);
+    void PutFieldText(int fieldNo, std::string_view text);
+    void SetFieldStrNo(int fieldNo, std::string_view text);
     void SetFieldStr(const std::string& name, const std::string& text);
     void SetFieldInt(const std::string& name, std::int32_t value);
     void SetFieldFloat(const std::string& name, long double value);
@@ -150,7 +153,7 @@ public:
     std::int32_t FieldCount = 0;
     std::int32_t RecNo = 0;
     std::array<std::int32_t, MaxFields> MemoFieldNos{};
-    std::array<std::uint8_t, MemoBlockSize> MemoHeader{};  // bytes 0..3: NextFreeBlock
+    MemoFileHeader MemoHeader{};
     platform::File DataFile;
     platform::File IndexFile;
     platform::File MemoFile;
@@ -162,7 +165,7 @@ public:
         std::array<std::int32_t, MaxKeyFields> FieldNos{};
     } KeyFields;
     std::string IndexFileName;
-    std::uint16_t OpenMode = 64;  // 64 shared, 0 exclusive
+    std::uint16_t OpenMode = SharedOpenMode;
     bool OpenedForCall = false;
     std::array<FieldDesc, MaxFields> Fields{};  // field i is Fields[i - 1]
     TableHeader Header{};

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t MemoHeaderBytes = 4;  // NextFreeBlock
 
 // Sends a run and what must follow it out. On failure the file is cut back to the
 // size it had, which needs no space; cutBack does that for the data file, which
@@ -60,7 +59,7 @@ bool dbTable::FlushBulk() {
     const bool sent =
         SendRun(
             MemoRun, MemoFile, MemoHeaderPending,
-            [this] { return MemoFile.WriteAt(0, MemoHeader.data(), MemoHeaderBytes); }, cutTo(MemoFile)) &&
+            [this] { return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes); }, cutTo(MemoFile)) &&
         SendRun(IndexRun, IndexFile, false, [] { return true; }, cutTo(IndexFile)) &&
         SendRun(DataRun, DataFile, HeaderPending, [this] { return PutHeader(); },
                 [this](std::int64_t size) { CutBackData(size); });

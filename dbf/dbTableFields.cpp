@@ -80,7 +80,7 @@ std::string dbTable::GetFieldStr(int fieldNo) {
     return waiting ? *waiting : std::string();
 }
 
-void dbTable::PutFieldText(int fieldNo, const std::string& text) {
+void dbTable::PutFieldText(int fieldNo, std::string_view text) {
     if (!HasField(fieldNo)) return;
     const FieldDesc& field = Fields[fieldNo - 1];
     const auto at = RecordBuffer.begin() + (field.Position() - 1);
@@ -95,11 +95,11 @@ void dbTable::PutFieldText(int fieldNo, const std::string& text) {
     std::fill(at + static_cast<std::ptrdiff_t>(kept.size()), at + field.length, ' ');
 }
 
-void dbTable::SetFieldStrNo(int fieldNo, const std::string& text) {
+void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {
     if (!Valid) return;
     if (!HasField(fieldNo)) return;
     if (Fields[fieldNo - 1].type == 'M')
-        SetMemoText(fieldNo, text);
+        SetMemoText(fieldNo, std::string(text));
     else
         PutFieldText(fieldNo, text);
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dbf/FileMarks.h"
 #include "dbf/FitToField.h"
+#include "dbf/IndexFileHeader.h"
 #include "dbf/OpenForCall.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
@@ -16,8 +18,6 @@
 #include "support/Trim.h"
 
 namespace {
-
-constexpr std::size_t MaxKeyExprLength = IndexHeaderLength - 1;
 
 std::int64_t EntryOffset(std::int32_t recNo, std::int32_t entryLength) {
     return IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * entryLength;
@@ -31,14 +31,6 @@ std::int64_t CompleteEntries(std::int64_t size, std::int32_t entryLength) {
 
 bool FitsIndexFile(std::int32_t recNo, std::int32_t entryLength) {
     return recNo >= 1 && EntryOffset(recNo, entryLength) + entryLength <= dbf::MaxFileOffset;
-}
-
-// The 121 header bytes: the expression, then zero bytes.
-std::vector<std::uint8_t> IndexHeader(const std::string& keyExpr) {
-    std::vector<std::uint8_t> header(IndexHeaderLength, 0);
-    const std::size_t n = std::min(keyExpr.size(), MaxKeyExprLength);
-    std::copy_n(keyExpr.begin(), n, header.begin());
-    return header;
 }
 
 // Writes bytes at a position of the buffer, filling a gap behind its end with zeros.
@@ -197,7 +189,7 @@ bool dbTable::ResetIndexFile() {
     if (!platform::FileExists(IndexFileName)) return true;
 
     std::string start = KeyExpr.substr(0, MaxKeyExprLength);
-    start.push_back(0x1A);
+    start.push_back(EndOfFileMark);
     if (IsOpen && IndexFile.IsOpen()) return IndexFile.WriteAt(0, start.data(), start.size());
     platform::File file;
     if (!file.Open(IndexFileName, platform::Access::Write, static_cast<platform::Share>(OpenMode))) return false;

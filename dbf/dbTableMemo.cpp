@@ -7,6 +7,7 @@
 #include "dbf/dbTable.h"
 #include "dbf/OpenForCall.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
 #include "platform/Exception.h"
 #include "support/ByteOrder.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr char MemoEnd = 0x1A;
 // A text of this length and its two end bytes fill one block exactly.
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
@@ -49,7 +49,7 @@ bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string
         pos += got;
     }
     // The file ended without the end pair: the last block read ends at its first end byte.
-    const std::size_t end = text.find(MemoEnd, lastBlockStart);
+    const std::size_t end = text.find(EndOfFileMark, lastBlockStart);
     if (end != std::string::npos) text.resize(end);
     return true;
 }
@@ -72,9 +72,9 @@ void WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) 
 
 std::string dbTable::MemoFileName() const { return support::ChangeExtension(FileName, ".dbt"); }
 
-std::int32_t dbTable::NextFreeBlock() const { return byteorder::GetI32(MemoHeader.data()); }
+std::int32_t dbTable::NextFreeBlock() const { return MemoHeader.NextFreeBlock(); }
 
-void dbTable::SetNextFreeBlock(std::int32_t block) { byteorder::PutI32(MemoHeader.data(), block); }
+void dbTable::SetNextFreeBlock(std::int32_t block) { MemoHeader.SetNextFreeBlock(block); }
 
 void dbTable::SetMemoText(int fieldNo, const std::string& text) {
     if (const std::string* waiting = WaitingMemoText(fieldNo)) {
@@ -98,7 +98,7 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (!MemoFile.IsOpen()) RefuseMemoWrite(*this);
 
     std::string bytes = EncodeText(text, DbTableSettings().ScrambleKey);
-    bytes.append(2, MemoEnd);
+    bytes.append(2, EndOfFileMark);
 
     if (blockNo != 0) {
         // Short enough for one block: written over the start of the old memo.
@@ -116,8 +116,8 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
     std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
-    place[place.size() - 2] = MemoEnd;
-    place[place.size() - 1] = MemoEnd;
+    place[place.size() - 2] = EndOfFileMark;
+    place[place.size() - 1] = EndOfFileMark;
     place += bytes;
     WriteMemoBytes(*this, fillStart, place);
 
@@ -126,7 +126,7 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     SetNextFreeBlock(newBlock + static_cast<std::int32_t>(bytes.size() / MemoBlockSize) + 1);
     if (Bulk)
         MemoHeaderPending = true;
-    else if (!MemoFile.WriteAt(0, MemoHeader.data(), 4))
+    else if (!MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes))
         RefuseMemoWrite(*this);
 }
 

@@ -1,6 +1,7 @@
 // Binding, opening, closing and sharing of a table; header reading; error report.
 #include <algorithm>
 
+#include "dbf/FileMarks.h"
 #include "dbf/RecordPlacement.h"
 #include "support/FileNames.h"
 #include "dbf/Texts.h"
@@ -36,7 +37,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     KeyLength = 0;
     KeyFields.Count = 0;
     KeyExpr.clear();
-    OpenMode = 64;
+    OpenMode = SharedOpenMode;
     Valid = false;
     HasIndex = false;
     // A table bound anew has no current record: a Post before the next append or
@@ -131,7 +132,7 @@ bool dbTable::Close() {
 
 bool dbTable::SetExclusive(bool exclusive) {
     if (IsOpen && !Close()) return false;
-    OpenMode = exclusive ? 0 : 64;
+    OpenMode = exclusive ? ExclusiveOpenMode : SharedOpenMode;
     const bool opened = Open();
     Close();
     return opened;

@@ -4,6 +4,7 @@
 #include "dbf/RecordPlacement.h"
 #include "dbf/ShowMessage.h"
 #include "dbf/Texts.h"
+#include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
 #include "platform/Clock.h"
 #include "support/Timing.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::int32_t NetworkReopenWaitMs = 2;
 constexpr std::int32_t NetworkOpenWaitMs = 1;
-constexpr char EndOfFile = 0x1A;
 
 void DropMemoTexts(dbTable& table) {
     for (std::size_t k = 0; k < table.MemoTexts.size() && k < table.MemoFieldNos.size(); ++k)
@@ -48,7 +48,7 @@ bool AppendRecord(dbTable& table) {
     table.BlankRecord();
     const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
     std::string image = RecordImage(table);
-    image += EndOfFile;
+    image += EndOfFileMark;
     if (offset + static_cast<std::int64_t>(image.size()) > dbf::MaxFileOffset) return false;
 
     if (table.Bulk) {
@@ -205,7 +205,7 @@ void dbTable::CutBackData(std::int64_t sizeBefore) {
     if (DataFile.Size() != sizeBefore) DataFile.Truncate(sizeBefore);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
-    if (sizeBefore == recordsEnd + 1) DataFile.WriteAt(recordsEnd, &EndOfFile, 1);
+    if (sizeBefore == recordsEnd + 1) DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1);
     Header.SetRecordCount(count);
     PutHeader();
 }

@@ -1,4 +1,5 @@
 // Emptying a table: it needs every file of the table for itself alone.
+#include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 
@@ -7,11 +8,11 @@ bool dbTable::Zap() {
     const bool wasOpen = IsOpen;
     if (IsOpen && !Close()) return false;
     if (!SetExclusive(true)) {
-        OpenMode = 64;
+        OpenMode = SharedOpenMode;
         throw EXBaseException(texts.exclusiveNeeded);
     }
     if (!Open()) {
-        OpenMode = 64;
+        OpenMode = SharedOpenMode;
         return false;
     }
     // Shared again, and open again when the caller had it open.

@@ -19,9 +19,13 @@ constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
 
 }  // namespace
 
-std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
+std::string_view TextView(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
     const std::size_t length = std::min<std::size_t>(record[offset], capacity);
-    return std::string(reinterpret_cast<const char*>(record + offset + 1), length);
+    return std::string_view(reinterpret_cast<const char*>(record + offset + 1), length);
+}
+
+std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
+    return std::string(TextView(record, offset, capacity));
 }
 
 void WriteText(std::uint8_t* record, std::size_t offset, std::size_t capacity, const std::string& text) {

@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace legacy {
 
 // Fixed-capacity text: length byte, then up to `capacity` characters. A length byte
 // larger than the capacity (a damaged record) is taken as the capacity, so no byte
 // outside the slot is ever read.
+// The same characters in place, valid while the record is.
+std::string_view TextView(const std::uint8_t* record, std::size_t offset, std::size_t capacity);
 std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity);
 // Writes length byte and characters; a longer text is cut to the capacity. The
 // filler after the text is left as it is.

@@ -158,6 +158,15 @@ bool Table::ReadRec(std::int32_t recNo, void* buffer) {
     return result;
 }
 
+std::int32_t Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer) {
+    if (!IsOpen || recNo < 0 || count <= 0 || RecSize <= 0) return 0;
+    const std::int64_t read = DataStream.ReadSomeAt(std::int64_t{recNo} * RecSize, buffer,
+                                                    static_cast<std::size_t>(count) * static_cast<std::size_t>(RecSize));
+    if (read <= 0) return 0;
+    LastRecNo = recNo;
+    return static_cast<std::int32_t>(read / RecSize);
+}
+
 std::string Table::IndexListPath(const std::string& fileName) {
     const bool archive = platform::UpperAscii(support::FileExtension(fileName)) == ".ARC";
     return support::ChangeExtension(fileName, archive ? ".adx" : ".idx");

@@ -45,6 +45,9 @@ public:
     std::int32_t RecCount();
     // Record recNo into buffer (at least RecSize bytes); true when it was read whole.
     bool ReadRec(std::int32_t recNo, void* buffer);
+    // Up to count records from recNo on, in one read of an open table, into buffer
+    // (count * RecSize bytes); the number of whole records read (0 on an error).
+    std::int32_t ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer);
     bool Close();
     // The companion index list (.idx, .adx beside a .arc); false when an existing
     // list could not be read.

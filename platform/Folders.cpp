@@ -30,8 +30,19 @@ bool CreateFolder(const std::string& winPath) {
 bool DeleteEmptyFolder(const std::string& winPath) { return RemoveDirectoryW(WideFromCp1250(winPath).c_str()) != 0; }
 
 bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
-    return MoveFileExW(WideFromCp1250(fromWinPath).c_str(), WideFromCp1250(toWinPath).c_str(),
-                       MOVEFILE_REPLACE_EXISTING) != 0;
+    const std::wstring to = WideFromCp1250(toWinPath);
+    // A read-only file refuses to be replaced; the one that takes its place
+    // brings its own attributes.
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(to.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    return MoveFileExW(WideFromCp1250(fromWinPath).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
+    const DWORD attributes = GetFileAttributesW(WideFromCp1250(originalWinPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           SetFileAttributesW(WideFromCp1250(copyWinPath).c_str(), attributes) != 0;
 }
 
 #else
@@ -55,6 +66,12 @@ bool DeleteEmptyFolder(const std::string& winPath) {
 
 bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     return std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) == 0;
+}
+
+bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
+    struct stat st;
+    return ::stat(HostPath(originalWinPath).c_str(), &st) == 0 &&
+           ::chmod(HostPath(copyWinPath).c_str(), st.st_mode & 07777) == 0;
 }
 
 #endif

@@ -11,7 +11,12 @@ bool CreateFolder(const std::string& winPath);
 // Deletes an empty folder; false when it is not empty or cannot be deleted.
 bool DeleteEmptyFolder(const std::string& winPath);
 // Gives the file the new name in the same file system, replacing a file of that
-// name in one step. No data is copied, so it needs no free space.
+// name in one step, also a read-only one. No data is copied, so it needs no free
+// space.
 bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
+// Gives the copy the access rights of the original (POSIX permission bits; the
+// Windows attributes such as read-only), so that a copy put back is the file as
+// it was in that too.
+bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
 
 } // namespace platform

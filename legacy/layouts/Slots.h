@@ -56,6 +56,12 @@ inline std::string Get(const std::uint8_t* record, CharSlot s) { return ReadChar
 inline std::uint8_t Get(const std::uint8_t* record, ByteSlot s) { return ReadByte(record, s.offset); }
 inline bool Get(const std::uint8_t* record, BoolSlot s) { return ReadBool(record, s.offset); }
 
+// Texts and characters in place, valid while the record is.
+inline std::string_view View(const std::uint8_t* record, TextSlot s) { return TextView(record, s.offset, s.capacity); }
+inline std::string_view View(const std::uint8_t* record, CharSlot s) {
+    return std::string_view(reinterpret_cast<const char*>(record + s.offset), 1);
+}
+
 // The length byte alone: an empty text is what the skip tests look for.
 inline bool IsEmpty(const std::uint8_t* record, TextSlot s) { return record[s.offset] == 0; }
 

@@ -53,10 +53,10 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
 }
 
 TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
-    // The old file is cut inside its second record while the first is converted
-    // (the run asks once before the table, then before each record).
+    // The old file is cut inside its second record after it was measured (the run
+    // asks once before the table, then before each record).
     reporter.onStopQuestion = [this](int question) {
-        if (question == 3) fs::resize_file(Old("USERS.DTA"), 528 + 100);
+        if (question == 2) fs::resize_file(Old("USERS.DTA"), 528 + 100);
     };
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     // Records 1 to 3 could not be read: they are not copies of record 0.
@@ -104,6 +104,19 @@ TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
     EXPECT_FALSE(fs::exists(Target("ZALOHA")));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FailuresTest, TablePutBackKeepsItsAccessRights) {
+    ASSERT_TRUE(Run(TableId::Uhrady, Overwrite, false));
+    const auto before = TableFiles("UHRADY");
+    fs::permissions(Target("UHRADY.DBF"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto rights = fs::status(Target("UHRADY.DBF")).permissions();
+    reporter.stopQuestions = 0;
+    reporter.stopAt = 3;  // before the table, record 0, record 1: stop
+    EXPECT_FALSE(Run(TableId::Uhrady, Append, false));
+    EXPECT_EQ(TableFiles("UHRADY"), before);
+    EXPECT_EQ(fs::status(Target("UHRADY.DBF")).permissions(), rights);
+    fs::permissions(Target("UHRADY.DBF"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
