@@ -21,6 +21,11 @@ find_program(FPC fpc)
 # configure fails when Free Pascal is required, and otherwise warns that <what>
 # is left out.
 function(konverze_pascal_program target source what result_var)
+  if(CMAKE_CROSSCOMPILING)
+    # Its programs run on the build host only: the witnesses stay on the Linux side.
+    set(${result_var} "" PARENT_SCOPE)
+    return()
+  endif()
   if(NOT FPC)
     if(KONVERZE_REQUIRE_FPC)
       message(FATAL_ERROR "Free Pascal (fpc, Debian package fp-compiler) is required for ${what}")
@@ -46,4 +51,21 @@ function(konverze_pascal_program target source what result_var)
     VERBATIM)
   add_custom_target(${target} DEPENDS ${_program})
   set(${result_var} ${_program} PARENT_SCOPE)
+endfunction()
+
+# konverze_pascal_witness(<test-target> <source.pas> <what> <macro> <test sources...>)
+#
+# Adds the tests that check our files against the Free Pascal program <source.pas>
+# to <test-target>, with <macro> the path of the compiled program. A cross build
+# for Windows builds them with <macro> empty: they skip there, naming the witness.
+function(konverze_pascal_witness test_target source what macro)
+  get_filename_component(_name ${source} NAME_WE)
+  konverze_pascal_program(${test_target}_${_name} ${source} "${what}" _program)
+  if(_program)
+    add_dependencies(${test_target} ${test_target}_${_name})
+  elseif(NOT CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  target_sources(${test_target} PRIVATE ${ARGN})
+  target_compile_definitions(${test_target} PRIVATE ${macro}="${_program}")
 endfunction()

@@ -32,8 +32,7 @@ std::string CharsText(long double value, int decimals) {
     // Integer digits: at most exponent * log10(2) + 1; then sign, point and decimals.
     const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
     std::string buffer(static_cast<std::size_t>(integerDigits + digits + 3), '\0');
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, digits);
+    const auto result = FixedChars(buffer.data(), buffer.data() + buffer.size(), value, digits);
     if (result.ec != std::errc()) return RoundDecimalText("0", decimals);  // not with a buffer of this size
     buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
     return RoundDecimalText(buffer, decimals);
@@ -147,6 +146,21 @@ int DecimalsOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::to_chars_result FixedChars(char* first, char* last, long double value, int precision) {
+    std::to_chars_result result = std::to_chars(first, last, value, std::chars_format::fixed, precision);
+    if (result.ec != std::errc() || precision <= 0) return result;
+    // Whatever stands between the integer digits and the decimals is the mark.
+    char* const decimals = result.ptr - precision;
+    char* mark = decimals;
+    while (mark > first && !IsDigit(mark[-1])) --mark;
+    if (mark < decimals) {
+        *mark = '.';
+        std::copy(decimals, result.ptr, mark + 1);
+        result.ptr = mark + 1 + precision;
+    }
+    return result;
+}
 
 bool IsPlainDecimal(std::string_view text) {
     std::size_t i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Number texts of the data file's fields. Never uses the process locale: the
 // decimal separator is always '.'.
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace dbf {
 // value, ties away from zero. A value that rounds to zero has no sign.
 // Not-a-number and infinities give the empty text.
 std::string FixedText(long double value, int decimals);
+
+// std::to_chars in fixed notation with `precision` decimals, with a point under any
+// process locale: MinGW's library writes a long double through the C library's
+// printf, which puts the locale's decimal mark (a Czech comma) there.
+std::to_chars_result FixedChars(char* first, char* last, long double value, int precision);
 
 // A plain decimal text ([+-]digits[.digits], at least one digit) rounded to
 // `decimals` decimals (fewer than it has), ties away from zero.

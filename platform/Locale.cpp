@@ -42,21 +42,24 @@ std::size_t RunLength(const std::string& s, std::size_t i, bool caseless) {
 
 #ifdef _WIN32
 
-std::string LocaleText(LCTYPE type) {
+std::string LocaleText(const wchar_t* locale, LCTYPE type) {
     wchar_t buffer[128];
-    int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128);
+    int n = GetLocaleInfoEx(locale, type, buffer, 128);
     if (n <= 1) return {};
     return Cp1250FromWide(std::wstring_view(buffer, static_cast<std::size_t>(n - 1)));
 }
 
-RegionalSettings ReadHost() {
+std::optional<RegionalSettings> ReadHost(const std::string& name) {
+    const std::wstring wide = WideFromCp1250(name);
+    const wchar_t* locale = name.empty() ? LOCALE_NAME_USER_DEFAULT : wide.c_str();
+    if (!name.empty() && !IsValidLocaleName(locale)) return std::nullopt;
     RegionalSettings r;
-    if (auto s = LocaleText(LOCALE_SSHORTDATE); !s.empty()) r.shortDateFormat = s;
-    if (auto s = LocaleText(LOCALE_STIME); !s.empty()) r.timeSeparator = s[0];
-    r.timeLeadingZero = LocaleText(LOCALE_ITLZERO) == "1";
-    r.twelveHourClock = LocaleText(LOCALE_ITIME) == "0";
-    r.timeAM = LocaleText(LOCALE_S1159);
-    r.timePM = LocaleText(LOCALE_S2359);
+    if (auto s = LocaleText(locale, LOCALE_SSHORTDATE); !s.empty()) r.shortDateFormat = s;
+    if (auto s = LocaleText(locale, LOCALE_STIME); !s.empty()) r.timeSeparator = s[0];
+    r.timeLeadingZero = LocaleText(locale, LOCALE_ITLZERO) == "1";
+    r.twelveHourClock = LocaleText(locale, LOCALE_ITIME) == "0";
+    r.timeAM = LocaleText(locale, LOCALE_S1159);
+    r.timePM = LocaleText(locale, LOCALE_S2359);
     return r;
 }
 
@@ -134,13 +137,12 @@ std::string LocaleText(locale_t loc, nl_item item) {
     return text;
 }
 
-RegionalSettings ReadHost() {
-    // The user's locale from the environment, as the process gets it from
+std::optional<RegionalSettings> ReadHost(const std::string& name) {
+    // "" is the user's locale from the environment, as the process gets it from
     // setlocale(LC_ALL, "") (which Qt calls), whether or not that has run yet.
-    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    locale_t loc = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) return std::nullopt;
     RegionalSettings r;
-    if (loc == static_cast<locale_t>(0)) return r;
     if (auto s = DateFormatFromStrftime(LocaleText(loc, D_FMT)); !s.empty()) r.shortDateFormat = s;
     std::string timeFormat = LocaleText(loc, T_FMT);
     if (timeFormat.find("%r") != std::string::npos) timeFormat = LocaleText(loc, T_FMT_AMPM);
@@ -161,8 +163,15 @@ std::optional<RegionalSettings>& Current() {
 } // namespace
 
 const RegionalSettings& Regional() {
-    if (!Current()) Current() = ReadHost();
+    // A user locale the host cannot load counts as the POSIX one.
+    if (!Current()) Current() = ReadHost("");
+    if (!Current()) Current() = ReadHost("C");
+    if (!Current()) Current() = RegionalSettings{};
     return *Current();
+}
+
+std::optional<RegionalSettings> LocaleRegional(const std::string& name) {
+    return ReadHost(name);
 }
 
 void SetRegional(const RegionalSettings& settings) {

@@ -1,5 +1,6 @@
 #pragma once
 // The user's regional settings and the date-time formats built on them.
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -13,9 +14,12 @@ struct RegionalSettings {
     std::string timePM = "PM";
 };
 
-// The host's settings (GetLocaleInfoEx on Windows, nl_langinfo of the process
-// locale on POSIX), read once; or what a test set.
+// The host's settings for the user (GetLocaleInfoEx on Windows, nl_langinfo of the
+// locale the environment names on POSIX), read once; or what a test set.
 const RegionalSettings& Regional();
+// The settings of a locale the host knows by name ("cs_CZ.UTF-8" on POSIX, "cs-CZ"
+// on Windows; empty: the user's own); nothing when the host lacks it.
+std::optional<RegionalSettings> LocaleRegional(const std::string& name);
 void SetRegional(const RegionalSettings& settings);
 // Forget a test's settings and read the host's again.
 void ResetRegional();

@@ -16,16 +16,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Windows' C library ends the lines of standard output and error with CR LF.
+#ifdef _WIN32
+constexpr const char* kLineEnd = "\r\n";
+#else
+constexpr const char* kLineEnd = "\n";
+#endif
+
+// The program's file name as built (Windows starts only a name ending in .exe).
+const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
+
 class CliRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The program folder: the program beside the demo agenda.
         ASSERT_TRUE(MakeDemoAgenda(folder.Host()));
-        fs::copy_file(KONVERZE_CLI, folder.Host("konverze-cli"));
+        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName);
     }
 
     CommandResult Cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), folder.Host("konverze-cli").string());
+        args.insert(args.begin(), (folder.Host() / kCliName).string());
         return RunCommandSplit(args);
     }
 
@@ -39,7 +49,7 @@ protected:
 // Log lines as the console shows them, one per line.
 std::string Console(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines) text += platform::Utf8FromCp1250(line) + "\n";
+    for (const auto& line : lines) text += platform::Utf8FromCp1250(line) + kLineEnd;
     return text;
 }
 
@@ -108,7 +118,7 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
     // The box's second line (the table's file) follows on the same line.
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + "\n");
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
 }
 
@@ -118,7 +128,7 @@ TEST_F(CliRunTest, HelpAndVersion) {
     EXPECT_NE(help.output.find("konverze-cli --agenda 1 --overwrite all"), std::string::npos);
     const CommandResult version = Cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, std::string("konverze-cli ") + KONVERZE_VERSION + "\n");
+    EXPECT_EQ(version.output, std::string("konverze-cli ") + KONVERZE_VERSION + kLineEnd);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #pragma once
 // Small tables for the tests, written byte by byte in a temporary folder so that
 // the table object is checked against files it did not write itself.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Path.h"
+#include "tests/platform/TempFolder.h"
 
 namespace dbftest {
 
@@ -24,28 +22,7 @@ struct FieldSpec {
     int decimals = 0;
 };
 
-// A folder of its own for each test, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "konverze_dbf_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    fs::path Host(const std::string& name) const { return path_ / name; }
-    // The Windows form the table object takes.
-    std::string Win(const std::string& name) const { return platform::WindowsPathFromHost(Host(name).string()); }
-
-private:
-    fs::path path_;
-};
+using testutil::TempFolder;
 
 inline void PutLe(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));

@@ -4,6 +4,7 @@
 
 #include "TableTest.h"
 #include "platform/Clock.h"
+#include "tests/common/CzechLocale.h"
 
 using namespace dbftest;
 
@@ -176,16 +177,14 @@ TEST_F(FieldsTest, MemoTextWaitsOutsideTheRecord) {
 }
 
 TEST_F(FieldsTest, SetFieldFloatLeavesTheLocaleAlone) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const bool czech = std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr;
+    const testutil::ScopedCLocale czech(testutil::kCzechCLocale);
     const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
     table.SetFieldFloat("CENA", 1234.567L);
     EXPECT_EQ(table.GetFieldRaw(table.FieldNo("CENA")), "   1234.57");
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric);
-    if (czech) {
+    if (czech.Active()) {
         EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
     }
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(Scramble, KeyCharacterFollowsThePosition) {

@@ -2,14 +2,13 @@
 // ReadMemo finds their ends, and what an independent reader makes of them.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RunCommand.h"
 #include "TableTest.h"
+#include "tests/common/Witness.h"
 
 using namespace dbftest;
 
@@ -333,6 +332,7 @@ TEST_F(MemoTest, PlaceBeyondThirtyTwoBitOffsetsIsRefused) {
 
 // Debian's dbfread reads the memos of a version 0x83 table that dbTable wrote.
 TEST_F(MemoTest, IndependentReaderSeesTheMemoTexts) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     Make(MemoHeaderBlock(1));
     const std::string czech = Cp("Žluťoučký kůň úpěl ďábelské ódy");
     std::string longText;
@@ -359,7 +359,7 @@ TEST_F(MemoTest, IndependentReaderSeesTheMemoTexts) {
         "    for k in ('NAZEV', 'POZN', 'TEXT'):\n"
         "        v = r[k]\n"
         "        print(k, '-' if v is None else v.encode('cp1250').hex())\n";
-    const auto result = RunCommand({"/usr/bin/python3", "-c", script, folder.Host("ADRESY.DBF").string()});
+    const auto result = RunCommand({"/usr/bin/python3", "-c", script, testutil::Utf8(folder.Host("ADRESY.DBF"))});
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     auto hex = [](const std::string& bytes) {

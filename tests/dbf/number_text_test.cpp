@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dbf/NumberText.h"
+#include "tests/common/CzechLocale.h"
 
 namespace {
 
@@ -77,8 +78,6 @@ const FitCase fitCases[] = {
     {-std::numeric_limits<long double>::max(), 0, 5, "*****"},
 };
 
-bool CzechLocale() { return std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr; }
-
 // The first way these texts were made, kept as the witness for the quick one: the
 // value's binary expansion written out in full (every binary fraction has a finite
 // decimal one), then rounded as text. Slow, and plainly exact. The expansion is
@@ -110,8 +109,7 @@ class Expansion {
         const int fractionDigits = std::max(0, std::numeric_limits<long double>::digits - exponent);
         const int integerDigits = std::max(exponent, 1) * 30103 / 100000 + 2;
         std::string buffer(static_cast<std::size_t>(integerDigits + fractionDigits + 3), '\0');
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::fixed, fractionDigits);
+        const auto result = dbf::FixedChars(buffer.data(), buffer.data() + buffer.size(), value, fractionDigits);
         if (result.ec != std::errc()) return "0";
         buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
         return buffer;
@@ -138,16 +136,7 @@ std::string Hex(long double value) {
 // and stops reporting after a few differences, counting the rest.
 class SameAsExpansion : public ::testing::Test {
   protected:
-    void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        // The texts hold under any locale; the Czech one writes a decimal comma
-        // wherever something leans on it.
-        CzechLocale();
-    }
-    void TearDown() override {
-        std::setlocale(LC_ALL, saved_.c_str());
-        EXPECT_EQ(differences_, 0) << "texts that differ from the expansion's";
-    }
+    void TearDown() override { EXPECT_EQ(differences_, 0) << "texts that differ from the expansion's"; }
 
     // Every text of the value asked for, against the expansion's.
     void Check(long double value, int fixedDecimals, int fitDecimals, int fitWidth) {
@@ -178,7 +167,9 @@ class SameAsExpansion : public ::testing::Test {
                           << "\", the expansion gives \"" << expected << '"';
     }
 
-    std::string saved_;
+    // The texts hold under any locale; the Czech one writes a decimal comma
+    // wherever something leans on it.
+    const testutil::ScopedCLocale czech_{testutil::kCzechCLocale};
     int differences_ = 0;
 };
 
@@ -316,13 +307,12 @@ TEST_F(SameAsExpansion, RandomValues) {
 }
 
 TEST(NumberText, UnderACzechLocaleTheSeparatorStaysAPoint) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!CzechLocale()) GTEST_SKIP() << "cs_CZ.UTF-8 is not installed";
+    const testutil::ScopedCLocale czech(testutil::kCzechCLocale);
+    if (!czech.Active()) GTEST_SKIP() << testutil::kCzechCLocale << " is not installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the locale should write a decimal comma";
     ExpectFixedCases();
     for (const auto& c : fitCases) EXPECT_EQ(dbf::FitNumber(c.value, c.decimals, c.width), c.expected);
     EXPECT_EQ(dbf::FitNumberText("12.345", 4), "12.3");
-    std::setlocale(LC_ALL, saved.c_str());
 }

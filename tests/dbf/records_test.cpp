@@ -1,11 +1,10 @@
 // Records: appending, positioning, posting, the deletion mark, counting, emptying.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "TableTest.h"
 #include "platform/Clock.h"
+#include "platform/FailureInjection.h"
 
 using namespace dbftest;
 
@@ -264,9 +263,8 @@ TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-// A write that really fails: the file size limit of the process (the signal it
-// raises is ignored, so the write gives EFBIG), or a table grown to where the next
-// record would pass the format's 32-bit offsets.
+// A write that really fails: a table grown to where the next record would pass the
+// format's 32-bit offsets, or a write past a size limit (as a full disk refuses it).
 TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
     struct Case {
         const char* what;
@@ -283,16 +281,14 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         ASSERT_TRUE(t.Post());
         ASSERT_EQ(t.RecNo, 2);
 
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
         // Whole records up to where the next one would pass the largest 32-bit offset.
         const std::uintmax_t grown =
             HeaderLength() + (2147483647u - HeaderLength()) / kRecordLength * static_cast<std::uintmax_t>(kRecordLength);
+        std::optional<platform::faults::ScopedWriteFailure> limit;
         if (c.sizeLimit) {
-            rlimit limited = saved;
-            limited.rlim_cur = std::filesystem::file_size(folder.Host(name));
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            platform::faults::WriteFailure failure;
+            failure.sizeLimit = static_cast<std::int64_t>(std::filesystem::file_size(folder.Host(name)));
+            limit.emplace(failure);
         } else {
             // Sparse: the records after the second are a hole of zero bytes.
             std::filesystem::resize_file(folder.Host(name), grown);
@@ -305,8 +301,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         t.SetFieldStr("NAZEV", "treti");
         EXPECT_FALSE(t.Post()) << c.what;
 
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedSignal);
+        limit.reset();
         t.Close();
         const std::string prefixAfter = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
         // Record 2 is still the one posted, never overwritten by the third.

@@ -3,6 +3,7 @@
 #include "RunCommand.h"
 #include "TableTest.h"
 #include "platform/Clock.h"
+#include "tests/common/Witness.h"
 
 using namespace dbftest;
 
@@ -42,6 +43,7 @@ using WitnessTest = TableTest;
 }  // namespace
 
 TEST_F(WitnessTest, TablesWrittenHereReadBackInDbfread) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     const std::vector<FieldSpec> fields = {
         {"NAZEV", 'C', 10}, {"CENA", 'N', 10, 2}, {"KUSY", 'N', 5}, {"DATUM", 'D', 8}, {"OK", 'L', 1}};
     dbTable table;
@@ -71,13 +73,14 @@ TEST_F(WitnessTest, TablesWrittenHereReadBackInDbfread) {
         ASSERT_TRUE(table.Post());
     }
     table.Close();
-    EXPECT_EQ(DbfreadDump(folder.Host("W.DBF").string()),
+    EXPECT_EQ(DbfreadDump(testutil::Utf8(folder.Host("W.DBF"))),
               "P|Šťastný|1234.57|12|2024-03-05|True\n"
               "P|třetí|123456789|None|None|True\n"
               "D|druhý|-0.13|-3|1899-12-30|False\n");
 }
 
 TEST_F(WitnessTest, TableOfAnotherWriterIsAppendedToAndReadsBackRight) {
+    SKIP_WITHOUT_WITNESS("python3-dbf (with python3-dbfread)");
     const char* const create = R"(
 import sys, datetime, dbf
 t = dbf.Table(sys.argv[1], 'NAME C(10); CENA N(10,2); DATUM D; OK L', dbf_type='db3', codepage='cp1250')
@@ -85,7 +88,7 @@ t.open(dbf.READ_WRITE)
 t.append(('Alfa', 12.5, datetime.date(2024, 1, 2), True))
 t.close()
 )";
-    const CommandResult created = RunCommand({"/usr/bin/python3", "-c", create, folder.Host("CIZI.dbf").string()});
+    const CommandResult created = RunCommand({"/usr/bin/python3", "-c", create, testutil::Utf8(folder.Host("CIZI.dbf"))});
     ASSERT_EQ(created.exitCode, 0) << created.output;
 
     dbTable table;
@@ -104,7 +107,7 @@ t.close()
     ASSERT_TRUE(table.Post());
     EXPECT_EQ(table.RecordCount(), 3);
 
-    EXPECT_EQ(DbfreadDump(folder.Host("CIZI.dbf").string()),
+    EXPECT_EQ(DbfreadDump(testutil::Utf8(folder.Host("CIZI.dbf"))),
               "P|Alfa|12.5|2024-01-02|True\n"
               "P|Žluťoučký|1234.57|2024-12-31|False\n"
               "D|Gama|0.13|None|None\n");

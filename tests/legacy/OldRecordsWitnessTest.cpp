@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
 #include "legacy/OldFields.h"
 #include "legacy/Table.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/common/Witness.h"
 
 namespace {
 
@@ -47,10 +48,11 @@ double DoubleOfBits(const std::string& hex) {
 }
 
 TEST(FreePascalWitness, NativeRecordsDecodeToTheValuesWritten) {
+    SKIP_WITHOUT_WITNESS("Free Pascal (OldRecordsWriter)");
     legacy::ResetTableSettings();
-    legacy_tests::TempFolder folder;
-    const std::string command = std::string("'") + OLD_RECORDS_WRITER + "' '" + folder.Host() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    testutil::TempFolder folder;
+    const CommandResult written = RunCommand({OLD_RECORDS_WRITER, testutil::Utf8(folder.Host())});
+    ASSERT_EQ(written.exitCode, 0) << written.output;
 
     std::ifstream expected(folder.Host("expected.txt"));
     std::string word;

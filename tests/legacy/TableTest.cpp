@@ -2,25 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Locale.h"
 #include "platform/Ui.h"
+#include "platform/Path.h"
 #include "support/Text.h"
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
 using legacy::Table;
-using legacy_tests::TempFolder;
+using testutil::TempFolder;
 
 std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
 
@@ -305,22 +304,37 @@ TEST_F(TableTest, IndexListIsLoadedOnlyWhenAskedAndPresent) {
     EXPECT_TRUE(notAsked.LoadIndex());
 }
 
-// A file that this process may read but not write. Root ignores permission bits,
-// but nobody may write a program file while it runs: the test's own executable.
+// A file that this process may read but not write: one without write permission
+// (unless the process may write it all the same, as root may), and the running
+// program file, which nobody may write while it runs.
 struct ReadOnlyFile {
     const char* what;
-    std::string hostPath;
+    std::filesystem::path hostPath;
 };
+
+bool Writable(const std::filesystem::path& hostPath) {
+    std::FILE* f = nullptr;
+#ifdef _WIN32
+    f = _wfopen(hostPath.c_str(), L"r+b");
+#else
+    f = std::fopen(hostPath.c_str(), "r+b");
+#endif
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
 
 TEST_F(TableTest, FileThatCannotBeWrittenOpensReadOnly) {
     std::vector<ReadOnlyFile> files;
-    files.push_back({"running program file", std::filesystem::read_symlink("/proc/self/exe").string()});
+    files.push_back({"running program file", testutil::HostFromWin(platform::ProgramFilePath())});
     folder.Write("LOCKED.DTA", Pattern(640));
-    ::chmod(folder.Host("LOCKED.DTA").c_str(), 0444);
-    if (::geteuid() != 0) files.push_back({"file without write permission", folder.Host("LOCKED.DTA")});
+    std::filesystem::permissions(folder.Host("LOCKED.DTA"),
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    if (!Writable(folder.Host("LOCKED.DTA"))) files.push_back({"file without write permission", folder.Host("LOCKED.DTA")});
 
     for (const ReadOnlyFile& f : files) {
-        const std::string path = platform::WindowsPathFromHost(f.hostPath);
+        const std::string path = testutil::WinPath(f.hostPath);
         Table table;
         ASSERT_TRUE(table.Init(path, 64, false, false)) << f.what;
         EXPECT_TRUE(table.ReadOnly) << f.what;

@@ -4,6 +4,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "tests/platform/TempFolder.h"
@@ -12,6 +17,23 @@ using namespace platform;
 using testutil::TempFolder;
 
 namespace {
+
+// The system's own error of the last call, as a real full disk leaves it.
+void ClearSystemError() {
+#ifdef _WIN32
+    SetLastError(ERROR_SUCCESS);
+#else
+    errno = 0;
+#endif
+}
+
+bool SystemErrorIsDiskFull() {
+#ifdef _WIN32
+    return GetLastError() == ERROR_DISK_FULL;
+#else
+    return errno == ENOSPC;
+#endif
+}
 
 class FailureInjection : public ::testing::Test {
 protected:
@@ -48,11 +70,11 @@ TEST_F(FailureInjection, CountedWritesFailFromTheNthOnOrOnlyOnce) {
         std::string expected;
         for (std::size_t i = 0; i < c.passes.size(); ++i) {
             const char byte = static_cast<char>('a' + i);
-            errno = 0;
-            EXPECT_EQ(f.WriteAt(static_cast<std::int64_t>(i), &byte, 1), c.passes[i]) << c.what << " write " << i;
-            if (!c.passes[i]) {
-                EXPECT_EQ(errno, ENOSPC) << c.what;
-            }
+            ClearSystemError();
+            const bool written = f.WriteAt(static_cast<std::int64_t>(i), &byte, 1);
+            const bool diskFull = SystemErrorIsDiskFull();
+            EXPECT_EQ(written, c.passes[i]) << c.what << " write " << i;
+            EXPECT_EQ(diskFull, !c.passes[i]) << c.what << " write " << i;
             // A refused write leaves nothing; the gap of a later one is a zero byte.
             expected += c.passes[i] ? byte : '\0';
         }

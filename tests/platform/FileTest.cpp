@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <set>
 
+#include "RunCommand.h"
 #include "platform/File.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/SecondProcess.h"
 
 using namespace platform;
 using testutil::TempFolder;
@@ -15,6 +15,14 @@ namespace {
 
 const char* ShareName(Share s) {
     return s == Share::Exclusive ? "exclusive" : "shared";
+}
+
+// The names in the folder as they are written there.
+std::set<std::string> Names(const TempFolder& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Host()))
+        names.insert(testutil::Utf8(entry.path().filename()));
+    return names;
 }
 
 } // namespace
@@ -49,29 +57,20 @@ TEST(File, SharingConflictsBetweenTwoHandles) {
 TEST(File, SharingHoldsAcrossProcesses) {
     TempFolder dir;
     dir.Write("T.DBF", "data");
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        File held;
-        char c = held.Open(dir.Win("T.DBF"), Access::Read, Share::Exclusive) ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
     File other;
-    EXPECT_FALSE(other.Open(dir.Win("T.DBF"), Access::Read, Share::DenyNone));
-    EXPECT_FALSE(DeleteFile(dir.Win("T.DBF")));
-    (void)!write(done[1], &c, 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    {
+        // A second process holds the file exclusively until its input ends.
+        ChildProcess holder(testutil::SecondProcessArguments("--hold-exclusively", {dir.Win("T.DBF")}));
+        ASSERT_TRUE(holder.Started());
+        std::string answer;
+        ASSERT_TRUE(holder.ReadLine(answer));
+        ASSERT_EQ(answer, "held");
+        EXPECT_FALSE(other.Open(dir.Win("T.DBF"), Access::Read, Share::DenyNone));
+        EXPECT_FALSE(DeleteFile(dir.Win("T.DBF")));
+        holder.CloseInput();
+        EXPECT_EQ(holder.Wait(), 0);
+    }
     EXPECT_TRUE(other.Open(dir.Win("T.DBF"), Access::Read, Share::DenyNone));
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 TEST(File, OpenFailsForMissingFilesAndFolders) {
@@ -210,7 +209,7 @@ TEST(File, CreateEmptyFileAt) {
     dir.Write("OLD", "content");
     EXPECT_TRUE(CreateEmptyFileAt(dir.Win("old")));
     EXPECT_EQ(dir.Read("OLD"), "");
-    EXPECT_FALSE(std::filesystem::exists(dir.Host("old")));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"NEW", "OLD"}));  // no second file "old"
 
     EXPECT_FALSE(CreateEmptyFileAt(dir.Win("NO\\SUCH\\FILE")));
 }
@@ -222,8 +221,9 @@ TEST(File, CreateEmptyFileAtLeavesAFileHeldExclusively) {
         File held;
         ASSERT_TRUE(held.Open(dir.Win("F"), Access::Read, Share::Exclusive));
         EXPECT_FALSE(CreateEmptyFileAt(dir.Win("F")));
-        EXPECT_EQ(dir.Read("F"), "content");
     }
+    // (Read once it is free: Windows refuses even readers while it is held.)
+    EXPECT_EQ(dir.Read("F"), "content");
     File shared;
     ASSERT_TRUE(shared.Open(dir.Win("F"), Access::Read, Share::DenyNone));
     EXPECT_TRUE(CreateEmptyFileAt(dir.Win("F")));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
+#include <regex>
 
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
@@ -29,32 +28,6 @@ double At(int y, int mo, int d, int h, int mi, int s) {
 class LocaleTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetRegional(); }
-};
-
-bool HasLocale(const char* name) {
-    locale_t loc = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0)) return false;
-    freelocale(loc);
-    return true;
-}
-
-// Sets LC_ALL for the test's reading of the host settings and puts it back.
-class ScopedLcAll {
-public:
-    explicit ScopedLcAll(const char* value) {
-        if (const char* old = std::getenv("LC_ALL")) old_ = old, had_ = true;
-        setenv("LC_ALL", value, 1);
-        ResetRegional();
-    }
-    ~ScopedLcAll() {
-        if (had_) setenv("LC_ALL", old_.c_str(), 1);
-        else unsetenv("LC_ALL");
-        ResetRegional();
-    }
-
-private:
-    std::string old_;
-    bool had_ = false;
 };
 
 } // namespace
@@ -130,25 +103,45 @@ TEST_F(LocaleTest, FormatDateTimePatterns) {
     EXPECT_EQ(FormatDateTime("yyyy", 1e300), "");
 }
 
-TEST_F(LocaleTest, HostSettingsOfTheCzechLocale) {
-    if (!HasLocale("cs_CZ.UTF-8")) GTEST_SKIP() << "locale cs_CZ.UTF-8 is not installed";
-    ScopedLcAll czech("cs_CZ.UTF-8");
-    const RegionalSettings& r = Regional();
-    EXPECT_EQ(r.shortDateFormat, "d.M.yyyy");
-    EXPECT_EQ(r.timeSeparator, ':');
-    EXPECT_FALSE(r.twelveHourClock);
-    EXPECT_EQ(ShortDateText(At(2024, 3, 5, 0, 0, 0)), "5.3.2024");
-}
-
-TEST_F(LocaleTest, HostSettingsOfThePosixLocale) {
-    ScopedLcAll posix("C");
-    const RegionalSettings& r = Regional();
-    EXPECT_EQ(r.shortDateFormat, "MM/dd/yy");
-    EXPECT_EQ(r.timeSeparator, ':');
-    EXPECT_TRUE(r.timeLeadingZero);
-    EXPECT_FALSE(r.twelveHourClock);
-    EXPECT_EQ(r.timeAM, "AM");
-    EXPECT_EQ(r.timePM, "PM");
+// What the host's own locales give, each under the name the host knows it by
+// (the Czech one last: a host without it skips only that). The Czech short date of
+// Windows has changed between its versions ("d.M.yyyy", "dd.MM.yyyy"; Wine's
+// "d. M. yyyy"): there it is checked by the date it writes.
+TEST_F(LocaleTest, HostSettingsOfNamedLocales) {
+    struct Case {
+        const char* name;
+        RegionalSettings settings;
+        const char* dateText;  // a regular expression
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"en-US", {"M/d/yyyy", ':', false, true, "AM", "PM"}, "3/5/2024"},
+        {"cs-CZ", {"", ':', false, false, "dop.", "odp."}, "0?5\\. ?0?3\\. ?2024"},
+    };
+#else
+    const Case cases[] = {
+        {"C", {"MM/dd/yy", ':', true, false, "AM", "PM"}, "03/05/24"},
+        {"cs_CZ.UTF-8", {"d.M.yyyy", ':', true, false, "", ""}, "5\\.3\\.2024"},
+    };
+#endif
+    for (const auto& c : cases) {
+        const std::optional<RegionalSettings> r = LocaleRegional(c.name);
+        if (!r) GTEST_SKIP() << "the host lacks the locale " << c.name;
+        if (!c.settings.shortDateFormat.empty()) {
+            EXPECT_EQ(r->shortDateFormat, c.settings.shortDateFormat) << c.name;
+        }
+        EXPECT_EQ(r->timeSeparator, c.settings.timeSeparator) << c.name;
+        EXPECT_EQ(r->timeLeadingZero, c.settings.timeLeadingZero) << c.name;
+        EXPECT_EQ(r->twelveHourClock, c.settings.twelveHourClock) << c.name;
+        if (!c.settings.timeAM.empty()) {
+            EXPECT_EQ(r->timeAM, Cp1250FromUtf8(c.settings.timeAM)) << c.name;
+            EXPECT_EQ(r->timePM, Cp1250FromUtf8(c.settings.timePM)) << c.name;
+        }
+        SetRegional(*r);
+        EXPECT_TRUE(std::regex_match(ShortDateText(At(2024, 3, 5, 0, 0, 0)), std::regex(c.dateText)))
+            << c.name << ": " << ShortDateText(At(2024, 3, 5, 0, 0, 0));
+    }
+    EXPECT_FALSE(LocaleRegional("xx_NOSUCH"));
 }
 
 TEST_F(LocaleTest, TestSettingsStayUntilReset) {

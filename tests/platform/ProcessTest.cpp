@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/Encoding.h"
+#include "platform/Path.h"
 #include "platform/Process.h"
 #include "tests/platform/TempFolder.h"
 
@@ -12,6 +13,9 @@ using namespace platform;
 using testutil::TempFolder;
 
 TEST(Process, CommandLineToProgramAndArguments) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows hands the whole command line to CreateProcessW; only POSIX splits it";
+#endif
     using Args = std::vector<std::string>;
     const std::pair<std::string, Args> cases[] = {
         {"NotePad.exe C:\\KonvNoSuch\\import.log", {"xdg-open", "/KonvNoSuch/import.log"}},
@@ -34,15 +38,16 @@ TEST(Process, StartsWithoutWaitingAndReportsWhatCannotStart) {
     EXPECT_FALSE(StartProgram("konverze-no-such-program-here"));
     EXPECT_FALSE(StartProgram(""));
 
+    // This test program again, in its role that creates the files it is given.
     TempFolder dir;
-    const auto marker = dir.Host("started");
-    // Not through a shell: the ';' is an ordinary argument character.
-    ASSERT_TRUE(StartProgram("touch " + marker.string() + " " + dir.Host("x;y").string()));
+    const auto Quoted = [](const std::string& text) { return '"' + text + '"'; };
+    // Not through a shell: the ';' is an ordinary character of a name.
+    ASSERT_TRUE(StartProgram(Quoted(ProgramFilePath()) + " --create-files " + Quoted(dir.Win("started")) + " " +
+                             Quoted(dir.Win("x;y"))));
     // The program runs on its own; wait (generously) for its effect.
-    for (int i = 0; i < 1000 && !std::filesystem::exists(marker); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(marker));
-    for (int i = 0; i < 1000 && !std::filesystem::exists(dir.Host("x;y")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(dir.Host("x;y")));
+    for (const char* name : {"started", "x;y"}) {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(dir.Host(name)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(std::filesystem::exists(dir.Host(name))) << name;
+    }
 }

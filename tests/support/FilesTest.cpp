@@ -55,8 +55,9 @@ TEST_F(FilesTest, CopyDataFileFailures) {
         platform::File held;
         ASSERT_TRUE(held.Open(dir.Win("DST.DBF"), platform::Access::Read, platform::Share::Exclusive));
         EXPECT_FALSE(CopyDataFile(dir.Win("SRC.DBF"), dir.Win("DST.DBF")));
-        EXPECT_EQ(dir.Read("DST.DBF"), "keep");
     }
+    // (Read once it is free: Windows refuses even readers while it is held.)
+    EXPECT_EQ(dir.Read("DST.DBF"), "keep");
     // The source was released on the failing path too.
     platform::File f;
     EXPECT_TRUE(f.Open(dir.Win("SRC.DBF"), platform::Access::Read, platform::Share::Exclusive));

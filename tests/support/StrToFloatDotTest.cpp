@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "support/StrToFloatDot.h"
+#include "tests/common/CzechLocale.h"
 
 using support::FloatOverflow;
 using support::StrToFloatDot;
@@ -16,13 +17,13 @@ namespace {
 class StrToFloatDotTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, GetParam())) GTEST_SKIP() << "locale " << GetParam() << " is not installed";
+        locale_ = std::make_unique<testutil::ScopedCLocale>(GetParam());
+        if (!locale_->Active()) GTEST_SKIP() << "locale " << GetParam() << " is not installed";
     }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+    void TearDown() override { locale_.reset(); }
 
 private:
-    std::string saved_;
+    std::unique_ptr<testutil::ScopedCLocale> locale_;
 };
 
 long double Pow2(int e) {
@@ -89,5 +90,5 @@ TEST_P(StrToFloatDotTest, RangeOfTheSixByteReal) {
     EXPECT_EQ(StrToFloatDot("1.7e38"), std::round(1.7e38L / Pow2(87)) * Pow2(87));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, StrToFloatDotTest, ::testing::Values("C", "cs_CZ.UTF-8"),
-                         [](const auto& locale) { return std::string(locale.param[0] == 'C' ? "Posix" : "Czech"); });
+INSTANTIATE_TEST_SUITE_P(Locales, StrToFloatDotTest, ::testing::Values("C", testutil::kCzechCLocale),
+                         [](const auto& locale) { return std::string(locale.param) == "C" ? "Posix" : "Czech"; });

@@ -2,8 +2,6 @@
 // reader (Debian's python3-dbfread), and the tool run on definitions of our own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,8 @@
 #include <sstream>
 
 #include "RunCommand.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/common/Witness.h"
 #include "templates/ReadTableDefs.h"
 #include "templates/TemplateImage.h"
 
@@ -48,7 +48,7 @@ struct SeenTable {
 // What dbfread sees in the named tables of DEFAULT/, by table name.
 std::map<std::string, SeenTable> ReadWithDbfread(const std::vector<std::string>& names) {
     std::vector<std::string> args = {"/usr/bin/python3", KONVERZE_READ_TABLES_PY};
-    for (const auto& n : names) args.push_back((kDefaultDir / (n + ".DBF")).string());
+    for (const auto& n : names) args.push_back(testutil::Utf8(kDefaultDir / (n + ".DBF")));
     const auto result = RunCommand(args);
     EXPECT_EQ(result.exitCode, 0) << result.output;
 
@@ -99,13 +99,14 @@ TEST(BuiltTemplates, FolderHoldsTheSevenTablesAndTheirMemoFiles) {
         if (kMemoTables.count(t)) expected.insert(t + ".DBT");
     }
     std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(kDefaultDir)) found.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(kDefaultDir)) found.insert(testutil::Utf8(entry.path().filename()));
     EXPECT_EQ(found, expected);
 
     for (const auto& t : kMemoTables) EXPECT_EQ(FileBytes(kDefaultDir / (t + ".DBT")), templates::MemoFileImage()) << t;
 }
 
 TEST(BuiltTemplates, DbfreadSeesTheDefinitions) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     const auto defs = Definitions();
     std::vector<std::string> names;
     for (const auto& d : defs) names.push_back(d.name);
@@ -135,6 +136,7 @@ TEST(BuiltTemplates, DbfreadSeesTheDefinitions) {
 // old value needs: the old slot's capacity for a text, the places in front of the
 // point for a number.
 TEST(BuiltTemplates, ConvertersFindTheirFields) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     enum Setter { Str, Memo, Int, Float, Date, Bool };
     struct Use {
         const char* field;
@@ -198,24 +200,16 @@ TEST(BuiltTemplates, ConvertersFindTheirFields) {
 
 class TemplatesTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("konverze_templates_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
-        return dir_ / name;
+        folder_.Write(name, text);
+        return folder_.Host(name);
     }
     CommandResult Run(const fs::path& defs, const fs::path& out) {
-        return RunCommand({KONVERZE_TEMPLATES_TOOL, defs.string(), out.string()});
+        return RunCommand({KONVERZE_TEMPLATES_TOOL, testutil::Utf8(defs), testutil::Utf8(out)});
     }
 
-    fs::path dir_;
+    testutil::TempFolder folder_;
+    const fs::path dir_ = folder_.Host();
 };
 
 TEST_F(TemplatesTool, WritesEachTableAndDropsAStaleMemoFile) {

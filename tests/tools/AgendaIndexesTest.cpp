@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
 #include "support/Text.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using legacy_tests::TempFolder;
+using testutil::TempFolder;
 
 TEST(AgendaIndexes, HeaderIsTheKeyEndedAndFilledWithZeroBytes) {
     const std::string h = gendata::IndexHeader("POLOZKA,DATUM");

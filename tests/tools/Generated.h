@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/platform/TempFolder.h"
 #include "tools/OldFiles.h"
 
 namespace tools_tests {
 
-inline void Generate(const legacy_tests::TempFolder& folder, const gendata::World& world) {
+inline void Generate(const testutil::TempFolder& folder, const gendata::World& world) {
     for (const gendata::OldFile& file : gendata::OldFiles(world)) {
         std::string error;
         ASSERT_TRUE(gendata::WriteOldFile(folder.Host(), file, error)) << error;
@@ -19,7 +19,7 @@ inline void Generate(const legacy_tests::TempFolder& folder, const gendata::Worl
 }
 
 // The whole records of a file, each as its bytes.
-inline std::vector<std::vector<std::uint8_t>> Records(const legacy_tests::TempFolder& folder, const std::string& name,
+inline std::vector<std::vector<std::uint8_t>> Records(const testutil::TempFolder& folder, const std::string& name,
                                                       std::size_t recordSize) {
     const std::string bytes = folder.Read(name);
     std::vector<std::vector<std::uint8_t>> records;

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace legacy::layouts;
-using legacy_tests::TempFolder;
+using testutil::TempFolder;
 using tools_tests::Generate;
 using tools_tests::Records;
 
@@ -259,14 +259,14 @@ TEST(GeneratedData, ValuesCoverWhatTheConvertersMustHandle) {
 
 TEST(GeneratorCommand, WritesTheFolderAndReportsWrongArguments) {
     TempFolder folder;
-    const std::string target = folder.Host("DATA");
+    const std::string target = testutil::Utf8(folder.Host("DATA"));
     CommandResult ok = RunCommand({KONVERZE_GENDATA, target, "--seed", "5", "--history", "3", "--agenda"});
     ASSERT_EQ(ok.exitCode, 0) << ok.output;
-    EXPECT_EQ(std::filesystem::file_size(target + "/HISTORY.DTA"), 3 * History::RecordSize);
-    EXPECT_EQ(std::filesystem::file_size(target + "/NADRESY.DTA"), 40 * Nadresy::RecordSize);
-    EXPECT_EQ(std::filesystem::file_size(target + "/POHYBY.idx"), 121u);
+    EXPECT_EQ(std::filesystem::file_size(folder.Host("DATA/HISTORY.DTA")), 3 * History::RecordSize);
+    EXPECT_EQ(std::filesystem::file_size(folder.Host("DATA/NADRESY.DTA")), 40 * Nadresy::RecordSize);
+    EXPECT_EQ(std::filesystem::file_size(folder.Host("DATA/POHYBY.idx")), 121u);
 
-    CommandResult bad = RunCommand({KONVERZE_GENDATA, folder.Host("OTHER"), "--history", "many"});
+    CommandResult bad = RunCommand({KONVERZE_GENDATA, testutil::Utf8(folder.Host("OTHER")), "--history", "many"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--history"), std::string::npos) << bad.output;
     EXPECT_FALSE(std::filesystem::exists(folder.Host("OTHER")));

@@ -12,6 +12,7 @@
 
 #include "Generated.h"
 #include "RunCommand.h"
+#include "tests/common/Witness.h"
 #include "legacy/layouts/Fuhrady.h"
 #include "legacy/layouts/Headers.h"
 #include "legacy/layouts/History.h"
@@ -21,7 +22,7 @@
 namespace {
 
 using namespace legacy::layouts;
-using legacy_tests::TempFolder;
+using testutil::TempFolder;
 
 std::string Hex(std::uint64_t value, int digits) {
     char buffer[24];
@@ -60,7 +61,7 @@ std::string ShowRecord(const std::uint8_t* r) {
 template <typename Layout>
 void ExpectPascalReadsAsWeDo(const TempFolder& folder, const std::string& kind, const std::string& file) {
     SCOPED_TRACE(file);
-    const CommandResult pascal = RunCommand({OLD_FILES_READER, kind, folder.Host(file)});
+    const CommandResult pascal = RunCommand({OLD_FILES_READER, kind, testutil::Utf8(folder.Host(file))});
     ASSERT_EQ(pascal.exitCode, 0) << pascal.output;
     std::istringstream lines(pascal.output);
     std::string first;
@@ -77,6 +78,7 @@ void ExpectPascalReadsAsWeDo(const TempFolder& folder, const std::string& kind, 
 }
 
 TEST(FreePascalWitness, GeneratedFilesReadWithTheNativeRecordsAsThroughOurLayouts) {
+    SKIP_WITHOUT_WITNESS("Free Pascal (OldFilesReader)");
     TempFolder folder;
     tools_tests::Generate(folder, [] {
         gendata::World w;

@@ -1,0 +1,37 @@
+#include "tests/platform/SecondProcess.h"
+
+#include <cstdio>
+
+#include "platform/Encoding.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "tests/platform/TempFolder.h"
+
+namespace testutil {
+
+std::vector<std::string> SecondProcessArguments(const std::string& role, const std::vector<std::string>& winPaths) {
+    std::vector<std::string> args{Utf8(HostFromWin(platform::ProgramFilePath())), role};
+    for (const auto& p : winPaths) args.push_back(platform::Utf8FromCp1250(p));
+    return args;
+}
+
+int RunSecondProcessRole(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "--hold-exclusively") {
+        // Tells whether it holds the file, then keeps it until its input ends.
+        platform::File held;
+        const bool opened = held.Open(args[1], platform::Access::Read, platform::Share::Exclusive);
+        std::fputs(opened ? "held\n" : "refused\n", stdout);
+        std::fflush(stdout);
+        while (std::fgetc(stdin) != EOF) {
+        }
+        return 0;
+    }
+    if (args.size() >= 2 && args[0] == "--create-files") {
+        bool ok = true;
+        for (std::size_t i = 1; i < args.size(); ++i) ok = platform::CreateEmptyFileAt(args[i]) && ok;
+        return ok ? 0 : 1;
+    }
+    return -1;
+}
+
+} // namespace testutil
