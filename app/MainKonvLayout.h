@@ -12,6 +12,7 @@ struct Rect {
     int left, top, width, height;
     constexpr int right() const { return left + width; }  // the first pixel beyond it
     constexpr int bottom() const { return top + height; }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 // The design's client area: 350 x 387 outside with the classic 4-pixel frame and

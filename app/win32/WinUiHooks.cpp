@@ -15,7 +15,9 @@ int Box(const std::string& text, const std::wstring& caption, UINT type) {
     return MessageBoxW(GetActiveWindow(), ScreenText(text).c_str(), caption.c_str(), type | MB_SETFOREGROUND);
 }
 
-void ProcessMessages() {
+} // namespace
+
+void ProcessWindowMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         // The end of the program is the message loop's business: left for it.
@@ -29,12 +31,10 @@ void ProcessMessages() {
     }
 }
 
-} // namespace
-
 void InstallWinUiHooks() {
     auto& ui = platform::Ui();
     const std::wstring appCaption = CaptionText(maintexts::Caption);
-    ui.processMessages = ProcessMessages;
+    ui.processMessages = ProcessWindowMessages;
     ui.messageBox = [appCaption](const std::string& text) { Box(text, appCaption, MB_OK); };
     ui.warningBox = [](const std::string& text, const std::string& caption) {
         Box(text, ScreenText(caption), MB_OK | MB_ICONWARNING);

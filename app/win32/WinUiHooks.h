@@ -5,3 +5,7 @@
 // "Vstup dat", the beep and processing pending messages. Starting a program stays
 // with the platform layer.
 void InstallWinUiHooks();
+
+// Handles the pending messages of this thread, the main windows' keyboard
+// handling included; what the hooks' "process pending messages" does.
+void ProcessWindowMessages();
