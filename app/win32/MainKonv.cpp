@@ -58,6 +58,8 @@ void TMainKonvDlg::Show() {
     UpdateWindow(hwnd_);
 }
 
+HWND TMainKonvDlg::OpenWindow() { return OpenWindows().empty() ? nullptr : *OpenWindows().begin(); }
+
 bool TMainKonvDlg::DialogMessage(MSG& message) {
     for (HWND window : OpenWindows())
         if (IsDialogMessageW(window, &message)) return true;
@@ -85,11 +87,8 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return TRUE;
         case WM_SHOWWINDOW:
-            // The first show; restoring from the task bar is not a new one.
-            if (wParam && lParam == 0 && !shown_) {
-                shown_ = true;
-                Shown();
-            }
+            // Shown by the program; restoring from the task bar is no new show.
+            if (wParam && lParam == 0) Shown();
             return FALSE;
         case WM_CTLCOLORSTATIC: {
             const auto control = reinterpret_cast<HWND>(lParam);
@@ -164,11 +163,16 @@ void TMainKonvDlg::CreateControls() {
     // A lowered inner bevel.
     SetWindowLongPtrW(StatePnl, GWL_EXSTYLE, GetWindowLongPtrW(StatePnl, GWL_EXSTYLE) | WS_EX_STATICEDGE);
     SetWindowPos(StatePnl, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The bar's place is given in the panel's outer rectangle, as the Qt view has
+    // it; the child's coordinates start inside the edge.
     RECT panel{};
-    GetClientRect(StatePnl, &panel);
-    const layout::Rect bar = layout::StateProgressIn(panel.right, panel.bottom);
-    StateProgress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, bar.left, bar.top, bar.width,
-                                    bar.height, StatePnl, nullptr, GetModuleHandleW(nullptr), nullptr);
+    GetWindowRect(StatePnl, &panel);
+    POINT inside{0, 0};
+    ClientToScreen(StatePnl, &inside);
+    const layout::Rect bar = layout::StateProgressIn(panel.right - panel.left, panel.bottom - panel.top);
+    StateProgress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, bar.left - (inside.x - panel.left),
+                                    bar.top - (inside.y - panel.top), bar.width, bar.height, StatePnl, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
 
     rgAkce = AddControl(L"BUTTON", CaptionText(maintexts::rgAkce), visible | BS_GROUPBOX, layout::rgAkce, font_);
     const char* items[] = {rgAkceOverwrite, rgAkceAppend};

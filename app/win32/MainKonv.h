@@ -66,6 +66,8 @@ public:
     // Passes a message to the open main windows' keyboard handling (Tab, Enter,
     // Esc, arrows); true when one of them took it.
     static bool DialogMessage(MSG& message);
+    // A main window that is open, or none.
+    static HWND OpenWindow();
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -100,7 +102,6 @@ private:
     HFONT font_ = nullptr;       // "MS Sans Serif" 8 pt
     HFONT boldFont_ = nullptr;   // the same, bold
     HFONT panelFont_ = nullptr;  // StatePnl at rest: bold 10 pt
-    bool shown_ = false;
     StatusLook look_ = StatusLook::Resting;
     std::wstring lblDataTooltip_;
     HWND focusBeforeRun_ = nullptr;  // given back when the options take input again

@@ -10,9 +10,15 @@
 
 namespace {
 
-// Boxes belong to the window the user works in, which they then block.
+// Boxes and the input dialog belong to the window the user works in (the main
+// window while the program is in the background), which they block meanwhile.
+HWND Owner() {
+    HWND active = GetActiveWindow();
+    return active ? active : TMainKonvDlg::OpenWindow();
+}
+
 int Box(const std::string& text, const std::wstring& caption, UINT type) {
-    return MessageBoxW(GetActiveWindow(), ScreenText(text).c_str(), caption.c_str(), type | MB_SETFOREGROUND);
+    return MessageBoxW(Owner(), ScreenText(text).c_str(), caption.c_str(), type | MB_SETFOREGROUND);
 }
 
 } // namespace
@@ -44,7 +50,7 @@ void InstallWinUiHooks() {
         return Box(text, appCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     };
     ui.inputQuery = [](const std::string& title, const std::string& prompt, std::string& value) {
-        return InputQuery(GetActiveWindow(), title, prompt, value);
+        return InputQuery(Owner(), title, prompt, value);
     };
     ui.beep = [] { MessageBeep(MB_OK); };
 }
