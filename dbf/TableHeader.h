@@ -1,6 +1,7 @@
 #pragma once
 // The 32-byte header at the start of a data file. Numbers are little-endian; use
 // the accessors, never the raw bytes, for them.
+#include <cstddef>
 #include <cstdint>
 #include "support/ByteOrder.h"
 
@@ -12,7 +13,11 @@ struct TableHeader {
     std::uint8_t recordCount[4] = {};
     std::uint8_t headerLength[2] = {};
     std::uint8_t recordLength[2] = {};
-    std::uint8_t reserved[20] = {};
+    std::uint8_t reserved[17] = {};
+    // The code page of the texts as dBase marks it; other programs read the Czech
+    // letters right only when it is set. The table keeps it as it finds it.
+    std::uint8_t languageDriver = 0;
+    std::uint8_t reserved2[2] = {};
 
     std::int32_t RecordCount() const { return byteorder::GetI32(recordCount); }
     void SetRecordCount(std::int32_t n) { byteorder::PutI32(recordCount, n); }
@@ -23,6 +28,10 @@ struct TableHeader {
     bool HasMemo() const { return (version & 0xF0) == 0x80; }
 };
 static_assert(sizeof(TableHeader) == 32, "a table header is 32 bytes");
+static_assert(offsetof(TableHeader, languageDriver) == 29, "the language driver mark is byte 29");
+
+// The language driver mark of Windows-1250, the code page of every text we write.
+constexpr std::uint8_t LanguageDriverCp1250 = 0xC8;
 
 // The year byte of a header written in the given year: 1999 -> 99, 2000 -> 100, 2001 -> 1.
 inline std::uint8_t HeaderYearByte(int year) {

@@ -55,8 +55,10 @@ public:
     bool Open();
     bool Close();
     bool SetExclusive(bool exclusive);
-    // False when the header cannot be read or declares a structure the table cannot
-    // hold (more than 128 fields, a record of 0 or above 4000 bytes); Open refuses it.
+    // False when the header or a field descriptor cannot be read, or the header
+    // declares a structure the table cannot hold (more than 128 fields, a record of
+    // 0 or 1 or above 4000 bytes, or shorter than the deletion mark and its fields);
+    // Open refuses it.
     bool ReadHeader();
     void ReportError(const std::string& operation);
     std::string FieldErrorText(const std::string& fieldName) const;

@@ -115,14 +115,18 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+    const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
+    // A field too short for the block's number would point nowhere: the memo would
+    // be lost while the record reads as written.
+    const std::string blockText = std::to_string(newBlock);
+    if (blockText.size() > Fields[fieldNo - 1].length) RefuseMemoWrite(*this);
     std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
     place[place.size() - 2] = EndOfFileMark;
     place[place.size() - 1] = EndOfFileMark;
     place += bytes;
     WriteMemoBytes(*this, fillStart, place);
 
-    const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
-    PutFieldText(fieldNo, std::to_string(newBlock));
+    PutFieldText(fieldNo, blockText);
     SetNextFreeBlock(newBlock + static_cast<std::int32_t>(bytes.size() / MemoBlockSize) + 1);
     if (Bulk)
         MemoHeaderPending = true;

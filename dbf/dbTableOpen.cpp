@@ -148,8 +148,9 @@ bool dbTable::ReadHeader() {
     const int recordLength = Header.RecordLength();
     const int declaredFields = std::max(0, (headerLength - 33) / 32);
     // Records inside the header would overwrite it; the buffers hold no more than
-    // MaxFields fields and MaxRecordLength bytes.
-    bool usable = read && headerLength >= static_cast<int>(sizeof Header) && recordLength > 0 &&
+    // MaxFields fields and MaxRecordLength bytes. A record of the deletion mark alone
+    // holds nothing, and the end byte behind the last one would count as a record.
+    bool usable = read && headerLength >= static_cast<int>(sizeof Header) && recordLength > 1 &&
                   recordLength <= MaxRecordLength && declaredFields <= MaxFields;
 
     if (usable) {
@@ -165,7 +166,11 @@ bool dbTable::ReadHeader() {
             field.SetPosition(position);
             position += field.length;
         }
-        if (position - 1 > MaxRecordLength) usable = false;
+        // Fields are placed by the running sum of their lengths and records are cut
+        // by the header's record length: a record shorter than its fields would drop
+        // what is posted into them, and a table whose descriptors are cut off would
+        // be written with fields it does not have.
+        if (!read || position - 1 > recordLength) usable = false;
     }
     if (!usable) {
         FieldCount = 0;

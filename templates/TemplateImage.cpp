@@ -39,6 +39,7 @@ std::vector<unsigned char> DataFileImage(const TableDef& table, const Date& toda
     const std::size_t headerLength = sizeof(TableHeader) + sizeof(FieldDesc) * table.fields.size() + 1;
     header.SetHeaderLength(static_cast<std::uint16_t>(headerLength));
     header.SetRecordLength(static_cast<std::uint16_t>(table.RecordLength()));
+    header.languageDriver = LanguageDriverCp1250;
 
     std::vector<unsigned char> bytes;
     bytes.reserve(headerLength);

@@ -10,9 +10,9 @@ struct Date {
     int year = 2000, month = 1, day = 1;
 };
 
-// Header (count 0, dated `today`), descriptors and the 0x0D terminator. No record
-// and no 0x1A follow: an empty table ends right after its header, as one emptied by
-// Zap does; the first appended record brings the end byte.
+// Header (count 0, dated `today`, marked as Windows-1250), descriptors and the 0x0D
+// terminator. No record and no 0x1A follow: an empty table ends right after its
+// header, as one emptied by Zap does; the first appended record brings the end byte.
 std::vector<unsigned char> DataFileImage(const TableDef& table, const Date& today);
 
 // The header block alone: next free block 1, zero bytes after it.

@@ -330,6 +330,34 @@ TEST_F(MemoTest, PlaceBeyondThirtyTwoBitOffsetsIsRefused) {
     EXPECT_EQ(fs::file_size(folder.Host("ADRESY.DBT")), 2147483647u);
 }
 
+// A memo field too short for the number of the memo's block: the memo would be
+// lost behind a field of '*', so the record is not written and the memo file stays.
+TEST_F(MemoTest, BlockNumberTooLongForItsFieldIsRefused) {
+    const std::vector<FieldSpec> fields = {{"POZN", 'M', 1}};
+    struct Case {
+        std::size_t memoBlocks;  // size of the memo file in blocks
+        bool posted;
+    };
+    for (const Case c : {Case{8, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.memoBlocks);
+        MakeTable("UZKE.DBF", 0x83, fields);
+        const std::string memo = MemoHeaderBlock(1) + std::string((c.memoBlocks - 1) * 512, 'm');
+        WriteBytes(folder.Host("UZKE.DBT"), memo);
+        dbTable table;
+        ASSERT_TRUE(table.Init(folder.Win("UZKE.DBF"), false));
+        table.AppendBlank();
+        table.SetFieldStr("POZN", "text");
+        EXPECT_EQ(table.Post(), c.posted);
+        dbTable check;
+        ASSERT_TRUE(check.Init(folder.Win("UZKE.DBF"), false));
+        ASSERT_TRUE(check.GoTo(1));
+        EXPECT_EQ(check.GetFieldStr(1), c.posted ? "text" : "");
+        if (!c.posted) {
+            EXPECT_EQ(Bytes("UZKE.DBT"), memo);
+        }
+    }
+}
+
 // Debian's dbfread reads the memos of a version 0x83 table that dbTable wrote.
 TEST_F(MemoTest, IndependentReaderSeesTheMemoTexts) {
     SKIP_WITHOUT_WITNESS("python3-dbfread");

@@ -66,18 +66,27 @@ TEST_F(OpenTest, HeaderShapes) {
         bool opens;
         int fieldCount;
         int recordCount;
+        std::size_t cutAt = 0;  // file cut to this size (before the tail); 0: not cut
     };
-    const int rl = RecordLength(kFields);
+    const int rl = RecordLength(kFields);  // 1 + 10 + 8 + 8
     const std::vector<Case> cases = {
         {"three descriptors", 0, 0, "", true, 3, 0},
         {"header of 32 bytes: no fields", 32, 0, "", true, 0, 0},
         {"header of 33 + 32: one field", 65, 0, "", true, 1, 0},
         {"partial record and end byte", 0, 0, std::string(2 * rl + 5, ' ') + "\x1A", true, 3, 2},
+        {"record length equal to the fields", 0, rl, std::string(2 * rl, ' '), true, 3, 2},
+        {"record length one above the fields", 0, rl + 1, std::string(2 * rl + 2, ' '), true, 3, 2},
         {"record length 4000", 0, 4000, std::string(4000, ' '), true, 3, 1},
         {"record length 0", 0, -1, "", false, 0, 0},
+        {"record length 1: the deletion mark alone", 0, 1, std::string(60, ' '), false, 0, 0},
+        // The end byte behind an appended record would count as one more record.
+        {"no fields and record length 1", 32, 1, std::string(5, ' ') + "\x1A", false, 0, 0},
+        {"no fields and record length 2", 32, 2, std::string(4, ' ') + "\x1A", true, 0, 2},
+        {"record length one below the fields", 0, rl - 1, std::string(2 * rl, ' '), false, 0, 0},
         {"record length above 4000", 0, 4001, "", false, 0, 0},
         {"more than 128 fields", 33 + 32 * 129, 0, "", false, 0, 0},
         {"records inside the header", 20, 0, "", false, 0, 0},
+        {"descriptors cut off by the end of the file", 33 + 32 * 3, 0, "", false, 0, 0, 32 + 32 * 2 + 10},
     };
     for (const auto& c : cases) {
         std::string image = TableImage(0x03, kFields);
@@ -87,13 +96,57 @@ TEST_F(OpenTest, HeaderShapes) {
             if (static_cast<int>(image.size()) < c.headerLength) image.resize(static_cast<std::size_t>(c.headerLength), '\0');
             else image.resize(static_cast<std::size_t>(std::max(c.headerLength, 32)));
         }
+        if (c.cutAt) image.resize(c.cutAt);
         if (c.recordLength) PutLe(image, 10, static_cast<std::uint32_t>(std::max(c.recordLength, 0)), 2);
-        WriteBytes(folder.Host("S.DBF"), image + c.tail);
+        const std::string before = image + c.tail;
+        WriteBytes(folder.Host("S.DBF"), before);
         dbTable table;
         EXPECT_EQ(table.Init(folder.Win("S.DBF"), false), c.opens) << c.what;
         EXPECT_EQ(table.FieldCount, c.fieldCount) << c.what;
         EXPECT_EQ(table.Header.RecordCount(), c.recordCount) << c.what;
+        if (c.opens) continue;
+        // What a converter would do next finds nothing to write to.
+        table.AppendBlank();
+        table.SetFieldStr("NAZEV", "abc");
+        EXPECT_FALSE(table.Post()) << c.what;
+        EXPECT_FALSE(table.IsOpen) << c.what;
+        EXPECT_EQ(Bytes("S.DBF"), before) << c.what;
     }
+}
+
+// A table of 60 records whose header says they are 1 byte long: every byte after
+// the header would count as a record, and posted fields would be lost. Refused, it
+// keeps its data, memo and index files as they were.
+TEST_F(OpenTest, RecordsShorterThanTheirFieldsLeaveEveryFileAlone) {
+    const std::vector<FieldSpec> fields = {{"NAZEV", 'C', 5}, {"POZN", 'M', 10}};
+    std::vector<std::string> records;
+    for (int i = 0; i < 60; ++i) records.push_back(Record(fields, {"r" + std::to_string(i)}));
+    std::string image = TableImage(0x83, fields, records);
+    PutLe(image, 10, 1, 2);
+    WriteBytes(folder.Host("P.DBF"), image);
+    WriteBytes(folder.Host("P.DBT"), MemoHeaderBlock(1));
+    WriteBytes(folder.Host("P.idx"), IndexImage("NAZEV", {" r0   "}));
+    const std::string files[] = {"P.DBF", "P.DBT", "P.idx"};
+    std::vector<std::string> before;
+    for (const auto& f : files) before.push_back(Bytes(f));
+
+    dbTable table;
+    EXPECT_FALSE(table.Init(folder.Win("P.DBF"), true));
+    EXPECT_FALSE(table.Valid);
+    EXPECT_FALSE(table.HasIndex);
+    EXPECT_EQ(table.RecordCount(), 0);
+    table.AppendBlank();
+    table.SetFieldStr("NAZEV", "novy");
+    table.SetFieldStr("POZN", "text");
+    EXPECT_FALSE(table.Post());
+    EXPECT_FALSE(table.Reindex());
+    bool zapped = false;
+    try {
+        zapped = table.Zap();
+    } catch (const EXBaseException&) {
+    }
+    EXPECT_FALSE(zapped);
+    for (std::size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
 }
 
 TEST_F(OpenTest, FieldsLongerThanTheRecordBufferAreRefused) {

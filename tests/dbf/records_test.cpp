@@ -1,5 +1,6 @@
 // Records: appending, positioning, posting, the deletion mark, counting, emptying.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "TableTest.h"
@@ -237,6 +238,41 @@ TEST_F(RecordsTest, ZapOnAClosedTableLeavesItClosed) {
     ASSERT_TRUE(table.Zap());
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(Bytes("T.DBF").size(), HeaderLength());
+}
+
+// Only the record count and the date of the header change with a write; the rest,
+// the code page mark at byte 29 among them, stays as the table was made.
+TEST_F(RecordsTest, EveryWriteKeepsTheRestOfTheHeader) {
+    const std::vector<FieldSpec> fields = {{"NAZEV", 'C', 5}, {"POZN", 'M', 10}};
+    std::string image = TableImage(0x83, fields, {Record(fields, {"a"})});
+    for (std::size_t i = 12; i < 32; ++i) image[i] = static_cast<char>(0xA0 + i);
+    image[29] = static_cast<char>(0xC8);
+    WriteBytes(folder.Host("H.DBF"), image);
+    WriteBytes(folder.Host("H.DBT"), MemoHeaderBlock(1));
+    WriteBytes(folder.Host("H.idx"), IndexImage("NAZEV"));
+    // Version byte, header and record lengths, bytes 12 to 31.
+    auto kept = [](const std::string& bytes) { return bytes.substr(0, 1) + bytes.substr(8, 24); };
+    ASSERT_TRUE(table.Init(folder.Win("H.DBF"), false));
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"append", [&] { table.AppendBlank(); }},
+        {"post", [&] {
+             table.SetFieldStr("NAZEV", Cp("čtyři"));
+             table.SetFieldStr("POZN", Cp("poznámka"));
+             ASSERT_TRUE(table.Post());
+         }},
+        {"reindex", [&] { ASSERT_TRUE(table.Reindex()); }},
+        {"zap", [&] { ASSERT_TRUE(table.Zap()); }},
+        {"append and post after zap", [&] {
+             table.AppendBlank();
+             table.SetFieldStr("NAZEV", "b");
+             ASSERT_TRUE(table.Post());
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(kept(Bytes("H.DBF")), kept(image)) << what;
+    }
 }
 
 TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {

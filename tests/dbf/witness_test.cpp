@@ -1,5 +1,7 @@
 // Independent witnesses: tables written here read back in Debian's dbfread, and a
 // table created by another writer (python3-dbf) is appended to and read back.
+#include <filesystem>
+
 #include "RunCommand.h"
 #include "TableTest.h"
 #include "platform/Clock.h"
@@ -127,4 +129,36 @@ t.close()
         EXPECT_EQ(table.IsDeleted(), e.deleted) << e.recNo;
         for (int f = 1; f <= 4; ++f) EXPECT_EQ(table.GetFieldStr(f), e.values[static_cast<std::size_t>(f - 1)]);
     }
+}
+
+// A table as the converters leave it: a copy of the built template, records
+// appended by the table object. The template's code page mark lets dbfread read the
+// Czech letters, memo texts included, without being told the encoding.
+TEST_F(WitnessTest, ConvertedTableReadsRightInDbfreadWithoutAnEncoding) {
+    const std::filesystem::path templates = KONVERZE_DEFAULT_DIR;
+    for (const char* name : {"ADRESY.DBF", "ADRESY.DBT"})
+        std::filesystem::copy_file(templates / name, folder.Host(name));
+    dbTable table;
+    ASSERT_TRUE(table.Init(folder.Win("ADRESY.DBF"), false));
+    ASSERT_TRUE(table.Open());
+    table.AppendBlank();
+    table.SetFieldStr("FIRMA", Cp("ŠKODA"));
+    table.SetFieldStr("NAZEV", Cp("Příliš žluťoučký kůň úpěl ďábelské ódy"));
+    table.SetFieldStr("FADR", Cp("Náměstí Přemysla Otakara II. 1, České Budějovice"));
+    ASSERT_TRUE(table.Post());
+    table.Close();
+
+    const char* const dump = R"(
+import sys, dbfread
+sys.stdout.reconfigure(encoding='utf-8')
+table = dbfread.DBF(sys.argv[1], load=True)
+print(table.encoding)
+for r in table.records:
+    print('|'.join([r['FIRMA'], r['NAZEV'], r['FADR']]))
+)";
+    const CommandResult result = RunCommand({"/usr/bin/python3", "-c", dump, folder.Host("ADRESY.DBF").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output,
+              "cp1250\n"
+              "ŠKODA|Příliš žluťoučký kůň úpěl ďábelské ódy|Náměstí Přemysla Otakara II. 1, České Budějovice\n");
 }

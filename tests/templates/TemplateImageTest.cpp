@@ -32,7 +32,8 @@ TEST(DataFileImage, HeaderDescriptorsAndTerminator) {
     EXPECT_EQ(byteorder::GetI32(&bytes[4]), 0);
     EXPECT_EQ(byteorder::GetU16(&bytes[8]), 97);
     EXPECT_EQ(byteorder::GetU16(&bytes[10]), 1 + 15 + 10);
-    for (int i = 12; i < 32; ++i) EXPECT_EQ(bytes[i], 0) << "header byte " << i;
+    // Only the language driver mark (Windows-1250) among the reserved bytes.
+    for (int i = 12; i < 32; ++i) EXPECT_EQ(bytes[i], i == 29 ? 0xC8 : 0) << "header byte " << i;
 
     // A name of the full 10 characters still ends with its 0 byte.
     const unsigned char* first = &bytes[32];

@@ -33,6 +33,7 @@ struct SeenTable {
     int records = -1;
     bool validDate = false;
     std::string memoFile;
+    std::string encoding;
     std::vector<SeenField> fields;
 
     const SeenField* Find(std::string name) const {
@@ -63,7 +64,7 @@ std::map<std::string, SeenTable> ReadWithDbfread(const std::vector<std::string>&
         if (tag == "TABLE" && next < names.size()) {
             current = &seen[names[next++]];
             int validDate = 0;
-            words >> current->version >> current->records >> validDate >> current->memoFile;
+            words >> current->version >> current->records >> validDate >> current->memoFile >> current->encoding;
             current->validDate = validDate != 0;
         } else if (tag == "FIELD" && current) {
             SeenField f;
@@ -120,6 +121,7 @@ TEST(BuiltTemplates, DbfreadSeesTheDefinitions) {
         EXPECT_EQ(t.records, 0);
         EXPECT_TRUE(t.validDate);
         EXPECT_EQ(t.memoFile, def.HasMemoFile() ? def.name + ".DBT" : "-");
+        EXPECT_EQ(t.encoding, "cp1250");
         ASSERT_EQ(t.fields.size(), def.fields.size());
         for (std::size_t i = 0; i < def.fields.size(); ++i) {
             EXPECT_EQ(t.fields[i].name, def.fields[i].name);

@@ -1,0 +1,397 @@
+// Fuzz target: a converter's writes on a table that may be damaged. The input's
+// parts are the data file, the memo file, the index file and the operations; the
+// operations' first byte can also drop the memo or the index file, ask for an index,
+// empty the table first, switch the value scrambling on and write in bulk mode.
+//
+// Properties: a refused table keeps its files; otherwise every setter leaves the
+// field as its type stores it, a number fits its field or fills it with '*', what
+// was posted reads back through a new binding, earlier records and the header's
+// other bytes stay, and a rebuilt index holds one right entry per record. Bulk mode
+// leaves the same bytes as the same writes record by record.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "dbf/NumberText.h"
+#include "dbf/dbTable.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/NumberChecks.h"
+#include "fuzz/TableModel.h"
+#include "platform/Clock.h"
+#include "support/Trim.h"
+
+namespace {
+
+enum Flags : std::uint8_t {
+    DropMemoFile = 1,
+    DropIndexFile = 2,
+    CreateIndex = 4,
+    ZapFirst = 8,
+    Scramble = 16,
+    BulkMode = 32,
+};
+
+constexpr int MaxRecords = 6;
+constexpr int MaxSetters = 48;
+constexpr std::size_t MaxText = 1200;
+constexpr std::int32_t MaxIndexRecordsChecked = 256;
+
+std::string PadRight(const std::string& text, std::size_t length) {
+    std::string field = text.substr(0, length);
+    field.resize(length, ' ');
+    return field;
+}
+
+std::string NoTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A date field: YYYYMMDD of the value's day, or blanks when the value has no date.
+void CheckDateField(const std::string& raw, double value) {
+    platform::DateTimeParts parts;
+    if (!platform::DecodeDateTime(value, parts)) {
+        FUZZ_CHECK(raw.find_first_not_of(' ') == std::string::npos, "a date that cannot be written is not blank");
+        return;
+    }
+    if (raw.size() < 8) return;
+    FUZZ_CHECK(raw.find_first_not_of("0123456789") >= 8, "date digits: [" + raw + "]");
+    platform::DateTimeParts day;
+    day.year = std::stoi(raw.substr(0, 4));
+    day.month = std::stoi(raw.substr(4, 2));
+    day.day = std::stoi(raw.substr(6, 2));
+    // Whole milliseconds decide the day, toward zero before the epoch.
+    const auto ms = static_cast<std::int64_t>(std::round(value * 86400000.0));
+    FUZZ_CHECK(platform::EncodeDateTime(day) == static_cast<double>(ms / 86400000), "date [" + raw + "] is another day");
+}
+
+// What a memo text reads back as: the format ends a memo at the first pair of end
+// bytes (after scrambling), and a blank text is never written.
+std::string MemoReadBack(const std::string& text, const std::string& key) {
+    if (support::Trim(text).empty()) return {};
+    std::string stored = EncodeText(text, key) + "\x1A\x1A";
+    stored.resize(stored.find("\x1A\x1A"));
+    return DecodeText(stored, key);
+}
+
+struct Expected {
+    bool deleted = false;
+    std::map<int, std::string> values;  // by field number
+};
+
+class Writer {
+public:
+    Writer(dbTable& table, FuzzedDataProvider& ops) : table_(table), ops_(ops) {}
+
+    // One setter on the current record, checked at once.
+    void SetSomething() {
+        const int kind = ops_.ConsumeIntegralInRange(0, 7);
+        if (kind == 6) {
+            const bool deleted = ops_.ConsumeBool();
+            table_.SetDeleted(deleted);
+            FUZZ_CHECK(table_.IsDeleted() == deleted, "deletion mark");
+            return;
+        }
+        const int chosen = ops_.ConsumeIntegralInRange(1, std::max(table_.FieldCount, 1));
+        // Mostly a field's own name; sometimes any name, which may name none.
+        const std::string name = ops_.ConsumeBool() ? table_.FieldName(chosen) : ops_.ConsumeRandomLengthString(12);
+        const int target = kind == 1 || kind == 7 ? chosen : table_.FieldNo(name);
+        if (target < 1 || target > table_.FieldCount) {
+            const auto before = table_.RecordBuffer;
+            Set(kind, chosen, name);
+            FUZZ_CHECK(table_.RecordBuffer == before, "a setter of no field changed the record");
+            return;
+        }
+        const FieldDesc& field = table_.Fields[static_cast<std::size_t>(target - 1)];
+        // Converters never put text into a memo field's block number.
+        if (kind == 7 && field.type == 'M') return;
+        const std::string given = Set(kind, target, name);
+        const std::string raw = table_.GetFieldRaw(target);
+        if (field.type == 'M') {
+            const std::string* waiting = table_.WaitingMemoText(target);
+            FUZZ_CHECK(waiting && *waiting == given, "memo text waits for the record");
+            memoTexts_[target] = given;
+        } else if (kind == 3 && field.type == 'N') {
+            fuzz::CheckFittedNumber(raw, floatValue_, field.decimals);
+        } else if (field.type == 'N') {
+            fuzz::CheckFittedText(raw, NoTrailingBlanks(given));
+        } else {
+            FUZZ_CHECK(raw == PadRight(given, raw.size()), "text field [" + raw + "]");
+            if (kind == 4 && field.type == 'D') CheckDateField(raw, dateValue_);
+        }
+    }
+
+    // Texts set for memo fields since the append, by field number.
+    const std::map<int, std::string>& MemoTexts() const { return memoTexts_; }
+    void NewRecord() { memoTexts_.clear(); }
+
+private:
+    // Runs the setter; gives the text that it hands to the field.
+    std::string Set(int kind, int fieldNo, const std::string& name) {
+        switch (kind) {
+            case 0: {
+                std::string text = ops_.ConsumeRandomLengthString(MaxText);
+                table_.SetFieldStr(name, text);
+                return text;
+            }
+            case 1: {
+                std::string text = ops_.ConsumeRandomLengthString(MaxText);
+                table_.SetFieldStrNo(fieldNo, text);
+                return text;
+            }
+            case 2: {
+                const auto value = ops_.ConsumeIntegral<std::int32_t>();
+                table_.SetFieldInt(name, value);
+                return std::to_string(value);
+            }
+            case 3: {
+                floatValue_ = fuzz::AnyNumber<long double>(ops_);
+                table_.SetFieldFloat(name, floatValue_);
+                const int no = table_.FieldNo(name);
+                const int decimals = no > 0 ? table_.Fields[static_cast<std::size_t>(no - 1)].decimals : 2;
+                const std::string text = dbf::FixedText(floatValue_, decimals);
+                return text.empty() ? "0.00" : text;
+            }
+            case 4: {
+                dateValue_ = fuzz::AnyNumber<double>(ops_);
+                table_.SetFieldDate(name, dateValue_);
+                platform::DateTimeParts parts;
+                if (!platform::DecodeDateTime(dateValue_, parts)) return {};
+                char text[32];
+                std::snprintf(text, sizeof text, "%04d%02d%02d", parts.year, parts.month, parts.day);
+                return text;
+            }
+            case 5: {
+                const bool value = ops_.ConsumeBool();
+                table_.SetFieldBool(name, value);
+                return value ? "Y" : "N";
+            }
+            default: {
+                std::string text = ops_.ConsumeRandomLengthString(MaxText);
+                table_.PutFieldText(fieldNo, text);
+                return text;
+            }
+        }
+    }
+
+    dbTable& table_;
+    FuzzedDataProvider& ops_;
+    long double floatValue_ = 0;
+    double dateValue_ = 0;
+    std::map<int, std::string> memoTexts_;
+};
+
+// The record as a new binding must read it after Post.
+Expected ExpectedAfterPost(dbTable& table, const std::map<int, std::string>& memoTexts, bool memoFile) {
+    Expected e;
+    e.deleted = table.IsDeleted();
+    const std::string& key = DbTableSettings().ScrambleKey;
+    for (int f = 1; f <= table.FieldCount; ++f) {
+        if (table.Fields[static_cast<std::size_t>(f - 1)].type != 'M') {
+            e.values[f] = table.GetFieldStr(f);
+            continue;
+        }
+        const auto text = memoTexts.find(f);
+        e.values[f] = memoFile && text != memoTexts.end() ? MemoReadBack(text->second, key) : std::string();
+    }
+    return e;
+}
+
+// After a failed Post: the record stays as AppendBlank left it.
+Expected BlankRecord(const dbTable& table) {
+    Expected e;
+    for (int f = 1; f <= table.FieldCount; ++f) e.values[f] = {};
+    return e;
+}
+
+// Post fails only where a memo's block number cannot fit its field.
+bool MemoNumberMayNotFit(const dbTable& table, const std::map<int, std::string>& memoTexts) {
+    for (const auto& [f, text] : memoTexts)
+        if (!support::Trim(text).empty() && table.Fields[static_cast<std::size_t>(f - 1)].length < 10) return true;
+    return false;
+}
+
+struct Files {
+    std::string dbf, dbt, idx;
+    bool hasDbt = false, hasIdx = false;
+
+    static Files Read(const dbftest::TempFolder& folder) {
+        Files f;
+        f.dbf = dbftest::ReadBytes(folder.Host("T.DBF"));
+        f.hasDbt = std::filesystem::exists(folder.Host("T.DBT"));
+        f.hasIdx = std::filesystem::exists(folder.Host("T.idx"));
+        f.dbt = dbftest::ReadBytes(folder.Host("T.DBT"));
+        f.idx = dbftest::ReadBytes(folder.Host("T.idx"));
+        return f;
+    }
+    bool operator==(const Files&) const = default;
+};
+
+void CheckIndex(const dbTable& written, dbTable& check, const Files& after) {
+    if (!written.HasIndex) return;
+    if (written.KeyFields.Count == 0) {
+        FUZZ_CHECK(!after.hasIdx, "an index without key fields is not written anew");
+        return;
+    }
+    const std::int32_t count = check.RecordCount();
+    const auto length = static_cast<std::size_t>(written.KeyLength);
+    FUZZ_CHECK(after.idx.size() == IndexHeaderLength + static_cast<std::size_t>(count) * length, "index file size");
+    std::string header = written.KeyExpr.substr(0, IndexHeaderLength - 1);
+    header.resize(IndexHeaderLength, '\0');
+    FUZZ_CHECK(after.idx.compare(0, IndexHeaderLength, header) == 0, "index header");
+    for (std::int32_t r = 1; r <= std::min(count, MaxIndexRecordsChecked); ++r) {
+        FUZZ_CHECK(check.GoTo(r), "record for the index");
+        const std::string entry = after.idx.substr(IndexHeaderLength + static_cast<std::size_t>(r - 1) * length, length);
+        FUZZ_CHECK(entry == fuzz::ExpectedIndexEntry(check), "index entry of record " + std::to_string(r));
+    }
+}
+
+// The operations on the files of the parts; the files they leave, none when the
+// table was refused or could only be read.
+std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::uint8_t flags,
+                         bool bulk) {
+    const auto& folder = fuzz::WorkFolder();
+    const std::string* dbt = parts.size() > 1 && !(flags & DropMemoFile) ? &parts[1] : nullptr;
+    const std::string* idx = parts.size() > 2 && !(flags & DropIndexFile) ? &parts[2] : nullptr;
+    fuzz::PutFile(folder.Host("T.DBF"), &parts[0]);
+    fuzz::PutFile(folder.Host("T.DBT"), dbt);
+    fuzz::PutFile(folder.Host("T.idx"), idx);
+    const Files before = Files::Read(folder);
+    const std::string path = folder.Win("T.DBF");
+
+    dbTable table;
+    if (!table.Init(path, flags & CreateIndex)) {
+        // A converter stops here; even these find nothing to write to.
+        table.AppendBlank();
+        table.SetFieldStrNo(1, "x");
+        FUZZ_CHECK(!table.Post(), "Post on a refused table");
+        FUZZ_CHECK(!table.Reindex(), "Reindex on a refused table");
+        FUZZ_CHECK(Files::Read(folder) == before, "a refused table's files changed");
+        return std::nullopt;
+    }
+    fuzz::CheckAcceptedTable(table, parts[0]);
+    const fuzz::StoredHeader stored(parts[0]);
+    const bool memoFile = (stored.version & 0xF0) == 0x80;
+
+    const bool zap = flags & ZapFirst;
+    try {
+        if (zap) FUZZ_CHECK(table.Zap(), "Zap");
+        FUZZ_CHECK(table.Open(), "an accepted table opens");
+    } catch (const std::exception&) {
+        // Only a memo table without its memo file is read-only here.
+        FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
+    }
+    if (table.ReadOnly || !table.IsOpen) {
+        FUZZ_CHECK(memoFile && !dbt, "read-only without a missing memo file");
+        bool refused = false;
+        try {
+            table.AppendBlank();
+        } catch (const EXBaseException&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused || !table.IsOpen, "a read-only table took a record");
+        FUZZ_CHECK(Files::Read(folder).dbf == before.dbf, "a read-only table's data changed");
+        return std::nullopt;
+    }
+
+    const std::int32_t base = zap ? 0 : static_cast<std::int32_t>(stored.Records());
+    // Small runs, so that they go out in the middle of the records too.
+    const auto bulkBufferSize = ops.ConsumeIntegralInRange<std::size_t>(1, 4096);
+    if (bulk) table.BeginBulk(bulkBufferSize);
+    const int records = ops.ConsumeIntegralInRange(0, MaxRecords);
+    std::vector<Expected> expected;
+    Writer writer(table, ops);
+    for (int r = 1; r <= records; ++r) {
+        table.AppendBlank();
+        FUZZ_CHECK(table.RecNo == base + r, "appended record number");
+        writer.NewRecord();
+        const int setters = ops.ConsumeIntegralInRange(0, MaxSetters);
+        for (int s = 0; s < setters; ++s) writer.SetSomething();
+        Expected e = ExpectedAfterPost(table, writer.MemoTexts(), memoFile);
+        if (table.Post()) {
+            expected.push_back(e);
+        } else {
+            FUZZ_CHECK(MemoNumberMayNotFit(table, writer.MemoTexts()), "Post failed");
+            expected.push_back(BlankRecord(table));
+        }
+    }
+    if (bulk) FUZZ_CHECK(table.EndBulk(), "bulk writes went out");
+    FUZZ_CHECK(table.Close(), "close");
+    if (table.HasIndex) FUZZ_CHECK(table.Reindex() == (table.KeyFields.Count > 0), "Reindex");
+
+    const Files after = Files::Read(folder);
+    const fuzz::StoredHeader now(after.dbf);
+    if (!zap && records == 0) FUZZ_CHECK(after.dbf == before.dbf, "data file changed without a write");
+    FUZZ_CHECK(after.dbf.compare(0, 1, before.dbf, 0, 1) == 0 && after.dbf.compare(8, 24, before.dbf, 8, 24) == 0,
+               "header bytes other than the count and the date changed");
+    FUZZ_CHECK(now.Records() == base + records, "record count after appending");
+    if (!zap) {
+        const auto kept = std::min(static_cast<std::size_t>(stored.headerLength + base * stored.recordLength),
+                                   before.dbf.size());
+        FUZZ_CHECK(after.dbf.compare(32, kept - 32, before.dbf, 32, kept - 32) == 0,
+                   "descriptors or earlier records changed");
+        if (dbt && dbt->size() > 5)
+            FUZZ_CHECK(after.dbt.compare(4, dbt->size() - 5, *dbt, 4, dbt->size() - 5) == 0, "earlier memos changed");
+    }
+
+    dbTable check;
+    FUZZ_CHECK(check.Init(path, false), "the written table is accepted");
+    FUZZ_CHECK(check.Open(), "the written table opens");
+    for (int r = 1; r <= records; ++r) {
+        const std::int32_t recNo = base + r;
+        FUZZ_CHECK(check.GoTo(recNo), "posted record reads");
+        const Expected& e = expected[static_cast<std::size_t>(r - 1)];
+        FUZZ_CHECK(check.IsDeleted() == e.deleted, "deletion mark of record " + std::to_string(recNo));
+        for (const auto& [f, value] : e.values)
+            FUZZ_CHECK(check.GetFieldStr(f) == value, "field " + std::to_string(f) + " of record " + std::to_string(recNo));
+        if (DbTableSettings().ScrambleKey.empty())
+            fuzz::CheckCurrentRecord(check, after.dbf, after.hasDbt ? &after.dbt : nullptr, recNo);
+    }
+    CheckIndex(table, check, after);
+    check.Close();
+    return after;
+}
+
+// What the operations left, and whether they asked for bulk mode.
+struct Outcome {
+    std::optional<Files> files;
+    bool bulkAsked = false;
+};
+
+// The operations with the scramble key they ask for; in bulk mode when they ask
+// for it and it is allowed.
+Outcome RunOperations(const std::vector<std::string>& parts, const std::string& opsPart, bool bulkAllowed) {
+    FuzzedDataProvider ops(reinterpret_cast<const std::uint8_t*>(opsPart.data()), opsPart.size());
+    const auto flags = ops.ConsumeIntegral<std::uint8_t>();
+    ResetDbTableSettings();
+    if (flags & Scramble) {
+        std::string key = ops.ConsumeBytesAsString(ops.ConsumeIntegralInRange(1, 8));
+        DbTableSettings().ScrambleKey = key.empty() ? "K" : key;
+    }
+    Outcome outcome;
+    outcome.bulkAsked = flags & BulkMode;
+    outcome.files = Run(parts, ops, flags, bulkAllowed && outcome.bulkAsked);
+    ResetDbTableSettings();
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceUi();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> parts = fuzz::SplitParts(data, size, 4);
+    const std::string opsPart = parts.size() > 3 ? parts[3] : std::string();
+    const Outcome first = RunOperations(parts, opsPart, true);
+    if (first.bulkAsked && first.files) {
+        // The same operations record by record, from the same files.
+        const Outcome plain = RunOperations(parts, opsPart, false);
+        FUZZ_CHECK(plain.files && *plain.files == *first.files, "bulk mode left other bytes than record by record");
+    }
+    return 0;
+}
