@@ -135,6 +135,7 @@ t.close()
 // appended by the table object. The template's code page mark lets dbfread read the
 // Czech letters, memo texts included, without being told the encoding.
 TEST_F(WitnessTest, ConvertedTableReadsRightInDbfreadWithoutAnEncoding) {
+    SKIP_WITHOUT_WITNESS("python3-dbfread");
     const std::filesystem::path templates = KONVERZE_DEFAULT_DIR;
     for (const char* name : {"ADRESY.DBF", "ADRESY.DBT"})
         std::filesystem::copy_file(templates / name, folder.Host(name));
