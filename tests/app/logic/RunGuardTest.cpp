@@ -150,13 +150,15 @@ TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
     bool optionsEnabled = false;
     onWait = [&] {
         const auto now = Clock::now();
-        // Only inside the table's record loop, where the bar is shown.
+        // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.progressShown) {
             if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+            last = now;
             if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
             optionsEnabled = optionsEnabled || window.optionsEnabled;
+        } else {
+            last = {};
         }
-        last = now;
     };
     window.RunPressed();
     onWait = nullptr;
