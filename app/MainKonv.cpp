@@ -10,37 +10,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <algorithm>
-#include <exception>
 #include <vector>
 
+#include "app/MainKonvLayout.h"
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
 #include "app/ScreenText.h"
-#include "convert/Agendas.h"
 #include "convert/Job.h"
-#include "platform/Exception.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Ui.h"
-#include "support/FileNames.h"
-#include "support/Text.h"
 
 namespace {
-
-// The design's client area: 350 x 387 outside with the classic 4-pixel frame and
-// 19-pixel caption.
-constexpr int ClientWidth = 342;
-constexpr int ClientHeight = 360;
-constexpr int DesignLeft = 200;
-constexpr int DesignTop = 113;
-constexpr int LblDataRight = 328;
-constexpr int LblDataTop = 62;
-constexpr int LblDataHeight = 13;
-constexpr int LblDataEmptyWidth = 3;
-constexpr int LblDataGap = 8;  // between Label1 and the longest folder shown
 
 // "MS Sans Serif" 8 pt where it exists; elsewhere the system's sans at 8 pt, since
 // Qt's usual 9 pt clips the captions laid out for the design font. The usual
@@ -61,18 +41,45 @@ QFont Bold(QFont font, int pointSize = 0) {
     return font;
 }
 
-QCheckBox* TickedBox(const char* text, QWidget* parent, int left, int top, int width, int height) {
+void Place(QWidget* widget, const layout::Rect& rect) { widget->setGeometry(rect.left, rect.top, rect.width, rect.height); }
+
+QCheckBox* TickedBox(const char* text, QWidget* parent, const layout::Rect& rect) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
     // A stand-in font may need a few pixels more than the design font did; the
     // box grows to the right rather than clip its caption.
-    box->setGeometry(left, top, std::max(width, box->sizeHint().width()), height);
+    box->setGeometry(rect.left, rect.top, std::max(rect.width, box->sizeHint().width()), rect.height);
     box->setChecked(true);
     return box;
 }
 
+// The member that holds a table's check box.
+template <typename Window>
+auto& TableBoxOf(Window& window, convert::TableId table) {
+    using convert::TableId;
+    switch (table) {
+        case TableId::Adresy: return window.adrChB;
+        case TableId::Uzivatele: return window.usrchb;
+        case TableId::Doklady: return window.HdrChb;
+        case TableId::DokladyArchiv: return window.hdrArcChb;
+        case TableId::Pohyby: return window.HstchB;
+        case TableId::PohybyArchiv: return window.HstArcCHB;
+        case TableId::Uhrady: break;
+    }
+    return window.uhrChb;
+}
+
+void SetPanelFont(QLabel* panel, int pointSize, const QColor& color) {
+    QFont font = panel->font();
+    font.setPointSize(pointSize);
+    panel->setFont(font);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::WindowText, color);
+    panel->setPalette(palette);
+}
+
 } // namespace
 
-TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent) {
+TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), MainKonvLogic(static_cast<MainKonvView&>(*this)) {
     setObjectName(QStringLiteral("MainKonvDlg"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -81,9 +88,9 @@ TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent) {
     CreateControls();
     SetTabOrder();
     ConnectHandlers();
-    resize(ClientWidth, ClientHeight);
-    move(DesignLeft, DesignTop);
-    Guarded([this] { FormCreate(this); });
+    resize(layout::ClientWidth, layout::ClientHeight);
+    move(layout::DesignLeft, layout::DesignTop);
+    Created();
 }
 
 void TMainKonvDlg::CreateControls() {
@@ -91,13 +98,14 @@ void TMainKonvDlg::CreateControls() {
     const QFont font = this->font();
 
     Label2 = new QLabel(QString::fromUtf8(maintexts::Label2), this);
-    Label2->setGeometry(10, 7, 322, 50);
+    Place(Label2, layout::Label2);
     Label2->setFont(Bold(font));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label1 = new QLabel(QString::fromUtf8(maintexts::Label1), this);
-    Label1->setGeometry(12, 61, std::max(74, Label1->sizeHint().width()), 13);
+    Place(Label1, layout::Label1);
+    Label1->resize(std::max(layout::Label1.width, Label1->sizeHint().width()), layout::Label1.height);
 
     lblData = new QLabel(this);
     lblData->setTextFormat(Qt::PlainText);
@@ -105,20 +113,21 @@ void TMainKonvDlg::CreateControls() {
     QPalette maroon = lblData->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     lblData->setPalette(maroon);
-    lblData->setGeometry(LblDataRight - LblDataEmptyWidth, LblDataTop, LblDataEmptyWidth, LblDataHeight);
+    Place(lblData, layout::lblData);
 
     rgAkce = new RadioGroup(QString::fromUtf8(maintexts::rgAkce),
-                            {QString::fromUtf8(rgAkceOverwrite), QString::fromUtf8(rgAkceAppend)}, 2, this);
+                            {QString::fromUtf8(rgAkceOverwrite), QString::fromUtf8(rgAkceAppend)},
+                            layout::rgAkceColumns, this);
     rgAkce->setObjectName(QStringLiteral("rgAkce"));
-    rgAkce->setGeometry(11, 207, 318, 44);
+    Place(rgAkce, layout::rgAkce);
 
     BtnAkce = new QPushButton(QString::fromUtf8(maintexts::BtnAkce), this);
-    BtnAkce->setGeometry(170, 318, 75, 25);
+    Place(BtnAkce, layout::BtnAkce);
     BtnAkce->setFont(Bold(font));
     BtnAkce->setDefault(true);
 
     StatePnl = new QLabel(QStringLiteral(" "), this);
-    StatePnl->setGeometry(10, 286, 319, 21);
+    Place(StatePnl, layout::StatePnl);
     StatePnl->setTextFormat(Qt::PlainText);
     StatePnl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatePnl->setAlignment(Qt::AlignCenter);
@@ -129,32 +138,30 @@ void TMainKonvDlg::CreateControls() {
     StatePnl->setFocusPolicy(Qt::NoFocus);
 
     StateProgress = new QProgressBar(StatePnl);
-    StateProgress->setGeometry(2, StatePnl->height() - 5, StatePnl->width() - 4, 3);
+    Place(StateProgress, layout::StateProgressIn(StatePnl->width(), StatePnl->height()));
     StateProgress->setTextVisible(false);
     StateProgress->setVisible(false);
 
     btnCancel = new QPushButton(QString::fromUtf8(maintexts::btnCancel), this);
-    btnCancel->setGeometry(254, 318, 75, 25);
+    Place(btnCancel, layout::btnCancel);
 
     GroupBox1 = new QGroupBox(QString::fromUtf8(maintexts::GroupBox1), this);
-    GroupBox1->setGeometry(11, 102, 318, 97);
-    adrChB = TickedBox(maintexts::adrChB, GroupBox1, 11, 20, 89, 17);
-    usrchb = TickedBox(maintexts::usrchb, GroupBox1, 239, 20, 68, 17);
-    uhrChb = TickedBox(maintexts::uhrChb, GroupBox1, 115, 20, 94, 17);
-    HdrChb = TickedBox(maintexts::HdrChb, GroupBox1, 12, 39, 66, 23);
-    HstchB = TickedBox(maintexts::HstchB, GroupBox1, 12, 66, 69, 17);
-    hdrArcChb = TickedBox(maintexts::hdrArcChb, GroupBox1, 116, 44, 93, 15);
-    HstArcCHB = TickedBox(maintexts::HstArcCHB, GroupBox1, 116, 66, 93, 17);
+    Place(GroupBox1, layout::GroupBox1);
+    for (const auto& design : layout::TableBoxes) {
+        QCheckBox* box = TickedBox(design.caption, GroupBox1, design.rect);
+        box->setObjectName(QString::fromLatin1(design.name));
+        TableBoxOf(*this, design.table) = box;
+    }
 
-    chbJustData = TickedBox(maintexts::chbJustData, this, 11, 262, 264, 17);
+    chbJustData = TickedBox(maintexts::chbJustData, this, layout::chbJustData);
 
     edData = new QComboBox(this);
     edData->setEditable(false);
-    edData->setGeometry(11, 76, 318, 21);
+    Place(edData, layout::edData);
 
     edZpUhr = new QComboBox(this);
     edZpUhr->setEditable(false);
-    edZpUhr->setGeometry(12, 319, 93, 21);
+    Place(edZpUhr, layout::edZpUhr);
     for (const std::string& item : convert::DefaultPayMethods()) edZpUhr->addItem(ScreenText(item));
     edZpUhr->setToolTip(QString::fromUtf8(edZpUhrHint));
     edZpUhr->setFocusPolicy(Qt::NoFocus);
@@ -162,63 +169,28 @@ void TMainKonvDlg::CreateControls() {
 
     // Object names as the design names them, for tools that find controls by name.
     const std::vector<std::pair<QObject*, const char*>> named{
-        {Label2, "Label2"},       {Label1, "Label1"},       {lblData, "lblData"},     {BtnAkce, "BtnAkce"},
-        {StatePnl, "StatePnl"},   {btnCancel, "btnCancel"}, {GroupBox1, "GroupBox1"}, {adrChB, "adrChB"},
-        {usrchb, "usrchb"},       {uhrChb, "uhrChb"},       {HdrChb, "HdrChb"},       {HstchB, "HstchB"},
-        {hdrArcChb, "hdrArcChb"}, {HstArcCHB, "HstArcCHB"}, {chbJustData, "chbJustData"},
-        {edData, "edData"},       {edZpUhr, "edZpUhr"},     {StateProgress, "StateProgress"}};
+        {Label2, "Label2"},     {Label1, "Label1"},       {lblData, "lblData"},         {BtnAkce, "BtnAkce"},
+        {StatePnl, "StatePnl"}, {btnCancel, "btnCancel"}, {GroupBox1, "GroupBox1"},     {chbJustData, "chbJustData"},
+        {edData, "edData"},     {edZpUhr, "edZpUhr"},     {StateProgress, "StateProgress"}};
     for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
 }
 
 void TMainKonvDlg::SetTabOrder() {
-    const std::vector<QWidget*> order{rgAkce->Button(0), rgAkce->Button(1), BtnAkce, btnCancel, adrChB, usrchb,
-                                      uhrChb, HdrChb, HstchB, hdrArcChb, HstArcCHB, chbJustData, edData};
+    std::vector<QWidget*> order{rgAkce->Button(0), rgAkce->Button(1), BtnAkce, btnCancel};
+    for (const auto& design : layout::TableBoxes) order.push_back(TableBox(design.table));
+    order.insert(order.end(), {chbJustData, edData});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TMainKonvDlg::ConnectHandlers() {
-    connect(BtnAkce, &QPushButton::clicked, this, [this] { PressBtnAkce(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { btnCancelClick(btnCancel); }); });
-    connect(edData, &QComboBox::activated, this, [this] { Guarded([this] { edDataChange(edData); }); });
+    connect(BtnAkce, &QPushButton::clicked, this, [this] { RunPressed(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { CancelPressed(); });
+    connect(edData, &QComboBox::activated, this, [this] { AgendaChosen(); });
     lblData->installEventFilter(this);
 }
 
-template <typename Handler>
-void TMainKonvDlg::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        platform::Ui().errorBox(error.what());
-    } catch (...) {
-        platform::Ui().errorBox(maintexts::CoreTexts().unknownError);
-    }
-}
-
-void TMainKonvDlg::PressBtnAkce() {
-    // The run's waits process input: a press that arrives during a run is dropped.
-    if (running_) return;
-    {
-        QScopedValueRollback<bool> underWay(running_, true);
-        stopAsked_ = false;
-        EnableOptions(false);
-        Guarded([this] { BtnAkceClick(BtnAkce); });
-        EnableOptions(true);
-        StateProgress->setVisible(false);
-    }
-}
-
-void TMainKonvDlg::EnableOptions(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{GroupBox1, rgAkce, chbJustData, edData, BtnAkce, lblData})
-        control->setEnabled(enabled);
-}
-
 void TMainKonvDlg::reject() {
-    if (running_) {
-        // Asked once; the run stops between two records and puts its table back.
-        if (!stopAsked_ && platform::Ui().confirm(maintexts::CoreTexts().stopQuestion)) stopAsked_ = true;
-        return;
-    }
-    QDialog::reject();
+    if (MayClose()) QDialog::reject();
 }
 
 void TMainKonvDlg::keyPressEvent(QKeyEvent* event) {
@@ -233,74 +205,18 @@ void TMainKonvDlg::keyPressEvent(QKeyEvent* event) {
 void TMainKonvDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restoring from the task bar is not a new show.
-    if (!event->spontaneous()) Guarded([this] { FormShow(this); });
+    if (!event->spontaneous()) Shown();
 }
 
 bool TMainKonvDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblData && event->type() == QEvent::MouseButtonDblClick && !running_) {
-        Guarded([this] { lblDataDblClick(lblData); });
+    if (watched == lblData && event->type() == QEvent::MouseButtonDblClick) {
+        SourceFolderDoubleClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-// --- handlers
-
-void TMainKonvDlg::FormCreate(QObject* /*Sender*/) {
-    AppDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
-    TargetDir = AppDir + "DATA\\";
-    TemplateDir = AppDir + "DEFAULT\\";
-    SetlblDataText(TargetDir);
-}
-
-void TMainKonvDlg::FormShow(QObject* /*Sender*/) {
-    const std::string listPath = convert::AgendaListPath(AppDir);
-    if (!platform::FileExists(listPath)) return;
-    edData->clear();
-    std::vector<std::string> lines;
-    if (!platform::ReadTextLines(listPath, lines))
-        throw platform::FileError(maintexts::CoreTexts().cannotReadFile + listPath);
-    for (const std::string& line : lines) {
-        // A TAB has no width in a list item; a few blanks keep the items apart.
-        QString shown = ScreenText(line);
-        shown.replace(QLatin1Char('\t'), QStringLiteral("    "));
-        edData->addItem(shown, QByteArray::fromStdString(line));
-    }
-    edData->setCurrentIndex(-1);
-}
-
-void TMainKonvDlg::edDataChange(QObject* /*Sender*/) {
-    const int chosen = edData->currentIndex();
-    const std::string line = chosen < 0 ? std::string() : edData->itemData(chosen).toByteArray().toStdString();
-    if (const auto folder = convert::AgendaFolder(AppDir, line)) TargetDir = *folder;
-    SetlblDataText(TargetDir);
-}
-
-void TMainKonvDlg::lblDataDblClick(QObject* /*Sender*/) {
-    const auto& texts = maintexts::CoreTexts();
-    std::string value = lblDataText();
-    if (platform::Ui().inputQuery(texts.inputTitle, texts.inputPrompt, value))
-        SetlblDataText(support::AddBackslash(value));
-}
-
-void TMainKonvDlg::btnCancelClick(QObject* /*Sender*/) { close(); }
-
-// --- what the converters read
-
-std::string TMainKonvDlg::lblDataText() const { return lblDataFolder_; }
-
-void TMainKonvDlg::SetlblDataText(const std::string& folder) {
-    lblDataFolder_ = folder;
-    // A long folder is shortened in the middle rather than run over Label1; the
-    // tooltip has it whole.
-    const QString whole = ScreenText(folder);
-    const int widest = LblDataRight - (Label1->geometry().right() + 1 + LblDataGap);
-    lblData->setText(lblData->fontMetrics().elidedText(whole, Qt::ElideMiddle, widest));
-    lblData->setToolTip(whole + QLatin1Char('\n') + QString::fromUtf8(maintexts::lblDataHint));
-    // Sized to its text and anchored at its right edge, so it grows to the left.
-    const int width = folder.empty() ? LblDataEmptyWidth : std::min(widest, lblData->sizeHint().width());
-    lblData->setGeometry(LblDataRight - width, LblDataTop, width, LblDataHeight);
-}
+// --- what the conversion reads of the window
 
 int TMainKonvDlg::rgAkceItemIndex() const { return rgAkce->ItemIndex(); }
 
@@ -309,3 +225,66 @@ int TMainKonvDlg::edZpUhrCount() const { return edZpUhr->count(); }
 std::string TMainKonvDlg::edZpUhrItem(int index) const {
     return index >= 0 && index < edZpUhr->count() ? CoreText(edZpUhr->itemText(index)) : std::string();
 }
+
+QCheckBox* TMainKonvDlg::TableBox(convert::TableId table) const { return TableBoxOf(*this, table); }
+
+// --- the view the logic sees
+
+void TMainKonvDlg::ShowSourceFolder(const std::string& folder, const std::string& tooltip) {
+    // A long folder is shortened in the middle rather than run over Label1; the
+    // tooltip has it whole.
+    const int widest = layout::LblDataWidest(Label1->geometry().right() + 1);
+    lblData->setText(lblData->fontMetrics().elidedText(ScreenText(folder), Qt::ElideMiddle, widest));
+    lblData->setToolTip(ScreenText(tooltip));
+    // Sized to its text and anchored at its right edge, so it grows to the left.
+    const int width = folder.empty() ? layout::lblData.width : std::min(widest, lblData->sizeHint().width());
+    lblData->setGeometry(layout::lblData.right() - width, layout::lblData.top, width, layout::lblData.height);
+}
+
+void TMainKonvDlg::ShowAgendas(const std::vector<std::string>& items) {
+    edData->clear();
+    for (const std::string& item : items) edData->addItem(ScreenText(item));
+    edData->setCurrentIndex(-1);
+}
+
+int TMainKonvDlg::ChosenAgenda() const { return edData->currentIndex(); }
+
+bool TMainKonvDlg::TableTicked(convert::TableId table) const { return TableBox(table)->isChecked(); }
+
+void TMainKonvDlg::SetTableTicked(convert::TableId table, bool ticked) { TableBox(table)->setChecked(ticked); }
+
+int TMainKonvDlg::WayOfTransfer() const { return rgAkceItemIndex(); }
+
+bool TMainKonvDlg::LeaveOutDeleted() const { return chbJustData->isChecked(); }
+
+std::vector<std::string> TMainKonvDlg::PayMethodItems() const {
+    std::vector<std::string> items;
+    for (int index = 0; index < edZpUhrCount(); ++index) items.push_back(edZpUhrItem(index));
+    return items;
+}
+
+void TMainKonvDlg::ShowStatusLine(const std::string& line) { StatePnl->setText(ScreenText(line)); }
+
+void TMainKonvDlg::SetStatusLook(StatusLook look) {
+    switch (look) {
+        case StatusLook::Reporting: SetPanelFont(StatePnl, 8, QColor(0, 0, 128)); return;
+        case StatusLook::Stopped: SetPanelFont(StatePnl, 10, Qt::red); return;
+        case StatusLook::Resting: break;
+    }
+    SetPanelFont(StatePnl, 10, Qt::black);
+}
+
+void TMainKonvDlg::ShowProgressBar(std::int32_t done, std::int32_t total) {
+    StateProgress->setRange(0, std::max(total, 1));
+    StateProgress->setValue(std::min(done, std::max(total, 1)));
+    StateProgress->setVisible(true);
+}
+
+void TMainKonvDlg::HideProgressBar() { StateProgress->setVisible(false); }
+
+void TMainKonvDlg::EnableOptions(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{GroupBox1, rgAkce, chbJustData, edData, BtnAkce, lblData})
+        control->setEnabled(enabled);
+}
+
+void TMainKonvDlg::CloseWindow() { close(); }

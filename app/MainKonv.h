@@ -1,13 +1,14 @@
 #pragma once
-// The program's one window: the agenda and source folders, the tables to convert,
-// the way of transfer, the run and its status line. Texts held for the core
-// (folders, log lines) are Windows-1250; folders are Windows paths ending in a
-// backslash.
+// The program's one window on Linux: the Qt view over the window's logic. It
+// creates the controls, passes their events to the logic and shows what the logic
+// says; what the window decides lives in MainKonvLogic.
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "convert/Job.h"
+#include "app/MainKonvLogic.h"
+#include "app/MainKonvView.h"
 #include "convert/Tables.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class RadioGroup;
 
-class TMainKonvDlg : public QDialog {
+class TMainKonvDlg : public QDialog, private MainKonvView, public MainKonvLogic {
     Q_OBJECT
 public:
     explicit TMainKonvDlg(QWidget* parent = nullptr);
@@ -45,49 +46,12 @@ public:
     // Inside the foot of StatePnl: how far the current table is, during a run.
     QProgressBar* StateProgress;
 
-    std::string AppDir;
-    std::string TargetDir;
-    std::string TemplateDir;
-
-    // Handlers; Sender is the object that raised the event.
-    void FormCreate(QObject* Sender = nullptr);
-    void FormShow(QObject* Sender = nullptr);
-    void edDataChange(QObject* Sender = nullptr);
-    void lblDataDblClick(QObject* Sender = nullptr);
-    void btnCancelClick(QObject* Sender = nullptr);
-    void BtnAkceClick(QObject* Sender = nullptr);
-
-    // Shows a line in StatePnl and appends it to import.log: count -1 shows the
-    // text, otherwise the count line of a converter.
-    void ShowState(std::int32_t count, const std::string& text);
-
-    // The converters of the core, each asked for with the window's job.
-    void ImportAdr();
-    void ImportUsr();
-    void ImportHdr(bool archive);
-    void ImportHst(bool archive);
-    void ImportUhr();
-
     // What the conversion reads of the window, in Windows-1250.
-    std::string lblDataText() const;
-    void SetlblDataText(const std::string& folder);
     int rgAkceItemIndex() const;
     int edZpUhrCount() const;
     std::string edZpUhrItem(int index) const;
-    // The folders, the way of transfer, chbJustData and the payment methods of
-    // edZpUhr as a job for the core.
-    convert::Job MakeJob() const;
     // The check box that ticks the table for a run.
     QCheckBox* TableBox(convert::TableId table) const;
-
-    std::string LogPath() const { return AppDir + "import.log"; }
-    bool RunUnderWay() const { return running_; }
-
-    // What a run shows and asks while it goes: the current table's progress, whether
-    // the user asked to stop, and its end (in red when not every table was converted).
-    void ShowProgress(std::int32_t done, std::int32_t total);
-    bool StopAsked() const { return stopAsked_; }
-    void ShowRunEnd(bool complete);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,15 +67,20 @@ private:
     void CreateControls();
     void SetTabOrder();
     void ConnectHandlers();
-    void PressBtnAkce();
-    // The options and Spustit take no input while a run goes.
-    void EnableOptions(bool enabled);
-    // Calls a handler so that no exception reaches Qt: its message goes to the
-    // error box and the window stays open.
-    template <typename Handler>
-    void Guarded(Handler&& handler);
 
-    bool running_ = false;
-    bool stopAsked_ = false;
-    std::string lblDataFolder_;  // the whole folder; the label may show it shortened
+    // MainKonvView
+    void ShowSourceFolder(const std::string& folder, const std::string& tooltip) override;
+    void ShowAgendas(const std::vector<std::string>& items) override;
+    int ChosenAgenda() const override;
+    bool TableTicked(convert::TableId table) const override;
+    void SetTableTicked(convert::TableId table, bool ticked) override;
+    int WayOfTransfer() const override;
+    bool LeaveOutDeleted() const override;
+    std::vector<std::string> PayMethodItems() const override;
+    void ShowStatusLine(const std::string& line) override;
+    void SetStatusLook(StatusLook look) override;
+    void ShowProgressBar(std::int32_t done, std::int32_t total) override;
+    void HideProgressBar() override;
+    void EnableOptions(bool enabled) override;
+    void CloseWindow() override;
 };

@@ -33,8 +33,6 @@ inline constexpr const char* InputOk = "OK";
 inline constexpr const char* InputCancel = "Storno";
 inline constexpr const char* ConfirmYes = "Ano";
 inline constexpr const char* ConfirmNo = "Ne";
-// lblData's tooltip: the whole folder, then this hint.
-inline constexpr const char* lblDataHint = "Dvojklikem zadáte jinou složku starých dat.";
 
 // Texts that enter the core, Windows-1250.
 struct Core {
@@ -45,6 +43,7 @@ struct Core {
     std::string stopQuestion;     // Konec, Esc or the title bar during a run
     std::string noLogViewer;      // + the log's path, when no viewer could be started
     std::string unknownError;     // an exception that carries no message
+    std::string lblDataHint;      // lblData's tooltip: the whole folder, then this hint
 };
 const Core& CoreTexts();
 

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "app/MainKonvLayout.h"
+
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)), columns_(std::max(1, columns)) {
     group_->setExclusive(true);
@@ -34,18 +36,10 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
     PlaceButtons();
 }
 
-// Items fill the box below its caption column by column, in equal cells, as the
-// classic radio group lays them out.
 void RadioGroup::PlaceButtons() {
-    if (buttons_.empty()) return;
-    const int rows = (Count() + columns_ - 1) / columns_;
-    const int top = QFontMetrics(font()).height() + 2;
-    const int left = 8;
-    const int cellWidth = (width() - 2 * left) / columns_;
-    const int cellHeight = std::max(1, (height() - top - 4) / rows);
     for (int i = 0; i < Count(); ++i) {
-        const int column = i / rows;
-        const int row = i % rows;
-        Button(i)->setGeometry(left + column * cellWidth, top + row * cellHeight, cellWidth, cellHeight);
+        const layout::Rect cell =
+            layout::RadioItem(i, Count(), columns_, width(), height(), QFontMetrics(font()).height());
+        Button(i)->setGeometry(cell.left, cell.top, cell.width, cell.height);
     }
 }

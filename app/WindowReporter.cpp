@@ -1,13 +1,11 @@
 #include "app/WindowReporter.h"
 
-#include <QCheckBox>
-
-#include "app/MainKonv.h"
+#include "app/MainKonvLogic.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 #include "support/Timing.h"
 
-WindowReporter::WindowReporter(TMainKonvDlg& window) : window_(window), lastPoll_(platform::TickCount()) {}
+WindowReporter::WindowReporter(MainKonvLogic& window) : window_(window), lastPoll_(platform::TickCount()) {}
 
 void WindowReporter::ShowState(std::int32_t count, const std::string& text) {
     window_.ShowState(count, text);
@@ -25,6 +23,6 @@ bool WindowReporter::StopRequested() {
     return window_.StopAsked();
 }
 
-void WindowReporter::TableFinished(convert::TableId table) { window_.TableBox(table)->setChecked(false); }
+void WindowReporter::TableFinished(convert::TableId table) { window_.TableFinished(table); }
 
 void WindowReporter::RunFinished(bool complete) { window_.ShowRunEnd(complete); }

@@ -85,6 +85,15 @@ void dbTable::PutFieldText(int fieldNo, std::string_view text) {
     const FieldDesc& field = Fields[fieldNo - 1];
     const auto at = RecordBuffer.begin() + (field.Position() - 1);
     if (field.type == 'N' || field.type == 'M') {
+        // A number that fits goes in right-aligned, as FitToField gives it, in place;
+        // one that does not is made to fit there.
+        const std::string_view number = dbf::WithoutTrailingBlanks(text);
+        if (number.size() <= field.length) {
+            const auto pad = static_cast<std::ptrdiff_t>(field.length - number.size());
+            std::fill(at, at + pad, ' ');
+            std::copy(number.begin(), number.end(), at + pad);
+            return;
+        }
         const std::string stored = dbf::FitToField(text, field.type, field.length);
         std::copy(stored.begin(), stored.end(), at);
         return;

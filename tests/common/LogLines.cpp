@@ -1,6 +1,7 @@
 #include "LogLines.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 std::vector<std::string> SplitLogLines(const std::string& log) {
     std::vector<std::string> lines;
@@ -18,4 +19,15 @@ std::vector<std::string> SplitLogLines(const std::string& log) {
         start = end + 2;
     }
     return lines;
+}
+
+void ExpectRunFrame(const std::vector<std::string>& lines) {
+    ASSERT_GE(lines.size(), 4u);
+    // Checked byte for byte against the Windows-1250 code page.
+    static const std::regex header("Import datab\xE1ze \\d{1,2}\\.\\d{1,2}\\.\\d{4} \\d{1,2}:\\d{2}:\\d{2}");
+    static const std::regex footer("Import ukon\xE8" "en \\d{1,2}:\\d{2}:\\d{2}");
+    EXPECT_TRUE(std::regex_match(lines.front(), header)) << lines.front();
+    EXPECT_EQ(lines[1], "================");
+    EXPECT_EQ(lines[lines.size() - 2], "==================");
+    EXPECT_TRUE(std::regex_match(lines.back(), footer)) << lines.back();
 }

@@ -4,3 +4,7 @@
 
 // A log's lines, split at CR LF; fails the test on a line end of another kind.
 std::vector<std::string> SplitLogLines(const std::string& log);
+
+// A whole run's frame: the header line with the date and time in the Czech profile,
+// the two rules, and "Import ukončen" with the time as the last line.
+void ExpectRunFrame(const std::vector<std::string>& lines);

@@ -1,0 +1,154 @@
+// The window's folders, the agenda list and the folder of the old files.
+#include <optional>
+
+#include "LogicFixture.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+
+namespace {
+
+using LogicFoldersTest = LogicFixture;
+
+// $ stands for the program folder.
+std::string Expand(const std::string& pattern, const std::string& appDir) {
+    std::string out;
+    for (char c : pattern) out += c == '$' ? appDir : std::string(1, c);
+    return out;
+}
+
+TEST_F(LogicFoldersTest, FoldersFollowTheProgramFile) {
+    platform::OverrideProgramFilePath("C:\\PROG\\KONV.EXE");
+    auto window = NewWindow();
+    EXPECT_EQ(window->AppDir, "C:\\PROG\\");
+    EXPECT_EQ(window->TargetDir, "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->TemplateDir, "C:\\PROG\\DEFAULT\\");
+    EXPECT_EQ(window->lblDataText(), "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->folder, "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->folderTooltip, "C:\\PROG\\DATA\\\n" + Cp("Dvojklikem zadáte jinou složku starých dat."));
+
+    // No agenda list there: the list stays empty and nothing is said.
+    window->Shown();
+    EXPECT_TRUE(window->agendas.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LogicFoldersTest, AgendaListHasOneItemPerLineWhateverItsEnd) {
+    program.Write("zavody.ini", Cp("1\tÚčetnictví Žďár\tDATA\r\n2\tSklad\tSKLAD\r3\tPobočka\tPOB\n4\tPoslední\tX"));
+    auto& window = Window();
+    window.Shown();
+    const std::vector<std::string> expected{Cp("1    Účetnictví Žďár    DATA"), Cp("2    Sklad    SKLAD"),
+                                            Cp("3    Pobočka    POB"), Cp("4    Poslední    X")};
+    EXPECT_EQ(window.agendas, expected);
+    EXPECT_EQ(window.AgendaLines()[0], Cp("1\tÚčetnictví Žďár\tDATA"));
+    EXPECT_EQ(window.chosenAgenda, -1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LogicFoldersTest, UnreadableAgendaListIsNamedAndLeavesTheListEmpty) {
+    program.Write("zavody.ini", "1\ta\tDATA\r\n");
+    auto& window = Window();
+    window.agendas = {"left from before"};
+    // Held by another program that lets nobody else in.
+    platform::File holder;
+    ASSERT_TRUE(holder.Open(appDir + "zavody.ini", platform::Access::ReadWrite, platform::Share::Exclusive));
+    window.Shown();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], Cp("Nelze přečíst soubor ") + appDir + "zavody.ini");
+    EXPECT_TRUE(window.agendas.empty());
+    EXPECT_TRUE(window.AgendaLines().empty());
+    EXPECT_FALSE(window.closed);
+}
+
+struct AgendaCase {
+    const char* line;
+    const char* expected;  // $ stands for the program folder
+};
+
+TEST_F(LogicFoldersTest, ThirdItemOfTheChosenLineIsTheAgendaFolder) {
+    const AgendaCase cases[] = {
+        {"1\tFirma\tDATA2", "$DATA2\\"},
+        {"1\tFirma\tD:\\UCTO\\DATA", "D:\\UCTO\\DATA\\"},
+        {"1\tFirma\t\\\\server\\share\\", "\\\\server\\share\\"},
+        {"1\tFirma\t..\\DATA", "$..\\DATA\\"},
+        {"1\tFirma\t\\DATA", "$\\DATA\\"},  // relative: the program folder's backslash doubles
+        {"1\tFirma\t DATA ", "$ DATA \\"},  // used untrimmed
+        {"a\tb\t", "$DATA\\"},              // two items only: no folder
+        {"1\tFirma\t", "$DATA\\"},
+        {"jen jedna polozka", "$DATA\\"},
+        {"1\tFirma\tDATA3\tnavic", "$DATA3\\"},  // a fourth item is ignored
+    };
+    std::string list;
+    for (const auto& c : cases) list += std::string(c.line) + "\r\n";
+    program.Write("zavody.ini", list);
+
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        auto window = NewWindow();
+        window->Shown();
+        ASSERT_EQ(window->agendas.size(), std::size(cases));
+        window->SetlblDataText("D:\\OLD\\");
+        window->chosenAgenda = i;
+        window->AgendaChosen();
+        const std::string expected = Expand(cases[i].expected, appDir);
+        EXPECT_EQ(window->TargetDir, expected);
+        // A folder entered before is replaced in every case.
+        EXPECT_EQ(window->lblDataText(), expected);
+        EXPECT_EQ(window->folder, expected);
+    }
+}
+
+TEST_F(LogicFoldersTest, AgendaWithoutFolderKeepsThePreviousAgenda) {
+    program.Write("zavody.ini", "1\tA\tD:\\UCTO\r\na\tb\t\r\n");
+    auto& window = Window();
+    window.Shown();
+    window.chosenAgenda = 0;
+    window.edDataChange();
+    window.chosenAgenda = 1;
+    window.edDataChange();
+    EXPECT_EQ(window.TargetDir, "D:\\UCTO\\");
+    EXPECT_EQ(window.lblDataText(), "D:\\UCTO\\");
+}
+
+struct InputCase {
+    const char* name;
+    std::optional<std::string> reply;
+    std::string expectedLabel;  // $ stands for the program folder
+};
+
+TEST_F(LogicFoldersTest, DoubleClickOnTheLabelAsksForTheSourceFolder) {
+    const InputCase cases[] = {
+        {"confirmed", "D:\\OLD", "D:\\OLD\\"},
+        {"confirmed with backslash", "D:\\OLD\\", "D:\\OLD\\"},
+        {"cancelled", std::nullopt, "$DATA\\"},
+        {"empty text confirmed", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queries.clear();
+        inputReply = c.reply;
+        auto window = NewWindow();
+        window->SourceFolderDoubleClicked();
+        ASSERT_EQ(queries.size(), 1u);
+        EXPECT_EQ(queries[0].title, "Vstup dat");
+        EXPECT_EQ(queries[0].prompt, Cp("Zadejte zdrojové uložiště dat"));
+        EXPECT_EQ(queries[0].start, appDir + "DATA\\");
+        EXPECT_EQ(window->lblDataText(), Expand(c.expectedLabel, appDir));
+        EXPECT_EQ(window->folder, window->lblDataText());
+        EXPECT_EQ(window->TargetDir, appDir + "DATA\\");
+    }
+}
+
+TEST_F(LogicFoldersTest, ChoosingAnAgendaReplacesTheEnteredFolder) {
+    program.Write("zavody.ini", "1\tFirma\tDATA2\r\n");
+    auto& window = Window();
+    window.Shown();
+    inputReply = "D:\\OLD";
+    window.SourceFolderDoubleClicked();
+    EXPECT_EQ(window.lblDataText(), "D:\\OLD\\");
+    window.chosenAgenda = 0;
+    window.AgendaChosen();
+    EXPECT_EQ(window.lblDataText(), appDir + "DATA2\\");
+}
+
+} // namespace

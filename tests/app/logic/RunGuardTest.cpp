@@ -1,0 +1,207 @@
+// The window during a run: input that arrives while the run waits, the stop
+// question, an exception that ends a run, and the progress of a long table.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "LogicFixture.h"
+#include "RunCommand.h"
+#include "platform/Exception.h"
+#include "tests/common/DemoAgenda.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using LogicRunGuardTest = LogicFixture;
+
+std::string StopQuestion() {
+    return Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem.");
+}
+
+TEST_F(LogicRunGuardTest, OptionsTakeNoInputDuringARunAndASecondPressIsDropped) {
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    bool sawRun = false;
+    bool optionsEnabled = true;
+    int doubleClickQueries = -1;
+    onWait = Once([&] {
+        sawRun = window.RunUnderWay();
+        optionsEnabled = window.optionsEnabled;
+        window.RunPressed();
+        window.SourceFolderDoubleClicked();
+        doubleClickQueries = static_cast<int>(queries.size());
+    });
+    window.RunPressed();
+    EXPECT_TRUE(sawRun);
+    EXPECT_FALSE(optionsEnabled);
+    EXPECT_EQ(doubleClickQueries, 0);
+    EXPECT_FALSE(window.RunUnderWay());
+    EXPECT_TRUE(window.optionsEnabled);
+    EXPECT_EQ(LogLines().size(), 4u);
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
+    struct CloseCase {
+        const char* name;
+        void (*close)(TestWindow&);
+    };
+    const CloseCase cases[] = {
+        {"Konec or Esc", [](TestWindow& w) { w.CancelPressed(); }},
+        {"title bar", [](TestWindow& w) { w.CloseWindow(); }},
+    };
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    for (const bool stop : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stop ? ", stop" : ", go on"));
+            questions.clear();
+            confirmReply = stop;
+            auto window = NewWindow();
+            window->way = 0;
+            window->UntickAll();
+            window->ticks[convert::TableId::Uzivatele] = true;
+            onWait = Once([&] {
+                c.close(*window);
+                // A stop once agreed is not asked again.
+                c.close(*window);
+            });
+            window->RunPressed();
+            onWait = nullptr;
+            EXPECT_EQ(questions, std::vector<std::string>(stop ? 1 : 2, StopQuestion()));
+            // The window stays open either way, ready for another run.
+            EXPECT_FALSE(window->closed);
+            EXPECT_FALSE(window->RunUnderWay());
+            EXPECT_TRUE(window->optionsEnabled);
+            // Asked during the first line: a stop comes before the table is touched.
+            const auto lines = LogLines();
+            ASSERT_EQ(lines.size(), stop ? 4u : 6u);
+            EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
+            EXPECT_EQ(window->look, stop ? StatusLook::Stopped : StatusLook::Resting);
+            EXPECT_EQ(window->ticks.at(convert::TableId::Uzivatele), stop);
+            EXPECT_EQ(fs::exists(program.Host("DATA/UZIVATEL.DBF")), !stop);
+            fs::remove(program.Host("DATA/UZIVATEL.DBF"));
+        }
+    }
+}
+
+TEST_F(LogicRunGuardTest, ClosingOutsideARunClosesAtOnce) {
+    auto& window = Window();
+    window.CancelPressed();
+    EXPECT_TRUE(window.closed);
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
+    auto& window = Window();
+    window.way = 0;
+    onWait = [&] {
+        if (window.statusLine == Cp("Probíhá import adres ...")) {
+            onWait = nullptr;
+            throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
+        }
+    };
+    window.RunPressed();
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], Cp("Tato transakce vyžaduje výhradní přístup!"));
+    EXPECT_FALSE(window.closed);
+    EXPECT_FALSE(window.RunUnderWay());
+    EXPECT_TRUE(window.optionsEnabled);
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);  // header, rule, the under-way line
+    EXPECT_EQ(lines[2], Cp("Probíhá import adres ..."));
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Adresy));  // its converter did not finish
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Uhrady));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window.look, StatusLook::Resting);
+
+    // Ready for another run (no old files here: each table says so in a line).
+    window.RunPressed();
+    EXPECT_EQ(LogLines().size(), 18u);
+    EXPECT_EQ(started.size(), 1u);
+}
+
+// The demo agenda with a movement history of many records, only that table ticked.
+class LogicLongTableTest : public LogicFixture {
+protected:
+    void SetUp() override {
+        LogicFixture::SetUp();
+        ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+        const CommandResult made = RunCommand({KONVERZE_GENDATA, program.Host("DATA").string(), "--scale", "1",
+                                               "--seed", "1", "--history", std::to_string(Movements)});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        auto& window = Window();
+        window.UntickAll();
+        window.ticks[convert::TableId::Pohyby] = true;
+        window.way = 0;
+    }
+
+    static constexpr int Movements = 150000;
+};
+
+TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
+    auto& window = Window();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last{};
+    Clock::duration longestGap{};
+    std::vector<std::int32_t> shown;
+    bool optionsEnabled = false;
+    onWait = [&] {
+        const auto now = Clock::now();
+        // Between two handlings inside the table's record loop, where the bar is shown.
+        if (window.progressShown) {
+            if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+            last = now;
+            if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
+            optionsEnabled = optionsEnabled || window.optionsEnabled;
+        } else {
+            last = {};
+        }
+    };
+    window.RunPressed();
+    onWait = nullptr;
+
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 100);
+    // Progress moved on several times within the table.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(window.progressTotal, Movements);
+    EXPECT_FALSE(optionsEnabled);
+    // Afterwards the bar is gone and the options take input again.
+    EXPECT_FALSE(window.progressShown);
+    EXPECT_TRUE(window.optionsEnabled);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
+}
+
+TEST_F(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
+    auto& window = Window();
+    confirmReply = true;
+    bool asked = false;
+    onWait = [&] {
+        if (asked || !window.progressShown || window.progressDone < Movements / 3) return;
+        asked = true;
+        window.CancelPressed();
+    };
+    window.RunPressed();
+    onWait = nullptr;
+
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
+    // The table did not exist before the run, and does not now.
+    EXPECT_FALSE(fs::exists(program.Host("DATA/POHYBY.DBF")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel"));
+    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
+    // The status line shows that last line, in red; the window stays open.
+    EXPECT_EQ(window.statusLine, lines[5]);
+    EXPECT_EQ(window.look, StatusLook::Stopped);
+    EXPECT_FALSE(window.closed);
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Pohyby));
+}
+
+} // namespace

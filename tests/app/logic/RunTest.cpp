@@ -1,0 +1,198 @@
+// The conversion run as import.log, the status line and the hooks see it.
+#include <filesystem>
+
+#include "LogicFixture.h"
+#include "platform/File.h"
+#include "platform/Ui.h"
+#include "tests/common/DemoAgenda.h"
+#include "tests/common/LogLines.h"
+
+namespace {
+
+using LogicRunTest = LogicFixture;
+
+TEST_F(LogicRunTest, NoWayOfTransferChosenOnlyAsks) {
+    program.Write("import.log", "earlier run\r\n");
+    auto& window = Window();
+    window.RunPressed();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Cp("Musíte vybrat způsob převodu importovaných záznamů do stávajících dat!"));
+    EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Adresy));
+    EXPECT_EQ(window.statusLine, " ");
+}
+
+TEST_F(LogicRunTest, NothingTickedWritesHeaderAndFooterOnly) {
+    program.Write("import.log", "earlier run\r\n");
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.RunPressed();
+
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    ExpectRunFrame(lines);
+    EXPECT_EQ(beeps, 0);  // the old log was there to delete
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "NotePad.exe " + appDir + "import.log");
+    EXPECT_EQ(window.statusLine, lines.back());
+    EXPECT_EQ(window.look, StatusLook::Resting);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.way = 1;
+    window.RunPressed();
+
+    const auto lines = LogLines();
+    ExpectRunFrame(lines);
+    std::vector<std::string> underWay;
+    for (std::size_t i = 2; i + 2 < lines.size(); i += 2) underWay.push_back(lines[i]);
+    const std::vector<std::string> expected{
+        Cp("Probíhá import adres ..."),
+        Cp("Probíhá import uživatelů ..."),
+        Cp("Probíhá import vystavených dokladů ..."),
+        Cp("Probíhá import vystavených dokladů ..."),
+        Cp("Probíhá import historie pohybu ..."),
+        Cp("Probíhá import historie pohybu ..."),
+        Cp("Probíhá import úhrad dokladů ..."),
+    };
+    EXPECT_EQ(lines.size(), 2u + 2u * 7u + 2u);
+    EXPECT_EQ(underWay, expected);
+
+    // The run clears the ticks of what it converted, not the option.
+    for (const auto& [table, ticked] : window.ticks) EXPECT_FALSE(ticked) << static_cast<int>(table);
+    EXPECT_TRUE(window.leaveOutDeleted);
+    EXPECT_EQ(window.way, 1);
+
+    // First run in the folder: nothing to delete, so a beep.
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(started.size(), 1u);
+
+    // Pressed again without ticking: nothing is converted.
+    window.RunPressed();
+    EXPECT_EQ(LogLines().size(), 4u);
+}
+
+TEST_F(LogicRunTest, OnlyTheTickedTablesRun) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::DokladyArchiv] = true;
+    window.ticks[convert::TableId::Uhrady] = true;
+    window.BtnAkceClick();
+
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[2], Cp("Probíhá import vystavených dokladů ..."));
+    EXPECT_EQ(lines[4], Cp("Probíhá import úhrad dokladů ..."));
+}
+
+TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
+    auto& window = Window();
+    window.UntickAll();
+    window.ticks[convert::TableId::PohybyArchiv] = true;
+    window.way = 1;
+    window.BtnAkceClick();
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
+    EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
+    EXPECT_TRUE(window.ticks.at(convert::TableId::PohybyArchiv));
+    // The last line says that not everything was converted, and shows it in red.
+    EXPECT_EQ(window.statusLine, lines.back());
+    EXPECT_EQ(window.look, StatusLook::Stopped);
+}
+
+struct StateCase {
+    std::int32_t count;
+    const char* text;
+    const char* line;
+};
+
+TEST_F(LogicRunTest, ShowStateFormsTheLineFromCountOrText) {
+    const StateCase cases[] = {
+        {-1, "Probíhá import adres ...", "Probíhá import adres ..."},
+        {-1, "", ""},
+        {0, "ignored", " - nebyl nalezen žádný záznam pro akci"},
+        {1, "ignored", " - provedeno pro 1 záznamů"},
+        {123456, "", " - provedeno pro 123456 záznamů"},
+        {-7, "", " - provedeno pro -7 záznamů"},
+        {2147483647, "", " - provedeno pro 2147483647 záznamů"},
+    };
+    auto& window = Window();
+    std::string expectedLog;
+    for (const auto& c : cases) {
+        window.ShowState(c.count, Cp(c.text));
+        EXPECT_EQ(window.statusLine, Cp(c.line));
+        expectedLog += Cp(c.line) + "\r\n";
+    }
+    EXPECT_EQ(program.Read("import.log"), expectedLog);
+}
+
+TEST_F(LogicRunTest, StatusLineIsReadInItsOwnLookWhileItWaits) {
+    auto& window = Window();
+    window.ShowProgressBar(1, 2);
+    int waits = 0;
+    onWait = [&] {
+        ++waits;
+        EXPECT_EQ(window.look, StatusLook::Reporting);
+        EXPECT_EQ(window.statusLine, "x");
+        EXPECT_FALSE(window.progressShown);
+    };
+    window.ShowState(-1, "x");
+    EXPECT_GE(waits, 1);
+    EXPECT_EQ(window.look, StatusLook::Resting);
+}
+
+TEST_F(LogicRunTest, LogHeldOpenElsewhereIsAppendedTo) {
+    program.Write("import.log", "earlier run\r\n");
+    platform::File holder;
+    ASSERT_TRUE(holder.Open(appDir + "import.log", platform::Access::Read, platform::Share::DenyNone));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.RunPressed();
+
+    EXPECT_EQ(beeps, 1);
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "earlier run");
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(LogicRunTest, UnwritableLogStillShowsTheLinesAndOpensNothing) {
+    // A folder where the log should be: it can be neither deleted nor written.
+    std::filesystem::create_directories(program.Host("import.log"));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.RunPressed();
+
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(window.statusLine.rfind(Cp("Import ukončen "), 0), 0u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LogicRunTest, LogViewerThatCannotStartIsNamedInABox) {
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    platform::Ui().startProgram = [this](const std::string& commandLine) {
+        started.push_back(commandLine);
+        return false;
+    };
+    window.RunPressed();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v "
+                                                    "souboru ") + appDir + "import.log"});
+}
+
+} // namespace

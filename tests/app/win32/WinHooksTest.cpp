@@ -1,0 +1,91 @@
+// The platform's UI hooks as the Windows view installs them: the input dialog
+// "Vstup dat" and the boxes, answered as a user would answer them.
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "app/win32/InputDialog.h"
+#include "app/win32/WinUiHooks.h"
+#include "platform/Encoding.h"
+#include "platform/Ui.h"
+#include "tests/common/UiRecorder.h"
+
+namespace {
+
+class WinHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallWinUiHooks(); }
+    void TearDown() override { platform::ResetUi(); }
+};
+
+HWND ChildOfClass(HWND dialog, const wchar_t* windowClass) { return FindWindowExW(dialog, nullptr, windowClass, nullptr); }
+
+std::wstring Wide(const char* utf8) { return platform::WideFromCp1250(Cp(utf8)); }
+
+TEST_F(WinHooksTest, InputDialogStartsWithTheValueAndTakesAtMost255Characters) {
+    std::wstring prompt, start;
+    LRESULT limit = 0;
+    DialogDriver driver(L"Vstup dat", [&](HWND dialog) {
+        prompt = TextOf(ChildOfClass(dialog, L"Static"));
+        HWND edit = ChildOfClass(dialog, L"Edit");
+        start = TextOf(edit);
+        limit = SendMessageW(edit, EM_GETLIMITTEXT, 0, 0);
+        SetWindowTextW(edit, Wide("D:\\Účty").c_str());
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    std::string value = "C:\\DATA\\";
+    ASSERT_TRUE(platform::Ui().inputQuery(Cp("Vstup dat"), Cp("Zadejte zdrojové uložiště dat"), value));
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_EQ(prompt, Wide("Zadejte zdrojové uložiště dat"));
+    EXPECT_EQ(start, L"C:\\DATA\\");
+    EXPECT_EQ(limit, InputMaxLength);
+    EXPECT_EQ(InputMaxLength, 255);
+    EXPECT_EQ(value, Cp("D:\\Účty"));
+}
+
+TEST_F(WinHooksTest, InputDialogStornoKeepsTheValue) {
+    DialogDriver driver(L"Vstup dat", [](HWND dialog) {
+        SetWindowTextW(ChildOfClass(dialog, L"Edit"), L"X:\\");
+        SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    std::string value = "C:\\DATA\\";
+    EXPECT_FALSE(platform::Ui().inputQuery(Cp("Vstup dat"), Cp("Zadejte"), value));
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_EQ(value, "C:\\DATA\\");
+}
+
+TEST_F(WinHooksTest, BoxesShowTheirTextAndTheQuestionGivesItsAnswer) {
+    // MessageBoxW puts its text in the static control 0xFFFF.
+    const auto answer = [](int button, std::wstring& text) {
+        return [button, &text](HWND box) {
+            text = TextOf(GetDlgItem(box, 0xFFFF));
+            SendMessageW(box, WM_COMMAND, button, 0);
+        };
+    };
+    std::wstring text;
+    {
+        DialogDriver driver(L"Konverze dat", answer(IDOK, text));
+        platform::Ui().messageBox(Cp("Musíte vybrat způsob převodu"));
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(text, Wide("Musíte vybrat způsob převodu"));
+    }
+    {
+        DialogDriver driver(L"Chyba", answer(IDOK, text));
+        platform::Ui().warningBox(Cp("Vyskytla se chyba při čtení"), "Chyba");
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(text, Wide("Vyskytla se chyba při čtení"));
+    }
+    {
+        DialogDriver driver(L"Konverze dat", answer(IDOK, text));
+        platform::Ui().errorBox(Cp("Data pouze pro čtení!"));
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(text, Wide("Data pouze pro čtení!"));
+    }
+    for (const auto& [button, expected] : {std::pair{IDYES, true}, {IDNO, false}}) {
+        DialogDriver driver(L"Konverze dat", answer(button, text));
+        EXPECT_EQ(platform::Ui().confirm(Cp("Přerušit převod?")), expected);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(text, Wide("Přerušit převod?"));
+    }
+}
+
+} // namespace
