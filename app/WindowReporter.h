@@ -1,7 +1,7 @@
 #pragma once
 // The window's side of a conversion: report lines go to ShowState, progress to the
 // bar in the status panel, a converted table loses its tick, and between records
-// the window handles its input (Konec asks whether to stop) a few dozen times a
+// the window handles its input (Konec asks whether to stop) some fifty times a
 // second.
 #include <cstdint>
 
@@ -20,7 +20,7 @@ public:
     void RunFinished(bool complete) override;
 
     // Pending input and painting are handled at most this long apart.
-    static constexpr std::int32_t PollMs = 40;
+    static constexpr std::int32_t PollMs = 20;
 
 private:
     MainKonvLogic& window_;

@@ -51,15 +51,17 @@ TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
     bool optionsTakeInput = false;
     onWait = [&] {
         const auto now = Clock::now();
-        // Only inside the table's record loop, where the bar is shown.
+        // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.StateProgress->isVisible()) {
             if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+            last = now;
             if (shown.empty() || shown.back() != window.StateProgress->value())
                 shown.push_back(window.StateProgress->value());
             optionsTakeInput = optionsTakeInput || window.BtnAkce->isEnabled() || window.GroupBox1->isEnabled() ||
                                window.rgAkce->isEnabled() || window.chbJustData->isEnabled();
+        } else {
+            last = {};
         }
-        last = now;
     };
     window.BtnAkce->click();
     onWait = nullptr;

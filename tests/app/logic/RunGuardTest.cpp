@@ -1,6 +1,7 @@
 // The window during a run: input that arrives while the run waits, the stop
 // question, an exception that ends a run, and the progress of a long table.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "LogicFixture.h"
@@ -142,19 +143,29 @@ protected:
 
 TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
     auto& window = Window();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last{};
+    Clock::duration longestGap{};
     std::vector<std::int32_t> shown;
     bool optionsEnabled = false;
     onWait = [&] {
-        // Only inside the table's record loop, where the bar is shown.
-        if (!window.progressShown) return;
-        shown.push_back(window.progressDone);
-        optionsEnabled = optionsEnabled || window.optionsEnabled;
+        const auto now = Clock::now();
+        // Between two handlings inside the table's record loop, where the bar is shown.
+        if (window.progressShown) {
+            if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+            last = now;
+            if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
+            optionsEnabled = optionsEnabled || window.optionsEnabled;
+        } else {
+            last = {};
+        }
     };
     window.RunPressed();
     onWait = nullptr;
 
-    // Input was handled between the table's records, with its progress shown.
-    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 100);
+    // Progress moved on several times within the table.
+    ASSERT_GE(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(window.progressTotal, Movements);
     EXPECT_FALSE(optionsEnabled);
