@@ -157,7 +157,7 @@ print(table.encoding)
 for r in table.records:
     print('|'.join([r['FIRMA'], r['NAZEV'], r['FADR']]))
 )";
-    const CommandResult result = RunCommand({"/usr/bin/python3", "-c", dump, folder.Host("ADRESY.DBF").string()});
+    const CommandResult result = RunCommand({"/usr/bin/python3", "-c", dump, testutil::Utf8(folder.Host("ADRESY.DBF"))});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(result.output,
               "cp1250\n"
