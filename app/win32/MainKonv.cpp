@@ -61,7 +61,9 @@ void TMainKonvDlg::Show() {
 HWND TMainKonvDlg::OpenWindow() { return OpenWindows().empty() ? nullptr : *OpenWindows().begin(); }
 
 bool TMainKonvDlg::DialogMessage(MSG& message) {
-    for (HWND window : OpenWindows())
+    // A copy: the message may close a window.
+    const std::set<HWND> windows = OpenWindows();
+    for (HWND window : windows)
         if (IsDialogMessageW(window, &message)) return true;
     return false;
 }
