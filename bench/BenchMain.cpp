@@ -178,13 +178,12 @@ void DemoRun(const fs::path& folder) {
     std::set<convert::TableId> all;
     for (const auto& step : convert::RunOrder()) all.insert(step.id);
     LogReporter window(win + "import.log", 200);
-    double copyWaits = 0;
     platform::Ui().processMessages = [] {};
     const auto start = Clock::now();
     convert::Run(job, all, win + "import.log", window);
     const double total = Seconds(Clock::now() - start);
     // Tables with a wait after their template copy: documents, their archive, movements, their archive.
-    copyWaits = 4 * 0.2;
+    const double copyWaits = 4 * 0.2;
     std::printf("demo agenda, every table, as the window runs it: %.2f s, of which %.2f s in the 200 ms pauses "
                 "(%.2f s after the log lines, about %.2f s after template copies) and %.2f s converting\n",
                 total, window.paused + copyWaits, window.paused, copyWaits, total - window.paused - copyWaits);
