@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "RunCommand.h"
+#include "tests/common/PollGaps.h"
 #include "WindowFixture.h"
 #include "app/RadioGroup.h"
 #include "platform/Encoding.h"
@@ -44,29 +45,25 @@ protected:
 
 TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
     auto& window = WindowForMovements();
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last{};
-    Clock::duration longestGap{};
+    PollGaps gaps;
     std::vector<int> shown;
     bool optionsTakeInput = false;
     onWait = [&] {
-        const auto now = Clock::now();
         // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.StateProgress->isVisible()) {
-            if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
-            last = now;
+            gaps.Handled();
             if (shown.empty() || shown.back() != window.StateProgress->value())
                 shown.push_back(window.StateProgress->value());
             optionsTakeInput = optionsTakeInput || window.BtnAkce->isEnabled() || window.GroupBox1->isEnabled() ||
                                window.rgAkce->isEnabled() || window.chbJustData->isEnabled();
         } else {
-            last = {};
+            gaps.Outside();
         }
     };
     window.BtnAkce->click();
     onWait = nullptr;
 
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 100);
+    EXPECT_LE(gaps.Longest().count(), 100);
     // Progress moved on several times within the table.
     ASSERT_GE(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));

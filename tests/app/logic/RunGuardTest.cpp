@@ -6,6 +6,7 @@
 
 #include "LogicFixture.h"
 #include "RunCommand.h"
+#include "tests/common/PollGaps.h"
 #include "platform/Exception.h"
 #include "tests/common/DemoAgenda.h"
 
@@ -143,27 +144,23 @@ protected:
 
 TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
     auto& window = Window();
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last{};
-    Clock::duration longestGap{};
+    PollGaps gaps;
     std::vector<std::int32_t> shown;
     bool optionsEnabled = false;
     onWait = [&] {
-        const auto now = Clock::now();
         // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.progressShown) {
-            if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
-            last = now;
+            gaps.Handled();
             if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
             optionsEnabled = optionsEnabled || window.optionsEnabled;
         } else {
-            last = {};
+            gaps.Outside();
         }
     };
     window.RunPressed();
     onWait = nullptr;
 
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 100);
+    EXPECT_LE(gaps.Longest().count(), 100);
     // Progress moved on several times within the table.
     ASSERT_GE(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
