@@ -161,7 +161,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         if (target.RecNo == 0) return Failed(FailureReason());
         if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
         for (std::size_t f = 0; f < c.fields.size(); ++f)
-            WriteField(target, fieldNos[f], c.fields[f].value(record.data(), recNo));
+            c.fields[f].Write(target, fieldNos[f], record.data(), recNo);
         if (!target.Post()) return Failed(FailureReason());
         ++count;
     }

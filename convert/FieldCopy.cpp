@@ -5,11 +5,6 @@
 namespace convert {
 namespace {
 
-template <typename Slot>
-FieldCopy SlotCopy(const char* field, Slot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::Get(r, slot); }};
-}
-
 template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
@@ -17,25 +12,19 @@ struct Overloaded : Ts... {
 
 } // namespace
 
-// Texts are handed over in place: the copy writes them before the next record is read.
-FieldCopy Copy(const char* field, legacy::layouts::TextSlot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::View(r, slot); }};
-}
-FieldCopy Copy(const char* field, legacy::layouts::CharSlot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return legacy::layouts::View(r, slot); }};
-}
-FieldCopy Copy(const char* field, legacy::layouts::RealSlot slot) { return SlotCopy(field, slot); }
-FieldCopy Copy(const char* field, legacy::layouts::BoolSlot slot) { return SlotCopy(field, slot); }
-FieldCopy Copy(const char* field, legacy::layouts::Int32Slot slot) { return SlotCopy(field, slot); }
-
-FieldCopy Copy(const char* field, legacy::layouts::DateSlot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return DateTime{legacy::layouts::Get(r, slot)}; }};
-}
-
-FieldCopy Copy(const char* field, legacy::layouts::ByteSlot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue {
-                return static_cast<std::int32_t>(legacy::layouts::Get(r, slot));
-            }};
+void FieldCopy::Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const {
+    namespace layouts = legacy::layouts;
+    switch (from_) {
+        case From::Made: WriteField(target, fieldNo, made_(record, recNo)); return;
+        // Texts are handed over in place: they are written before the next record is read.
+        case From::Text: target.SetFieldStrNo(fieldNo, layouts::View(record, layouts::TextSlot{offset_, capacity_})); return;
+        case From::Char: target.SetFieldStrNo(fieldNo, layouts::View(record, layouts::CharSlot{offset_})); return;
+        case From::Real: target.SetFieldFloatNo(fieldNo, layouts::Get(record, layouts::RealSlot{offset_})); return;
+        case From::Date: target.SetFieldDateNo(fieldNo, layouts::Get(record, layouts::DateSlot{offset_})); return;
+        case From::Byte: target.SetFieldIntNo(fieldNo, layouts::Get(record, layouts::ByteSlot{offset_})); return;
+        case From::Int32: target.SetFieldIntNo(fieldNo, layouts::Get(record, layouts::Int32Slot{offset_})); return;
+        case From::Bool: target.SetFieldBoolNo(fieldNo, layouts::Get(record, layouts::BoolSlot{offset_})); return;
+    }
 }
 
 void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {

@@ -2,6 +2,7 @@
 // One field of a new record and where its value comes from in the old record. A
 // converter is a list of these, so the fields it writes are known before the first
 // record: a target that lacks one is found when it is bound, not once per record.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,21 +26,45 @@ struct DateTime {
 using FieldValue =
     std::variant<std::monostate, std::string, std::string_view, std::int32_t, long double, DateTime, bool>;
 
-struct FieldCopy {
+// recNo is the record's place in the old file, skipped records included.
+using MadeValue = std::function<FieldValue(OldRecord record, std::int32_t recNo)>;
+
+class FieldCopy {
+public:
+    // A value the converter makes from the old record.
+    FieldCopy(const char* name, MadeValue value) : field(name), from_(From::Made), made_(std::move(value)) {}
+
+    // The usual copies: a slot's value to the setter of its kind, as the old
+    // encodings give them (texts and characters byte for byte, bytes as numbers 0
+    // to 255). They go straight from the slot to the setter, with no value between.
+    FieldCopy(const char* name, legacy::layouts::TextSlot slot)
+        : field(name), from_(From::Text), offset_(slot.offset), capacity_(slot.capacity) {}
+    FieldCopy(const char* name, legacy::layouts::CharSlot slot) : field(name), from_(From::Char), offset_(slot.offset) {}
+    FieldCopy(const char* name, legacy::layouts::RealSlot slot) : field(name), from_(From::Real), offset_(slot.offset) {}
+    FieldCopy(const char* name, legacy::layouts::DateSlot slot) : field(name), from_(From::Date), offset_(slot.offset) {}
+    FieldCopy(const char* name, legacy::layouts::ByteSlot slot) : field(name), from_(From::Byte), offset_(slot.offset) {}
+    FieldCopy(const char* name, legacy::layouts::Int32Slot slot)
+        : field(name), from_(From::Int32), offset_(slot.offset) {}
+    FieldCopy(const char* name, legacy::layouts::BoolSlot slot) : field(name), from_(From::Bool), offset_(slot.offset) {}
+
+    // Writes the field of the target's current record (by its number) from the old record.
+    void Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const;
+
     const char* field;
-    // recNo is the record's place in the old file, skipped records included.
-    std::function<FieldValue(OldRecord record, std::int32_t recNo)> value;
+
+private:
+    enum class From { Made, Text, Char, Real, Date, Byte, Int32, Bool };
+    From from_;
+    std::size_t offset_ = 0;
+    std::size_t capacity_ = 0;
+    MadeValue made_;
 };
 
-// The usual copies: a slot's value to the setter of its kind, as the old encodings
-// give them (texts and characters byte for byte, bytes as numbers 0 to 255).
-FieldCopy Copy(const char* field, legacy::layouts::TextSlot slot);
-FieldCopy Copy(const char* field, legacy::layouts::CharSlot slot);
-FieldCopy Copy(const char* field, legacy::layouts::RealSlot slot);
-FieldCopy Copy(const char* field, legacy::layouts::DateSlot slot);
-FieldCopy Copy(const char* field, legacy::layouts::ByteSlot slot);
-FieldCopy Copy(const char* field, legacy::layouts::Int32Slot slot);
-FieldCopy Copy(const char* field, legacy::layouts::BoolSlot slot);
+// The same copies by name, as the converters list them.
+template <typename Slot>
+FieldCopy Copy(const char* field, Slot slot) {
+    return FieldCopy(field, slot);
+}
 
 // Hands the value to the target's setter for the field (by its number).
 void WriteField(dbTable& target, int fieldNo, const FieldValue& value);

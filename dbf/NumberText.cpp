@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dbf {
@@ -38,10 +39,55 @@ std::string CharsText(long double value, int decimals) {
     return RoundDecimalText(buffer, decimals);
 }
 
+// A value as sign, mantissa and binary exponent: |value| = mantissa *
+// 2^(exponent - 64), where `exponent` is frexp's for a value whose mantissa has its
+// top bit set. Read from the bits of the 80-bit format (what long double is on the
+// x86 targets we build for), else through frexp.
+struct BinaryParts {
+    bool finite = false;
+    bool negative = false;
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+};
+
+constexpr int mantissaBits = std::numeric_limits<long double>::digits;
+constexpr bool extendedFormat = mantissaBits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
+
+// The 80-bit format's fields; false for encodings that the processor itself
+// refuses (no integer bit with a non-zero exponent), which frexp then takes.
+bool DecomposeExtended(long double value, BinaryParts& parts) {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, &value, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa, sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7FFF;
+    if (biased != 0 && biased != 0x7FFF && (mantissa >> 63) == 0) return false;
+    parts.negative = (signAndExponent & 0x8000) != 0;
+    parts.finite = biased != 0x7FFF;
+    parts.mantissa = mantissa;
+    parts.exponent = (biased == 0 ? 1 : biased) - 16382;
+    return true;
+}
+
+BinaryParts Decompose(long double value) {
+    BinaryParts parts;
+    if (extendedFormat && DecomposeExtended(value, parts)) return parts;
+    parts.finite = std::isfinite(value);
+    parts.negative = std::signbit(value);
+    if (!parts.finite) return parts;
+    const long double fraction = std::frexp(std::fabs(value), &parts.exponent);
+    // Exact for up to 64 mantissa bits; wider formats are not scaled (below).
+    parts.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    return parts;
+}
+
+// The longest text written from the scaled integer: 39 digits of 2^128, a sign and
+// a point (a text has at least decimals + 1 <= 28 digits).
+constexpr std::size_t ScaledTextMax = 42;
+
 #ifdef __SIZEOF_INT128__
 __extension__ using Wide = unsigned __int128;
 
-constexpr int mantissaBits = std::numeric_limits<long double>::digits;
 // 5^27 < 2^63, so a 64-bit mantissa times 5^d stays below 2^127.
 constexpr int maxScaledDecimals = mantissaBits <= 64 ? 27 : -1;
 
@@ -61,16 +107,12 @@ int BitWidth(Wide n) {
 }
 
 // |value| * 10^decimals rounded to a whole number, ties away from zero, in exact
-// integer arithmetic: |value| = mantissa * 2^(exponent - mantissaBits), so
-// |value| * 10^d = mantissa * 5^d * 2^(exponent - mantissaBits + d). False when
-// the decimals or the result are beyond 128 bits.
-bool ScaledMagnitude(long double value, int decimals, Wide& scaled) {
-    if (decimals > maxScaledDecimals) return false;
-    int exponent = 0;
-    const long double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
-    const Wide product = Wide{mantissa} * powersOfFive[static_cast<std::size_t>(decimals)];
-    const int shift = exponent - mantissaBits + decimals;
+// integer arithmetic: |value| * 10^d = mantissa * 5^d * 2^(exponent - 64 + d).
+// False when the decimals or the result are beyond 128 bits.
+bool ScaledMagnitude(const BinaryParts& parts, int decimals, Wide& scaled) {
+    if (decimals > maxScaledDecimals || mantissaBits > 64) return false;
+    const Wide product = Wide{parts.mantissa} * powersOfFive[static_cast<std::size_t>(decimals)];
+    const int shift = parts.exponent - 64 + decimals;
     if (shift >= 0) {
         if (product != 0 && BitWidth(product) + shift > 128) return false;
         scaled = product << shift;
@@ -87,50 +129,49 @@ bool ScaledMagnitude(long double value, int decimals, Wide& scaled) {
     return true;
 }
 
-// The text of (negative ? -1 : 1) * scaled / 10^decimals.
-std::string ScaledText(bool negative, Wide scaled, int decimals) {
-    // 2^128 has 39 digits; a text has at least decimals + 1 <= 28 of them.
-    char digits[40];
-    char* const end = digits + sizeof digits;
+// The text of (negative ? -1 : 1) * scaled / 10^decimals, written so that it ends
+// at `end`; gives its first character.
+char* ScaledText(bool negative, Wide scaled, int decimals, char* end) {
     char* first = end;
     const bool sign = negative && scaled != 0;
     constexpr std::uint64_t nineteenDigits = 10'000'000'000'000'000'000u;
+    auto putDigit = [&first, end, decimals](char digit) {
+        *--first = digit;
+        if (decimals > 0 && end - first == decimals) *--first = '.';
+    };
     while (scaled > std::numeric_limits<std::uint64_t>::max()) {
         auto low = static_cast<std::uint64_t>(scaled % nineteenDigits);
         scaled /= nineteenDigits;
-        for (int i = 0; i < 19; ++i, low /= 10) *--first = static_cast<char>('0' + low % 10);
+        for (int i = 0; i < 19; ++i, low /= 10) putDigit(static_cast<char>('0' + low % 10));
     }
-    for (auto low = static_cast<std::uint64_t>(scaled); low != 0; low /= 10)
-        *--first = static_cast<char>('0' + low % 10);
-    while (end - first < decimals + 1) *--first = '0';
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(end - first) + 2);
-    if (sign) text += '-';
-    text.append(first, end - decimals);
-    if (decimals > 0) {
-        text += '.';
-        text.append(end - decimals, end);
-    }
-    return text;
+    for (auto low = static_cast<std::uint64_t>(scaled); low != 0; low /= 10) putDigit(static_cast<char>('0' + low % 10));
+    // At least one digit before the point.
+    while (end - first < (decimals > 0 ? decimals + 2 : 1)) putDigit('0');
+    if (sign) *--first = '-';
+    return first;
 }
 #endif
 
-// A finite value with exactly `decimals` decimals, ties away from zero.
-std::string RoundedText(long double value, int decimals) {
+// The text of a finite value with exactly `decimals` decimals, ties away from zero:
+// in `buffer` when the scaled integer holds it, else in `longText`.
+std::string_view RoundedText(long double value, const BinaryParts& parts, int decimals,
+                             std::array<char, ScaledTextMax>& buffer, std::string& longText) {
 #ifdef __SIZEOF_INT128__
     Wide scaled = 0;
-    if (ScaledMagnitude(value, decimals, scaled)) return ScaledText(std::signbit(value), scaled, decimals);
+    if (ScaledMagnitude(parts, decimals, scaled)) {
+        char* const end = buffer.data() + buffer.size();
+        const char* first = ScaledText(parts.negative, scaled, decimals, end);
+        return std::string_view(first, static_cast<std::size_t>(end - first));
+    }
 #endif
-    return CharsText(value, decimals);
+    longText = CharsText(value, decimals);
+    return longText;
 }
 
 // Whether |value| >= 10^width: its integer part alone is longer than the field.
 // Checked on the binary exponent (|value| >= 2^(exponent-1); log2(10) < 3.322).
-bool IntegerPartExceeds(long double value, int width) {
-    int exponent = 0;
-    std::frexp(value, &exponent);
-    return (exponent - 1) * 1000LL >= width * 3322LL;
+bool IntegerPartExceeds(const BinaryParts& parts, int width) {
+    return parts.mantissa != 0 && (parts.exponent - 1) * 1000LL >= width * 3322LL;
 }
 
 std::string PadLeft(std::string text, int width) {
@@ -215,9 +256,13 @@ std::string RoundDecimalText(std::string_view text, int decimals) {
 }
 
 std::string FixedText(long double value, int decimals) {
-    if (!std::isfinite(value)) return {};
+    const BinaryParts parts = Decompose(value);
+    if (!parts.finite) return {};
     if (decimals < 0) decimals = 0;
-    return RoundedText(value, decimals);
+    std::array<char, ScaledTextMax> buffer;
+    std::string longText;
+    const std::string_view text = RoundedText(value, parts, decimals, buffer, longText);
+    return text.data() == longText.data() ? std::move(longText) : std::string(text);
 }
 
 std::string FitNumberText(std::string_view text, int width) {
@@ -235,15 +280,32 @@ std::string FitNumberText(std::string_view text, int width) {
     return Overflow(width);
 }
 
-std::string FitNumber(long double value, int decimals, int width) {
-    if (!std::isfinite(value) || IntegerPartExceeds(value, width)) return Overflow(width);
+void PutNumber(long double value, int decimals, char* field, int width) {
+    if (width <= 0) return;
+    const auto fill = [field, width](std::string_view text) {
+        const auto pad = static_cast<std::size_t>(width) - text.size();
+        std::memset(field, ' ', pad);
+        std::memcpy(field + pad, text.data(), text.size());
+    };
+    const auto overflow = [field, width] { std::memset(field, '*', static_cast<std::size_t>(width)); };
+    const BinaryParts parts = Decompose(value);
+    if (!parts.finite || IntegerPartExceeds(parts, width)) return overflow();
     if (decimals < 0) decimals = 0;
+    std::array<char, ScaledTextMax> buffer;
+    std::string longText;
     // Each try rounds the exact value, never an already rounded text.
     for (int d = decimals; d >= 0; --d) {
-        std::string text = RoundedText(value, d);
-        if (static_cast<int>(text.size()) <= width) return text;
+        const std::string_view text = RoundedText(value, parts, d, buffer, longText);
+        if (text.size() <= static_cast<std::size_t>(width)) return fill(text);
     }
-    return Overflow(width);
+    overflow();
+}
+
+std::string FitNumber(long double value, int decimals, int width) {
+    std::string field(static_cast<std::size_t>(std::max(width, 0)), ' ');
+    PutNumber(value, decimals, field.data(), width);
+    field.erase(0, field.find_first_not_of(' '));
+    return field;
 }
 
 std::int32_t WholeNumberOrZero(std::string_view text) {

@@ -33,6 +33,10 @@ std::string FitNumberText(std::string_view text, int width);
 // the integer part does not fit or the value is not finite. Not padded.
 std::string FitNumber(long double value, int decimals, int width);
 
+// The same number written into a field of `width` bytes, right-aligned with blanks
+// on the left: what a number field stores.
+void PutNumber(long double value, int decimals, char* field, int width);
+
 // A whole decimal number with blanks around it; anything else (and values beyond
 // 32 bits) gives 0. Memo block numbers are read this way.
 std::int32_t WholeNumberOrZero(std::string_view text);

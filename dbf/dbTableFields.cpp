@@ -141,14 +141,13 @@ void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) { SetFieldStrNo(fie
 void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
     if (!HasField(fieldNo)) return;
     const FieldDesc& field = Fields[fieldNo - 1];
-    std::string text;
     if (field.type == 'N') {
         // Chosen from the exact value: fewer decimals when the field is too narrow.
-        text = dbf::FitNumber(value, field.decimals, field.length);
-    } else {
-        text = dbf::FixedText(value, field.decimals);
-        if (text.empty()) text = "0.00";
+        if (Valid) dbf::PutNumber(value, field.decimals, RecordBuffer.data() + field.Position() - 1, field.length);
+        return;
     }
+    std::string text = dbf::FixedText(value, field.decimals);
+    if (text.empty()) text = "0.00";
     SetFieldStrNo(fieldNo, text);
 }
 

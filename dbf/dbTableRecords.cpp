@@ -20,11 +20,14 @@ void DropMemoTexts(dbTable& table) {
     table.MemoTexts.clear();
 }
 
-// The record image as it goes to the file.
-std::string RecordImage(const dbTable& table) {
-    std::string image(table.RecordBuffer.data(), table.Header.RecordLength());
+// The record image as it goes to the file: the record buffer itself, or its
+// scrambled copy kept in `scrambled`.
+std::string_view RecordImage(const dbTable& table, std::string& scrambled) {
+    const std::string_view image(table.RecordBuffer.data(), table.Header.RecordLength());
     const std::string& key = DbTableSettings().ScrambleKey;
-    return key.empty() ? image : EncodeText(image, key);
+    if (key.empty()) return image;
+    scrambled = EncodeText(std::string(image), key);
+    return scrambled;
 }
 
 // Puts a blank record and the end byte after the last whole record and makes it
@@ -47,18 +50,24 @@ bool AppendRecord(dbTable& table) {
     const std::int32_t count = header.RecordCount();
     table.BlankRecord();
     const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
-    std::string image = RecordImage(table);
-    image += EndOfFileMark;
-    if (offset + static_cast<std::int64_t>(image.size()) > dbf::MaxFileOffset) return false;
+    std::string scrambled;
+    const std::string_view record = RecordImage(table, scrambled);
+    const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
+    if (end + 1 > dbf::MaxFileOffset) return false;
 
     if (table.Bulk) {
-        if (!table.DataRun.Gather(offset, image.data(), image.size())) return false;
+        if (!table.DataRun.Gather(offset, record.data(), record.size()) ||
+            !table.DataRun.Gather(end, &EndOfFileMark, 1))
+            return false;
         header.SetRecordCount(count + 1);
         table.HeaderPending = true;
         // Read back, the record would be the blanks that the buffer holds already.
         table.RecNo = count + 1;
         return true;
     }
+    // One write: the record and its end byte reach the file together.
+    std::string image(record);
+    image += EndOfFileMark;
     bool written = table.DataFile.WriteAt(offset, image.data(), image.size());
     if (written) {
         header.SetRecordCount(count + 1);
@@ -154,7 +163,8 @@ bool dbTable::WriteRecord() {
                 MemoFieldNos[k] = 0;
             }
         }
-        const std::string image = RecordImage(*this);
+        std::string scrambled;
+        const std::string_view image = RecordImage(*this, scrambled);
         if (WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size())) {
             if (Bulk)
                 HeaderPending = true;
