@@ -15,10 +15,11 @@ void WindowReporter::ShowState(std::int32_t count, const std::string& text) {
 void WindowReporter::Progress(std::int32_t done, std::int32_t total) { window_.ShowProgress(done, total); }
 
 bool WindowReporter::StopRequested() {
-    const std::uint32_t now = platform::TickCount();
-    if (support::TickDifference(now, lastPoll_) >= PollMs) {
-        lastPoll_ = now;
+    if (support::TickDifference(platform::TickCount(), lastPoll_) >= PollMs) {
         platform::Ui().processMessages();
+        // Counted from the end of the handling: a slow repaint never leaves the
+        // table handling input after every record.
+        lastPoll_ = platform::TickCount();
     }
     return window_.StopAsked();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "RunCommand.h"
 #include "tests/common/PollGaps.h"
@@ -40,7 +41,11 @@ protected:
         return window;
     }
 
-    static constexpr int Movements = 150000;
+    static constexpr int Movements = 300000;
+    // A handling of input that takes this long stretches the table in time, so that
+    // the progress (shown at most ten times a second) moves however fast the
+    // machine converts.
+    static void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 };
 
 TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
@@ -52,6 +57,7 @@ TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
         // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.StateProgress->isVisible()) {
             gaps.Handled();
+            SlowHandling();
             if (shown.empty() || shown.back() != window.StateProgress->value())
                 shown.push_back(window.StateProgress->value());
             optionsTakeInput = optionsTakeInput || window.BtnAkce->isEnabled() || window.GroupBox1->isEnabled() ||
@@ -82,6 +88,7 @@ TEST_F(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
     bool asked = false;
     onWait = [&] {
         if (asked || !window.StateProgress->isVisible()) return;
+        SlowHandling();
         if (window.StateProgress->value() < Movements / 3) return;
         asked = true;
         window.btnCancel->click();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "LogicFixture.h"
 #include "RunCommand.h"
@@ -139,7 +140,11 @@ protected:
         window.way = 0;
     }
 
-    static constexpr int Movements = 150000;
+    static constexpr int Movements = 300000;
+    // A handling of input that takes this long stretches the table in time, so that
+    // the progress (shown at most ten times a second) moves however fast the
+    // machine converts.
+    static void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 };
 
 TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
@@ -151,6 +156,7 @@ TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
         // Between two handlings inside the table's record loop, where the bar is shown.
         if (window.progressShown) {
             gaps.Handled();
+            SlowHandling();
             if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
             optionsEnabled = optionsEnabled || window.optionsEnabled;
         } else {
@@ -177,7 +183,9 @@ TEST_F(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
     confirmReply = true;
     bool asked = false;
     onWait = [&] {
-        if (asked || !window.progressShown || window.progressDone < Movements / 3) return;
+        if (asked || !window.progressShown) return;
+        SlowHandling();
+        if (window.progressDone < Movements / 3) return;
         asked = true;
         window.CancelPressed();
     };
