@@ -17,12 +17,15 @@ public:
     void Finished();
 
     static constexpr std::int32_t IntervalMs = 100;
+    // The clock is looked at every this many records.
+    static constexpr std::int32_t ClockEvery = 32;
 
 private:
     Reporter& reporter_;
     std::int32_t total_;
     std::uint32_t last_ = 0;
     bool reported_ = false;
+    std::int32_t sinceClock_ = 0;
 };
 
 } // namespace convert

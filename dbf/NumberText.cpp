@@ -1,5 +1,7 @@
 #include "dbf/NumberText.h"
 
+#include "dbf/FieldBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -129,26 +131,61 @@ bool ScaledMagnitude(const BinaryParts& parts, int decimals, Wide& scaled) {
     return true;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of n (none for 0), written so that they end before `end`; gives the first.
+char* PutDigits(std::uint64_t n, char* end) {
+    for (; n >= 100; n /= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[static_cast<std::size_t>(n % 100 * 2)], 2);
+    }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[static_cast<std::size_t>(n * 2)], 2);
+    } else if (n > 0) {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
 // The text of (negative ? -1 : 1) * scaled / 10^decimals, written so that it ends
 // at `end`; gives its first character.
 char* ScaledText(bool negative, Wide scaled, int decimals, char* end) {
-    char* first = end;
+    // The digits first, at least decimals + 1 of them.
+    char digits[40];
+    char* const digitsEnd = digits + sizeof digits;
+    char* first = digitsEnd;
     const bool sign = negative && scaled != 0;
     constexpr std::uint64_t nineteenDigits = 10'000'000'000'000'000'000u;
-    auto putDigit = [&first, end, decimals](char digit) {
-        *--first = digit;
-        if (decimals > 0 && end - first == decimals) *--first = '.';
-    };
     while (scaled > std::numeric_limits<std::uint64_t>::max()) {
         auto low = static_cast<std::uint64_t>(scaled % nineteenDigits);
         scaled /= nineteenDigits;
-        for (int i = 0; i < 19; ++i, low /= 10) putDigit(static_cast<char>('0' + low % 10));
+        for (int i = 0; i < 19; ++i, low /= 10) *--first = static_cast<char>('0' + low % 10);
     }
-    for (auto low = static_cast<std::uint64_t>(scaled); low != 0; low /= 10) putDigit(static_cast<char>('0' + low % 10));
-    // At least one digit before the point.
-    while (end - first < (decimals > 0 ? decimals + 2 : 1)) putDigit('0');
-    if (sign) *--first = '-';
-    return first;
+    first = PutDigits(static_cast<std::uint64_t>(scaled), first);
+    while (digitsEnd - first < decimals + 1) *--first = '0';
+
+    // Then the text: sign, whole digits, point and decimals.
+    const auto fraction = static_cast<std::size_t>(decimals);
+    const auto whole = static_cast<std::size_t>(digitsEnd - first) - fraction;
+    char* out = end;
+    if (fraction > 0) {
+        out -= fraction;
+        std::memcpy(out, digitsEnd - fraction, fraction);
+        *--out = '.';
+    }
+    out -= whole;
+    std::memcpy(out, first, whole);
+    if (sign) *--out = '-';
+    return out;
 }
 #endif
 
@@ -284,10 +321,10 @@ void PutNumber(long double value, int decimals, char* field, int width) {
     if (width <= 0) return;
     const auto fill = [field, width](std::string_view text) {
         const auto pad = static_cast<std::size_t>(width) - text.size();
-        std::memset(field, ' ', pad);
+        FillField(field, pad, ' ');
         std::memcpy(field + pad, text.data(), text.size());
     };
-    const auto overflow = [field, width] { std::memset(field, '*', static_cast<std::size_t>(width)); };
+    const auto overflow = [field, width] { FillField(field, static_cast<std::size_t>(width), '*'); };
     const BinaryParts parts = Decompose(value);
     if (!parts.finite || IntegerPartExceeds(parts, width)) return overflow();
     if (decimals < 0) decimals = 0;

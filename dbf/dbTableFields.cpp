@@ -1,9 +1,12 @@
 // Field access: finding fields, reading them from and writing them into the
 // record buffer, and the typed setters.
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string_view>
 
+#include "dbf/FieldBytes.h"
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
 #include "dbf/ShowMessage.h"
@@ -83,25 +86,25 @@ std::string dbTable::GetFieldStr(int fieldNo) {
 void dbTable::PutFieldText(int fieldNo, std::string_view text) {
     if (!HasField(fieldNo)) return;
     const FieldDesc& field = Fields[fieldNo - 1];
-    const auto at = RecordBuffer.begin() + (field.Position() - 1);
+    char* const at = RecordBuffer.data() + (field.Position() - 1);
     if (field.type == 'N' || field.type == 'M') {
         // A number that fits goes in right-aligned, as FitToField gives it, in place;
         // one that does not is made to fit there.
         const std::string_view number = dbf::WithoutTrailingBlanks(text);
         if (number.size() <= field.length) {
-            const auto pad = static_cast<std::ptrdiff_t>(field.length - number.size());
-            std::fill(at, at + pad, ' ');
+            const std::size_t pad = field.length - number.size();
+            dbf::FillField(at, pad, ' ');
             std::copy(number.begin(), number.end(), at + pad);
             return;
         }
         const std::string stored = dbf::FitToField(text, field.type, field.length);
-        std::copy(stored.begin(), stored.end(), at);
+        std::memcpy(at, stored.data(), stored.size());
         return;
     }
     // Left-aligned and cut at the field's length, as FitToField gives it, in place.
     const std::string_view kept = dbf::WithoutTrailingBlanks(text).substr(0, field.length);
     std::copy(kept.begin(), kept.end(), at);
-    std::fill(at + static_cast<std::ptrdiff_t>(kept.size()), at + field.length, ' ');
+    dbf::FillField(at + kept.size(), field.length - kept.size(), ' ');
 }
 
 void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {
@@ -136,7 +139,11 @@ void dbTable::SetFieldDate(const std::string& name, double dateTime) { SetFieldS
 
 void dbTable::SetFieldBool(const std::string& name, bool value) { SetFieldStr(name, value ? "Y" : "N"); }
 
-void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) { SetFieldStrNo(fieldNo, std::to_string(value)); }
+void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) {
+    char digits[12];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    SetFieldStrNo(fieldNo, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
 
 void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
     if (!HasField(fieldNo)) return;

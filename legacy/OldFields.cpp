@@ -1,6 +1,7 @@
 #include "legacy/OldFields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,20 @@ namespace {
 constexpr int Real48Bias = 129;
 constexpr int FractionBits = 39;
 constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
+
+// 2^(e - bias - 39) for every exponent byte e: the stored value is the 40-bit
+// significand times one of these, an exact product (exponents from -167 to 87 lie
+// far inside every floating format in use).
+constexpr std::array<long double, 256> Real48Scales = [] {
+    std::array<long double, 256> scales{};
+    long double scale = 1.0L;
+    for (int i = 0; i < Real48Bias + FractionBits; ++i) scale /= 2;
+    for (auto& s : scales) {
+        s = scale;
+        scale *= 2;
+    }
+    return scales;
+}();
 
 }  // namespace
 
@@ -44,7 +59,7 @@ long double ReadReal48(const std::uint8_t* record, std::size_t offset) {
     const std::uint64_t significand = (fraction & FractionMask) | (std::uint64_t{1} << FractionBits);
     // 40 bits fit every floating format in use, and the exponent range is far
     // inside that of a double: the conversion is exact.
-    const long double magnitude = std::ldexp(static_cast<long double>(significand), p[0] - Real48Bias - FractionBits);
+    const long double magnitude = static_cast<long double>(significand) * Real48Scales[p[0]];
     return negative ? -magnitude : magnitude;
 }
 

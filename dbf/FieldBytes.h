@@ -1,0 +1,39 @@
+#pragma once
+// Filling the few bytes of a field. A field is short (a few to some tens of bytes),
+// where a string instruction or a library call costs more than the bytes: the
+// fill is done in 8-byte stores, the last one overlapping where the length asks.
+// (Compilers turn a plain fill loop back into memset; the empty asm statement
+// hides the stored value from them, and costs nothing.)
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace dbf {
+
+inline void FillField(char* at, std::size_t n, char c) {
+    std::uint64_t eight = 0x0101010101010101u * static_cast<unsigned char>(c);
+    if (n >= 8) {
+        char* const last = at + n - 8;
+        for (; at < last; at += 8) {
+#if defined(__GNUC__)
+            __asm__("" : "+r"(eight));
+#endif
+            std::memcpy(at, &eight, 8);
+        }
+        std::memcpy(last, &eight, 8);
+        return;
+    }
+    if (n >= 4) {
+        std::memcpy(at, &eight, 4);
+        std::memcpy(at + n - 4, &eight, 4);
+        return;
+    }
+    if (n >= 2) {
+        std::memcpy(at, &eight, 2);
+        std::memcpy(at + n - 2, &eight, 2);
+    } else if (n == 1) {
+        *at = c;
+    }
+}
+
+}  // namespace dbf
