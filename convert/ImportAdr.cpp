@@ -12,14 +12,18 @@ namespace {
 
 using Old = legacy::layouts::Nadresy;
 using legacy::layouts::Get;
+using legacy::layouts::View;
 
 // One "X|text" line per contact that is not blank, each ended by a lone CR; the
 // texts keep their blanks.
 std::string ContactList(OldRecord r) {
     std::string list;
     for (const auto& contact : Old::SpojContacts) {
-        const std::string text = Get(r, contact.slot);
-        if (!IsBlank(text)) list += contact.prefix + text + '\r';
+        const std::string_view text = View(r, contact.slot);
+        if (IsBlank(text)) continue;
+        list += contact.prefix;
+        list += text;
+        list += '\r';
     }
     return list;
 }

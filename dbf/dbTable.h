@@ -71,6 +71,9 @@ public:
     std::string FieldName(int fieldNo) const;
     int FieldType(int fieldNo) const;
     std::string GetFieldRaw(int fieldNo) const;
+    // The field's bytes in the record buffer, valid until the buffer changes; empty
+    // when the table or the field is not valid (which GetFieldRaw reports).
+    std::string_view FieldBytes(int fieldNo) const;
     std::string GetFieldStr(int fieldNo);
     void PutFieldText(int fieldNo, std::string_view text);
     void SetFieldStrNo(int fieldNo, std::string_view text);
@@ -108,7 +111,7 @@ public:
     bool Zap();
 
     // --- memo fields
-    void SetMemoText(int fieldNo, const std::string& text);
+    void SetMemoText(int fieldNo, std::string text);
     // Raises platform::FileError when the memo file cannot be written (or a place
     // would lie beyond a 32-bit offset); WriteRecord reports that as its write failure.
     void WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);

@@ -65,12 +65,14 @@ int dbTable::FieldType(int fieldNo) const {
     }
 }
 
-std::string dbTable::GetFieldRaw(int fieldNo) const {
+std::string_view dbTable::FieldBytes(int fieldNo) const {
     if (!Valid) return {};
     if (!HasField(fieldNo)) return {};
     const FieldDesc& field = Fields[fieldNo - 1];
-    return std::string(RecordBuffer.data() + field.Position() - 1, field.length);
+    return std::string_view(RecordBuffer.data() + field.Position() - 1, field.length);
 }
+
+std::string dbTable::GetFieldRaw(int fieldNo) const { return std::string(FieldBytes(fieldNo)); }
 
 std::string dbTable::GetFieldStr(int fieldNo) {
     if (!Valid) return {};

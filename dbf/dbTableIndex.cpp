@@ -88,7 +88,7 @@ std::string dbTable::BuildKey() const {
         const int fieldNo = KeyFields.FieldNos[static_cast<std::size_t>(i)];
         const FieldDesc& field = Fields[static_cast<std::size_t>(fieldNo - 1)];
         // Key fields are C, D or N, whose value is the raw text without trailing blanks.
-        key += dbf::FitToField(GetFieldRaw(fieldNo), field.type, field.length);
+        key += dbf::FitToField(FieldBytes(fieldNo), field.type, field.length);
     }
     return key;
 }

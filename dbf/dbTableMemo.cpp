@@ -62,6 +62,18 @@ std::int64_t MemoSize(dbTable& table) {
     return table.MemoFileSize;
 }
 
+// The memo as the file stores it, after what `bytes` holds: the text (scrambled
+// when the settings have a key) and the end pair.
+void AppendMemoBytes(std::string& bytes, const std::string& text) {
+    const std::string& key = DbTableSettings().ScrambleKey;
+    bytes.reserve(bytes.size() + text.size() + 2);
+    if (key.empty())
+        bytes += text;
+    else
+        bytes += EncodeText(text, key);
+    bytes.append(2, EndOfFileMark);
+}
+
 void WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) {
     if (!table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size())) RefuseMemoWrite(table);
     if (table.Bulk && table.MemoFileSize >= 0)
@@ -76,20 +88,20 @@ std::int32_t dbTable::NextFreeBlock() const { return MemoHeader.NextFreeBlock();
 
 void dbTable::SetNextFreeBlock(std::int32_t block) { MemoHeader.SetNextFreeBlock(block); }
 
-void dbTable::SetMemoText(int fieldNo, const std::string& text) {
+void dbTable::SetMemoText(int fieldNo, std::string text) {
     if (const std::string* waiting = WaitingMemoText(fieldNo)) {
-        MemoTexts[static_cast<std::size_t>(waiting - MemoTexts.data())] = text;
+        MemoTexts[static_cast<std::size_t>(waiting - MemoTexts.data())] = std::move(text);
         return;
     }
     // One waiting text per field, so a table's fields bound the list.
     if (MemoTexts.size() >= MemoFieldNos.size()) return;
     MemoFieldNos[MemoTexts.size()] = fieldNo;
-    MemoTexts.push_back(text);
+    MemoTexts.push_back(std::move(text));
 }
 
 void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
     if (!HasField(fieldNo)) return;
-    if (support::Trim(text).empty()) {
+    if (support::TrimsToNothing(text)) {
         if (blockNo != 0) PutFieldText(fieldNo, "");
         return;
     }
@@ -97,13 +109,15 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (text.size() > OneBlockText || blockNo < 0) blockNo = 0;
     if (!MemoFile.IsOpen()) RefuseMemoWrite(*this);
 
-    std::string bytes = EncodeText(text, DbTableSettings().ScrambleKey);
-    bytes.append(2, EndOfFileMark);
+    // The memo's bytes: the text and its end pair.
+    const auto memoBytes = static_cast<std::int64_t>(text.size()) + 2;
 
     if (blockNo != 0) {
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
-        if (pos + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+        if (pos + memoBytes > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+        std::string bytes;
+        AppendMemoBytes(bytes, text);
         WriteMemoBytes(*this, pos, bytes);
         return;
     }
@@ -114,7 +128,7 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (size < 0) RefuseMemoWrite(*this);
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
-    if (boundary + static_cast<std::int64_t>(bytes.size()) > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+    if (boundary + memoBytes > dbf::MaxFileOffset) RefuseMemoWrite(*this);
     const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
     // A field too short for the block's number would point nowhere: the memo would
     // be lost while the record reads as written.
@@ -123,11 +137,11 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
     place[place.size() - 2] = EndOfFileMark;
     place[place.size() - 1] = EndOfFileMark;
-    place += bytes;
+    AppendMemoBytes(place, text);
     WriteMemoBytes(*this, fillStart, place);
 
     PutFieldText(fieldNo, blockText);
-    SetNextFreeBlock(newBlock + static_cast<std::int32_t>(bytes.size() / MemoBlockSize) + 1);
+    SetNextFreeBlock(newBlock + static_cast<std::int32_t>(memoBytes / MemoBlockSize) + 1);
     if (Bulk)
         MemoHeaderPending = true;
     else if (!MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes))

@@ -158,7 +158,7 @@ bool dbTable::WriteRecord() {
             while (!MemoTexts.empty()) {
                 const std::size_t k = MemoTexts.size() - 1;
                 const int fieldNo = MemoFieldNos[k];
-                WriteMemo(fieldNo, dbf::WholeNumberOrZero(GetFieldRaw(fieldNo)), MemoTexts[k]);
+                WriteMemo(fieldNo, dbf::WholeNumberOrZero(FieldBytes(fieldNo)), MemoTexts[k]);
                 MemoTexts.pop_back();
                 MemoFieldNos[k] = 0;
             }

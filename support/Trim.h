@@ -8,6 +8,14 @@ namespace support {
 
 inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
+// True when nothing is left after trimming (the text is only blanks and control
+// characters, or empty); made without the trimmed copy.
+inline bool TrimsToNothing(std::string_view text) {
+    for (const char c : text)
+        if (!IsBlankOrControl(c)) return false;
+    return true;
+}
+
 inline std::string Trim(std::string_view text) {
     std::size_t first = 0;
     std::size_t last = text.size();
