@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TableTest.h"
+#include "dbf/FieldBytes.h"
 #include "platform/Clock.h"
 #include "tests/common/CzechLocale.h"
 
@@ -198,4 +199,14 @@ TEST(Scramble, KeyCharacterFollowsThePosition) {
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     for (const std::string& key : std::vector<std::string>{"K", "AB", "kl\x01\xFE", std::string(300, '\x9A')})
         EXPECT_EQ(DecodeText(EncodeText(all, key), key), all) << key.size();
+}
+
+// Field fills of every length up to a long text field: exactly the field's bytes,
+// never a byte before or after it.
+TEST(FieldFill, FillsExactlyTheFieldWhateverItsLength) {
+    for (std::size_t n = 0; n <= 70; ++n) {
+        std::string bytes(n + 16, '#');
+        dbf::FillField(bytes.data() + 8, n, ' ');
+        EXPECT_EQ(bytes, std::string(8, '#') + std::string(n, ' ') + std::string(8, '#')) << n;
+    }
 }
