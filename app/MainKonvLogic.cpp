@@ -5,6 +5,7 @@
 
 #include "app/MainKonvTexts.h"
 #include "convert/Agendas.h"
+#include "convert/ConvertTexts.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -21,7 +22,7 @@ void MainKonvLogic::Guarded(Handler&& handler) {
     } catch (const std::exception& error) {
         platform::Ui().errorBox(error.what());
     } catch (...) {
-        platform::Ui().errorBox(maintexts::CoreTexts().unknownError);
+        platform::Ui().errorBox(convert::Texts().unknownError);
     }
 }
 

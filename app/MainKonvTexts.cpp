@@ -16,7 +16,6 @@ const Core& CoreTexts() {
         .cannotReadFile = Cp("Nelze přečíst soubor "),
         .stopQuestion = Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem."),
         .noLogViewer = Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v souboru "),
-        .unknownError = Cp("Neznámá chyba"),
         .lblDataHint = Cp("Dvojklikem zadáte jinou složku starých dat."),
     };
     return texts;

@@ -42,7 +42,6 @@ struct Core {
     std::string cannotReadFile;   // + path
     std::string stopQuestion;     // Konec, Esc or the title bar during a run
     std::string noLogViewer;      // + the log's path, when no viewer could be started
-    std::string unknownError;     // an exception that carries no message
     std::string lblDataHint;      // lblData's tooltip: the whole folder, then this hint
 };
 const Core& CoreTexts();

@@ -7,11 +7,11 @@
 #include "cli/CliOptions.h"
 #include "cli/CliReporter.h"
 #include "cli/CliTexts.h"
+#include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/Console.h"
-#include "platform/Encoding.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
 #include "support/FileNames.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         Say(error.what());
     } catch (...) {
-        Say(platform::Cp1250FromUtf8("Neznámá chyba"));
+        Say(convert::Texts().unknownError);
     }
     return NotConverted;
 }

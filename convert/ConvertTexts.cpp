@@ -51,6 +51,7 @@ const ConvertTexts& Texts() {
         .restoredAs = Cp(" byla vrácena do stavu před převodem"),
         .stoppedByUser = Cp("převod přerušil uživatel"),
         .writeFailed = Cp("zápis se nezdařil"),
+        .unknownError = Cp("Neznámá chyba"),
         .conversionOf = Cp("Tabulku "),
         .failedBecause = Cp(" se nepodařilo převést: "),
         .stoppedBox = Cp("Převod byl přerušen."),

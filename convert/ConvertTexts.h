@@ -40,6 +40,7 @@ struct ConvertTexts {
     std::string restoredAs;
     std::string stoppedByUser;     // the reason when the user stopped
     std::string writeFailed;       // the reason when the system gave none
+    std::string unknownError;      // an exception that carries no message (window and command line)
     std::string conversionOf;      // "Tabulku " + NAME + failedBecause + reason
     std::string failedBecause;
     std::string stoppedBox;        // "Převod byl přerušen. Tabulka " + NAME + asBefore
