@@ -10,6 +10,20 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
+// Hands the value to the target's setter for the field (by its number).
+void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](const std::string& text) { target.SetFieldStrNo(fieldNo, text); },
+                   [&](std::string_view text) { target.SetFieldStrNo(fieldNo, text); },
+                   [&](std::int32_t number) { target.SetFieldIntNo(fieldNo, number); },
+                   [&](long double number) { target.SetFieldFloatNo(fieldNo, number); },
+                   [&](DateTime moment) { target.SetFieldDateNo(fieldNo, moment.value); },
+                   [&](bool truth) { target.SetFieldBoolNo(fieldNo, truth); },
+               },
+               value);
+}
+
 } // namespace
 
 void FieldCopy::Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const {
@@ -25,19 +39,6 @@ void FieldCopy::Write(dbTable& target, int fieldNo, OldRecord record, std::int32
         case From::Int32: target.SetFieldIntNo(fieldNo, layouts::Get(record, layouts::Int32Slot{offset_})); return;
         case From::Bool: target.SetFieldBoolNo(fieldNo, layouts::Get(record, layouts::BoolSlot{offset_})); return;
     }
-}
-
-void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {
-    std::visit(Overloaded{
-                   [](std::monostate) {},
-                   [&](const std::string& text) { target.SetFieldStrNo(fieldNo, text); },
-                   [&](std::string_view text) { target.SetFieldStrNo(fieldNo, text); },
-                   [&](std::int32_t number) { target.SetFieldIntNo(fieldNo, number); },
-                   [&](long double number) { target.SetFieldFloatNo(fieldNo, number); },
-                   [&](DateTime moment) { target.SetFieldDateNo(fieldNo, moment.value); },
-                   [&](bool truth) { target.SetFieldBoolNo(fieldNo, truth); },
-               },
-               value);
 }
 
 } // namespace convert

@@ -66,7 +66,4 @@ FieldCopy Copy(const char* field, Slot slot) {
     return FieldCopy(field, slot);
 }
 
-// Hands the value to the target's setter for the field (by its number).
-void WriteField(dbTable& target, int fieldNo, const FieldValue& value);
-
 } // namespace convert

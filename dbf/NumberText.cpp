@@ -1,6 +1,6 @@
 #include "dbf/NumberText.h"
 
-#include "dbf/FieldBytes.h"
+#include "dbf/FieldFill.h"
 
 #include <algorithm>
 #include <array>
@@ -319,11 +319,6 @@ std::string FitNumberText(std::string_view text, int width) {
 
 void PutNumber(long double value, int decimals, char* field, int width) {
     if (width <= 0) return;
-    const auto fill = [field, width](std::string_view text) {
-        const auto pad = static_cast<std::size_t>(width) - text.size();
-        FillField(field, pad, ' ');
-        std::memcpy(field + pad, text.data(), text.size());
-    };
     const auto overflow = [field, width] { FillField(field, static_cast<std::size_t>(width), '*'); };
     const BinaryParts parts = Decompose(value);
     if (!parts.finite || IntegerPartExceeds(parts, width)) return overflow();
@@ -333,7 +328,7 @@ void PutNumber(long double value, int decimals, char* field, int width) {
     // Each try rounds the exact value, never an already rounded text.
     for (int d = decimals; d >= 0; --d) {
         const std::string_view text = RoundedText(value, parts, d, buffer, longText);
-        if (text.size() <= static_cast<std::size_t>(width)) return fill(text);
+        if (text.size() <= static_cast<std::size_t>(width)) return FillRightAligned(field, static_cast<std::size_t>(width), text);
     }
     overflow();
 }

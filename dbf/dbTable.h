@@ -76,6 +76,8 @@ public:
     std::string_view FieldBytes(int fieldNo) const;
     std::string GetFieldStr(int fieldNo);
     void PutFieldText(int fieldNo, std::string_view text);
+    // PutFieldText on a field already checked.
+    void PlaceFieldText(const FieldDesc& field, std::string_view text);
     void SetFieldStrNo(int fieldNo, std::string_view text);
     void SetFieldStr(const std::string& name, const std::string& text);
     void SetFieldInt(const std::string& name, std::int32_t value);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dbf/FieldBytes.h"
+#include "dbf/FieldFill.h"
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
 #include "dbf/ShowMessage.h"
@@ -86,17 +86,17 @@ std::string dbTable::GetFieldStr(int fieldNo) {
 }
 
 void dbTable::PutFieldText(int fieldNo, std::string_view text) {
-    if (!HasField(fieldNo)) return;
-    const FieldDesc& field = Fields[fieldNo - 1];
+    if (HasField(fieldNo)) PlaceFieldText(Fields[fieldNo - 1], text);
+}
+
+void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
     char* const at = RecordBuffer.data() + (field.Position() - 1);
     if (field.type == 'N' || field.type == 'M') {
         // A number that fits goes in right-aligned, as FitToField gives it, in place;
         // one that does not is made to fit there.
         const std::string_view number = dbf::WithoutTrailingBlanks(text);
         if (number.size() <= field.length) {
-            const std::size_t pad = field.length - number.size();
-            dbf::FillField(at, pad, ' ');
-            std::copy(number.begin(), number.end(), at + pad);
+            dbf::FillRightAligned(at, field.length, number);
             return;
         }
         const std::string stored = dbf::FitToField(text, field.type, field.length);
@@ -112,10 +112,11 @@ void dbTable::PutFieldText(int fieldNo, std::string_view text) {
 void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {
     if (!Valid) return;
     if (!HasField(fieldNo)) return;
-    if (Fields[fieldNo - 1].type == 'M')
+    const FieldDesc& field = Fields[fieldNo - 1];
+    if (field.type == 'M')
         SetMemoText(fieldNo, std::string(text));
     else
-        PutFieldText(fieldNo, text);
+        PlaceFieldText(field, text);
 }
 
 void dbTable::SetFieldStr(const std::string& name, const std::string& text) {

@@ -379,11 +379,6 @@ Outcome RunOperations(const std::vector<std::string>& parts, const std::string& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::SilenceUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> parts = fuzz::SplitParts(data, size, 4);
     const std::string opsPart = parts.size() > 3 ? parts[3] : std::string();

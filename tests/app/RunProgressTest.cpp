@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "RunCommand.h"
 #include "tests/common/PollGaps.h"
@@ -42,10 +41,6 @@ protected:
     }
 
     static constexpr int Movements = 300000;
-    // A handling of input that takes this long stretches the table in time, so that
-    // the progress (shown at most ten times a second) moves however fast the
-    // machine converts.
-    static void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 };
 
 TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {

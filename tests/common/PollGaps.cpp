@@ -1,6 +1,7 @@
 #include "PollGaps.h"
 
 #include <algorithm>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,6 +28,8 @@ std::chrono::nanoseconds ThreadTime() {
 }
 
 } // namespace
+
+void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 void PollGaps::Handled() {
     const auto now = ThreadTime();

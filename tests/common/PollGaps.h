@@ -6,6 +6,11 @@
 #include <chrono>
 
 
+// A handling of input that takes 50 ms: it stretches a table in time, so that the
+// progress (shown at most ten times a second) moves however fast the machine
+// converts.
+void SlowHandling();
+
 class PollGaps {
 public:
     // A handling of input inside the table's record loop.

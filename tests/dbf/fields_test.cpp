@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "TableTest.h"
-#include "dbf/FieldBytes.h"
+#include "dbf/FieldFill.h"
 #include "platform/Clock.h"
 #include "tests/common/CzechLocale.h"
 

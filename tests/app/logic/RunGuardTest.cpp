@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "LogicFixture.h"
 #include "RunCommand.h"
@@ -141,10 +140,6 @@ protected:
     }
 
     static constexpr int Movements = 300000;
-    // A handling of input that takes this long stretches the table in time, so that
-    // the progress (shown at most ten times a second) moves however fast the
-    // machine converts.
-    static void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 };
 
 TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace dbf {
 
@@ -34,6 +35,13 @@ inline void FillField(char* at, std::size_t n, char c) {
     } else if (n == 1) {
         *at = c;
     }
+}
+
+// A text that fits, right-aligned in a field of `width` bytes: blanks on the left.
+inline void FillRightAligned(char* at, std::size_t width, std::string_view text) {
+    const std::size_t pad = width - text.size();
+    FillField(at, pad, ' ');
+    std::memcpy(at + pad, text.data(), text.size());
 }
 
 }  // namespace dbf
