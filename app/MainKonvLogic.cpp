@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "app/MainKonvTexts.h"
+#include "app/WindowReporter.h"
 #include "convert/Agendas.h"
 #include "convert/ConvertTexts.h"
+#include "convert/UnfinishedTables.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -34,10 +36,12 @@ void MainKonvLogic::Created() {
 
 void MainKonvLogic::Shown() {
     Guarded([this] { FormShow(); });
+    Guarded([this] { PutBackUnfinished(); });
 }
 
 void MainKonvLogic::AgendaChosen() {
     Guarded([this] { edDataChange(); });
+    Guarded([this] { PutBackUnfinished(); });
 }
 
 void MainKonvLogic::SourceFolderDoubleClicked() {
@@ -102,6 +106,13 @@ void MainKonvLogic::edDataChange(const void* /*Sender*/) {
     const std::string line = listed ? agendaLines_[static_cast<std::size_t>(chosen)] : std::string();
     if (const auto folder = convert::AgendaFolder(AppDir, line)) TargetDir = *folder;
     SetlblDataText(TargetDir);
+}
+
+// A table that a run which died left under way in the agenda goes back now, so
+// that a user who only opens the program learns of it.
+void MainKonvLogic::PutBackUnfinished() {
+    WindowReporter reporter(*this);
+    convert::PutBackUnfinishedOnOpen(TargetDir, reporter);
 }
 
 void MainKonvLogic::lblDataDblClick(const void* /*Sender*/) {

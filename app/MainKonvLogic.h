@@ -73,6 +73,7 @@ public:
 private:
     template <typename Handler>
     void Guarded(Handler&& handler);
+    void PutBackUnfinished();
 
     MainKonvView& view_;
     bool running_ = false;

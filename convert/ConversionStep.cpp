@@ -4,13 +4,17 @@
 #include <exception>
 #include <vector>
 
+#include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/ProgressPace.h"
 #include "convert/TableBackup.h"
+#include "convert/UnfinishedTables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/Locale.h"
+#include "platform/Clock.h"
 #include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
@@ -116,7 +120,8 @@ TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}
 
 // The steps from the template copy to the count line, on a table whose files are
 // saved. Every early end gives its outcome; the caller puts the files back.
-TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
+TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source,
+                         TableBackup& backup) {
     const auto& texts = Texts();
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
     std::string reason;
@@ -172,6 +177,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (!target.Close()) return Failed(FailureReason());
     // A table without an index file has nothing to rebuild.
     if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());
+    // On the disk before the journal goes: from here on a power cut keeps the table.
+    if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
     if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
     return {Outcome::Converted, ""};
@@ -207,6 +214,17 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     const auto& texts = Texts();
 
+    // A conversion asked for on its own enters the agenda as a run does.
+    AgendaLock lock;
+    if (!job.agendaEntered) {
+        if (!lock.Enter(job.TargetDir)) {
+            platform::Ui().messageBox(lock.Refusal());
+            return Failed(lock.Refusal());
+        }
+        std::string why;
+        if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
+    }
+
     // Nothing changes without its source.
     const std::string sourcePath = job.SourceDir + c.oldFile;
     legacy::Table source;
@@ -221,7 +239,8 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     }
 
     TableBackup backup(job.TargetDir, c.table,
-                       job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder);
+                       job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
+                       job.RunStart.empty() ? platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now()) : job.RunStart);
     if (!backup.Save()) {
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);
@@ -231,7 +250,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
 
     TableResult result;
     try {
-        result = ConvertTable(job, reporter, c, source);
+        result = ConvertTable(job, reporter, c, source, backup);
     } catch (const std::exception& error) {
         result = Failed(error.what());
     } catch (...) {

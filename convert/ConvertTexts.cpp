@@ -67,6 +67,24 @@ const ConvertTexts& Texts() {
         .importIncomplete = Cp("Import neúplný "),
         .notConverted = Cp(" - nepřevedené tabulky: "),
         .importStopped = Cp("Import přerušen "),
+        .agendaBusy = Cp("Do agendy "),
+        .agendaBusyEnd = Cp(" již probíhá převod (z tohoto nebo jiného počítače).\nTento převod nic nezměnil. "
+                            "Spusťte jej znovu, až probíhající převod skončí."),
+        .lockFailed = Cp("Převod do agendy "),
+        .lockFileWord = Cp(" nelze spustit: zámek převodu "),
+        .cannotCreate = Cp(" nelze vytvořit: "),
+        .unfinishedRun = Cp("předchozí převod nebyl dokončen"),
+        .unfinishedBox = Cp("Předchozí převod do této agendy nebyl dokončen.\n"),
+        .unfinishedBackupIn = Cp("Záloha tabulek z nedokončeného převodu: "),
+        .unfinishedFailedBox = Cp("Předchozí převod do této agendy nebyl dokončen a tabulku "),
+        .partlyConverted = Cp(" může být převedena jen zčásti. Její původní soubory jsou v záloze "),
+        .journalIn = Cp(", záznam o převodu v souboru "),
+        .agendaRefused = Cp("Do této agendy nelze převádět, dokud tabulku neobnovíte ze zálohy a záznam o převodu "
+                            "nesmažete."),
+        .savedFileMissing = Cp("chybí uložený soubor "),
+        .savedFileLine = Cp("uložený soubor "),
+        .savedFileUnreadable = Cp(" nelze přečíst: "),
+        .journalUnreadable = Cp("záznam o převodu nelze přečíst: "),
     };
     return texts;
 }

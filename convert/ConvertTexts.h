@@ -58,6 +58,24 @@ struct ConvertTexts {
     std::string importIncomplete;  // + time + notConverted + count
     std::string notConverted;
     std::string importStopped;     // + time + " - " + why
+
+    // One run at a time per agenda, and tables that a run which died left under way.
+    std::string agendaBusy;        // + agenda folder + agendaBusyEnd (box)
+    std::string agendaBusyEnd;
+    std::string lockFailed;        // + agenda folder + lockFileWord + file + cannotCreate + reason (box)
+    std::string lockFileWord;
+    std::string cannotCreate;
+    std::string unfinishedRun;     // the put-back's reason in restoredLine, then " (" + backup folder + ")"
+    std::string unfinishedBox;     // + tableWord + NAME + restoredAs + "." (box)
+    std::string unfinishedBackupIn;  // + folder
+    std::string unfinishedFailedBox;  // + NAME + notRestored + reason (box), then the lines below
+    std::string partlyConverted;   // tableWord + NAME + partlyConverted + folder + journalIn + journal
+    std::string journalIn;
+    std::string agendaRefused;
+    std::string savedFileMissing;  // + file
+    std::string savedFileLine;     // + file + savedFileUnreadable + reason
+    std::string savedFileUnreadable;
+    std::string journalUnreadable; // + file
 };
 const ConvertTexts& Texts();
 

@@ -21,6 +21,11 @@ struct Job {
     // Where the tables' files are saved before they change; the run sets it once for
     // all its tables. Empty: a conversion picks a folder of its own.
     std::string BackupFolder;
+    // When the run started, for the tables' journals; set by the run with BackupFolder.
+    std::string RunStart;
+    // The run holds the agenda's lock and has put back what a dead run left; a
+    // conversion asked for on its own does that itself.
+    bool agendaEntered = false;
 };
 
 // The payment methods as the new version numbers them.

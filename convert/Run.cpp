@@ -1,29 +1,44 @@
 #include "convert/Run.h"
 
+#include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/TableBackup.h"
+#include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/Ui.h"
 #include "support/Files.h"
 
 namespace convert {
 
 bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
     const auto& texts = Texts();
+    // Another run in the agenda: this one touches nothing, not even the log.
+    AgendaLock lock;
+    if (!lock.Enter(runJob.TargetDir)) {
+        platform::Ui().messageBox(lock.Refusal());
+        return false;
+    }
     support::EraseFile(logPath);
-
-    // One backup folder for every table of the run.
-    Job job = runJob;
-    if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());
     const std::string time = platform::LongTimeText(platform::Now());
     reporter.ShowState(-1, texts.importHeader + date + " " + time);
     reporter.ShowState(-1, texts.headerRule);
+
+    // One backup folder for every table of the run.
+    Job job = runJob;
+    if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
+    job.RunStart = date + " " + time;
+    job.agendaEntered = true;
+
     int notConverted = 0;
     std::string stoppedWhy;
+    // What a dead run left under way goes back first; a table that cannot ends the run.
+    if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
     for (const TableStep& step : RunOrder()) {
+        if (!stoppedWhy.empty()) break;
         if (!chosen.contains(step.id)) continue;
         // A stop asked for between two tables ends the run before the next one.
         if (reporter.StopRequested()) {

@@ -1,7 +1,9 @@
 #include "convert/TableBackup.h"
 
+#include "convert/ConvertTexts.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/SystemError.h"
@@ -12,41 +14,116 @@ namespace {
 
 const char* const Extensions[] = {".DBF", ".DBT", ".idx"};
 
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+// The folder above a folder path that ends in a backslash.
+std::string ParentOf(const std::string& folder) {
+    const std::string withoutSlash = folder.substr(0, folder.size() - 1);
+    return withoutSlash.substr(0, withoutSlash.rfind('\\') + 1);
+}
+
+std::string SystemReason() {
+    std::string reason = platform::LastSystemErrorText();
+    return reason.empty() ? Texts().writeFailed : reason;
+}
+
 } // namespace
 
+std::string BackupRoot(const std::string& targetDir) { return targetDir + "ZALOHA\\"; }
+
 std::string NewBackupFolder(const std::string& targetDir) {
-    const std::string base = targetDir + "ZALOHA\\" + platform::FormatDateTime("yyyymmdd-hhnnss", platform::Now());
+    const std::string base = BackupRoot(targetDir) + platform::FormatDateTime("yyyymmdd-hhnnss", platform::Now());
     std::string folder = base;
     for (int n = 2; platform::FolderExists(folder) || platform::FileExists(folder); ++n)
         folder = base + "-" + std::to_string(n);
     return folder + "\\";
 }
 
-TableBackup::TableBackup(std::string targetDir, std::string table, std::string backupFolder)
-    : backupFolder_(std::move(backupFolder)) {
-    for (const char* extension : Extensions) entries_.push_back({targetDir + table + extension, false, ""});
+TableBackup::TableBackup(std::string targetDir, std::string table, std::string backupFolder, std::string runStart)
+    : targetDir_(std::move(targetDir)),
+      table_(std::move(table)),
+      backupFolder_(std::move(backupFolder)),
+      runStart_(std::move(runStart)) {
+    for (const char* extension : Extensions) entries_.push_back({targetDir_ + table_ + extension, false, ""});
 }
+
+TableBackup::TableBackup(std::string targetDir, std::string backupFolder, const Journal& journal)
+    : targetDir_(std::move(targetDir)),
+      table_(journal.table),
+      backupFolder_(std::move(backupFolder)),
+      runStart_(journal.runStart),
+      journaled_(true),
+      puttingBack_(journal.puttingBack) {
+    for (const JournalFile& file : journal.files)
+        entries_.push_back({targetDir_ + file.name, file.existed, file.existed ? backupFolder_ + file.copy : ""});
+}
+
+Journal TableBackup::MakeJournal() const {
+    Journal journal{targetDir_, table_, runStart_, false, {}};
+    for (const Entry& entry : entries_)
+        journal.files.push_back({NameOf(entry.target), entry.existed, entry.existed ? NameOf(entry.copy) : ""});
+    return journal;
+}
+
+void TableBackup::Fail() { failure_ = SystemReason(); }
 
 bool TableBackup::Save() {
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
+    // The journal lives in the backup folder even when there is nothing to copy:
+    // a template copied into place must go again after a run that dies.
+    const bool newFolder = !platform::FolderExists(backupFolder_);
+    if (!platform::CreateFolder(backupFolder_)) {
+        Fail();
+        return false;
+    }
     for (Entry& entry : entries_) {
         if (!entry.existed) continue;
-        const std::string name = entry.target.substr(entry.target.rfind('\\') + 1);
-        const std::string copy = backupFolder_ + name;
-        if (!platform::CreateFolder(backupFolder_) || !support::CopyDataFile(entry.target, copy) ||
+        const std::string copy = backupFolder_ + NameOf(entry.target);
+        // Flushed before its rights are copied: a read-only copy cannot be flushed on Windows.
+        if (!support::CopyDataFile(entry.target, copy) || !platform::FlushFile(copy) ||
             !platform::CopyFileAttributes(entry.target, copy)) {
-            failure_ = platform::LastSystemErrorText();
+            Fail();
             platform::DeleteFile(copy);
             Discard();
             return false;
         }
         entry.copy = copy;
     }
+    // The folders above a new backup folder hold its entry; the journal's write
+    // flushes the backup folder itself, with the copies' entries.
+    const bool placed = !newFolder || (platform::FlushFolder(ParentOf(backupFolder_)) &&
+                                       platform::FlushFolder(ParentOf(ParentOf(backupFolder_))));
+    if (!placed || !WriteJournal(JournalPath(backupFolder_, table_), MakeJournal())) {
+        Fail();
+        Discard();
+        return false;
+    }
+    journaled_ = true;
+    return true;
+}
+
+bool TableBackup::Finish() {
+    for (const Entry& entry : entries_) {
+        if (platform::FileExists(entry.target) && !platform::FlushFile(entry.target)) {
+            failure_ = SystemReason() + " (" + entry.target + ")";
+            return false;
+        }
+    }
+    // The folder holds the entries of a copied template.
+    if (!platform::FlushFolder(targetDir_) || (journaled_ && !RemoveJournal(JournalPath(backupFolder_, table_)))) {
+        Fail();
+        return false;
+    }
+    journaled_ = false;
+    DropEmptyFolder();
     return true;
 }
 
 void TableBackup::Discard() {
     RemoveCreatedFiles();
+    // The journal before the copies: a journal never names a copy that is gone.
+    if (journaled_) RemoveJournal(JournalPath(backupFolder_, table_));
+    journaled_ = false;
     for (Entry& entry : entries_) {
         if (!entry.copy.empty()) platform::DeleteFile(entry.copy);
         entry.copy.clear();
@@ -54,33 +131,70 @@ void TableBackup::Discard() {
     DropEmptyFolder();
 }
 
+// Every file that has to come back can: its copy is there and can be read, or,
+// once the put-back has begun, the file is back already.
+bool TableBackup::CopiesReadable() {
+    const auto& texts = Texts();
+    for (const Entry& entry : entries_) {
+        if (!entry.existed) continue;
+        if (!platform::FileExists(entry.copy)) {
+            if (puttingBack_ && platform::FileExists(entry.target)) continue;
+            failure_ = texts.savedFileMissing + entry.copy;
+            return false;
+        }
+        platform::File copy;
+        if (!copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone)) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + SystemReason();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TableBackup::Restore() {
-    bool restored = true;
+    if (!CopiesReadable()) return false;
+    // Marked first, so that a put-back cut short knows which files are back.
+    // Without the mark (nothing more can be written) the put-back still goes on.
+    if (journaled_ && !puttingBack_) puttingBack_ = MarkPuttingBack(backupFolder_, table_);
     RemoveCreatedFiles();
+    bool restored = true;
     for (Entry& entry : entries_) {
-        if (entry.copy.empty()) continue;
+        if (!entry.existed || !platform::FileExists(entry.copy)) continue;
         if (!platform::RenameFile(entry.copy, entry.target)) {
-            failure_ = platform::LastSystemErrorText();
+            Fail();
             restored = false;
             continue;
         }
         entry.copy.clear();
     }
+    if (!restored) return false;
+    if (!platform::FlushFolder(targetDir_)) {
+        Fail();
+        return false;
+    }
+    if (journaled_ && !RemoveJournal(JournalPath(backupFolder_, table_, puttingBack_))) {
+        Fail();
+        return false;
+    }
+    journaled_ = false;
     DropEmptyFolder();
-    return restored;
+    return true;
 }
 
 void TableBackup::RemoveCreatedFiles() {
-    for (const Entry& entry : entries_)
+    for (const Entry& entry : entries_) {
         if (!entry.existed && platform::FileExists(entry.target)) platform::DeleteFile(entry.target);
+        // A template copy that did not reach its place.
+        const std::string part = entry.target + ".part";
+        if (platform::FileExists(part)) platform::DeleteFile(part);
+    }
 }
 
 // A folder that holds no backup says nothing; the ZALOHA folder above it goes
 // too when it is left empty.
 void TableBackup::DropEmptyFolder() {
     if (!platform::DeleteEmptyFolder(backupFolder_)) return;
-    const std::string withoutSlash = backupFolder_.substr(0, backupFolder_.size() - 1);
-    platform::DeleteEmptyFolder(withoutSlash.substr(0, withoutSlash.rfind('\\') + 1));
+    platform::DeleteEmptyFolder(ParentOf(backupFolder_));
 }
 
 } // namespace convert

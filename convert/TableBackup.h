@@ -1,34 +1,50 @@
 #pragma once
 // A table's files as they were before a run changed them. Saved into the run's
-// backup folder before the first change; put back by renaming, which needs no
-// free space, when the table's conversion cannot finish. Files the run created
-// (a copied template) are removed again, so that the table is byte for byte as
-// it was, including absent.
+// backup folder and flushed to the disk, with the table's journal beside them,
+// before the first change; put back by renaming, which needs no free space, when
+// the table's conversion cannot finish, in this run or, after a run that died,
+// at the next start. Files the run created (a copied template, a half-made copy)
+// are removed again, so that the table is byte for byte as it was, including
+// absent.
 #include <string>
 #include <vector>
+
+#include "convert/RunJournal.h"
 
 namespace convert {
 
 // The backup folder for a run starting now: TargetDir + "ZALOHA\" + date and time,
 // with "-2", "-3", ... when a folder of that name is already there. Not created.
 std::string NewBackupFolder(const std::string& targetDir);
+// The folder that holds the backup folders: TargetDir + "ZALOHA\".
+std::string BackupRoot(const std::string& targetDir);
 
 class TableBackup {
 public:
-    // The table NAME in targetDir: NAME.DBF, NAME.DBT and NAME.idx, whichever exist.
-    TableBackup(std::string targetDir, std::string table, std::string backupFolder);
+    // The table NAME in targetDir: NAME.DBF, NAME.DBT and NAME.idx, whichever
+    // exist. runStart goes into the journal.
+    TableBackup(std::string targetDir, std::string table, std::string backupFolder, std::string runStart);
+    // The table as a journal left in backupFolder names it, ready to be put back.
+    TableBackup(std::string targetDir, std::string backupFolder, const Journal& journal);
 
-    // Copies the files that exist into the backup folder (created when needed).
-    // False, with nothing left behind, when a copy cannot be made whole.
+    // Copies the files that exist into the backup folder (created when needed),
+    // flushes them, then writes the journal. False, with nothing left behind,
+    // when a copy cannot be made whole or the journal cannot be written.
     bool Save();
-    // Nothing was written: files the run created are removed, the copies dropped.
+    // The table is done: its files and folder are flushed, then the journal goes.
+    // False when a flush or the removal fails; the table must then be put back.
+    bool Finish();
+    // Nothing was written: files the run created, the journal and the copies go.
     void Discard();
-    // Puts every saved file back and removes every file the run created; false
-    // when a file could not be put back (its copy then stays in the folder).
+    // Puts every saved file back and removes every file the run created, then the
+    // journal. False when that cannot be done whole: when a saved copy is missing
+    // or cannot be read, nothing is touched; when a file cannot be put back, the
+    // journal stays for the next start. Repeatable: a file already back stays.
     bool Restore();
 
     const std::string& Folder() const { return backupFolder_; }
-    // The system's words for the last failure of Save or Restore.
+    const std::string& Table() const { return table_; }
+    // What went wrong in the last Save, Finish or Restore that failed.
     const std::string& Failure() const { return failure_; }
 
 private:
@@ -37,11 +53,19 @@ private:
         bool existed = false;  // before the run changed anything
         std::string copy;      // its saved copy, while there is one
     };
+    Journal MakeJournal() const;
+    bool CopiesReadable();
     void RemoveCreatedFiles();
     void DropEmptyFolder();
+    void Fail();
 
+    std::string targetDir_;
+    std::string table_;
     std::string backupFolder_;
+    std::string runStart_;
     std::vector<Entry> entries_;
+    bool journaled_ = false;    // the journal is on the disk
+    bool puttingBack_ = false;  // the journal says the put-back has begun
     std::string failure_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
 #include "platform/Path.h"
+#include "platform/TestPoints.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -196,6 +197,7 @@ bool FileExists(const std::string& winPath) {
 }
 
 bool DeleteFile(const std::string& winPath) {
+    testpoints::Reach(testpoints::Point::Delete, winPath);
     return DeleteFileW(WideFromCp1250(winPath).c_str()) != 0;
 }
 
@@ -291,6 +293,7 @@ bool FileExists(const std::string& winPath) {
 }
 
 bool DeleteFile(const std::string& winPath) {
+    testpoints::Reach(testpoints::Point::Delete, winPath);
     std::string host = HostPath(winPath);
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
@@ -333,6 +336,7 @@ bool AppendRaw(const std::string& winPath, const std::string& bytes) {
 
 bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
     if (!IsOpen() || pos < 0) return false;
+    testpoints::Reach(testpoints::Point::Write, path_);
     const auto* p = static_cast<const char*>(buffer);
     if (faults::detail::Armed()) [[unlikely]] {
         const std::size_t allowed = faults::detail::AllowedWrite(path_, pos, n);
@@ -347,6 +351,7 @@ bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
 
 bool File::Truncate(std::int64_t size) {
     if (!IsOpen() || size < 0) return false;
+    testpoints::Reach(testpoints::Point::Resize, path_);
     if (faults::detail::Armed() && !faults::detail::AllowedResize(path_, Size(), size)) [[unlikely]] {
         SetDiskFullError();
         return false;
@@ -355,6 +360,7 @@ bool File::Truncate(std::int64_t size) {
 }
 
 bool CreateEmptyFileAt(const std::string& winPath) {
+    testpoints::Reach(testpoints::Point::Resize, winPath);
     if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] {
         SetDiskFullError();
         return false;
@@ -363,6 +369,7 @@ bool CreateEmptyFileAt(const std::string& winPath) {
 }
 
 bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+    testpoints::Reach(testpoints::Point::Write, winPath);
     if (faults::detail::Armed()) [[unlikely]] {
         File current;
         const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size() : 0;

@@ -1,9 +1,11 @@
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Encoding.h"
 #include "platform/Path.h"
+#include "platform/TestPoints.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,6 +32,7 @@ bool CreateFolder(const std::string& winPath) {
 bool DeleteEmptyFolder(const std::string& winPath) { return RemoveDirectoryW(WideFromCp1250(winPath).c_str()) != 0; }
 
 bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+    testpoints::Reach(testpoints::Point::Rename, toWinPath);
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place
     // brings its own attributes.
@@ -65,6 +68,7 @@ bool DeleteEmptyFolder(const std::string& winPath) {
 }
 
 bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+    testpoints::Reach(testpoints::Point::Rename, toWinPath);
     return std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) == 0;
 }
 
@@ -75,5 +79,28 @@ bool CopyFileAttributes(const std::string& originalWinPath, const std::string& c
 }
 
 #endif
+
+std::vector<std::string> FolderEntries(const std::string& winPath, EntryKind kind) {
+    std::vector<std::string> names;
+    std::error_code error;
+#ifdef _WIN32
+    const std::filesystem::path folder(WideFromCp1250(winPath));
+#else
+    const std::filesystem::path folder(HostPath(winPath));
+#endif
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        const bool isFolder = it->is_directory(typeError);
+        if (typeError || isFolder != (kind == EntryKind::Folders)) continue;
+        if (kind == EntryKind::Files && !it->is_regular_file(typeError)) continue;
+#ifdef _WIN32
+        names.push_back(Cp1250FromWide(it->path().filename().wstring()));
+#else
+        names.push_back(Cp1250FromUtf8(it->path().filename().string()));
+#endif
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Folders and renaming, by Windows path.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,5 +19,10 @@ bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
 // Windows attributes such as read-only), so that a copy put back is the file as
 // it was in that too.
 bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
+
+enum class EntryKind { Files, Folders };
+// The names of the files (or of the folders) in a folder, sorted; empty when the
+// folder is missing or cannot be listed.
+std::vector<std::string> FolderEntries(const std::string& winPath, EntryKind kind);
 
 } // namespace platform

@@ -6,12 +6,14 @@
 
 namespace fs = std::filesystem;
 
-bool MakeDemoAgenda(const fs::path& programFolder) {
+bool MakeDemoAgenda(const fs::path& programFolder, const std::vector<std::string>& generatorArgs) {
     fs::create_directories(programFolder / "CVICNA");
     fs::copy_file(KONVERZE_DEMO_LIST, programFolder / "zavody.ini", fs::copy_options::overwrite_existing);
     fs::copy(KONVERZE_DEFAULT_DIR, programFolder / "DEFAULT", fs::copy_options::recursive);
-    const CommandResult made = RunCommand(
-        {KONVERZE_GENDATA, (programFolder / "DATA").string(), "--scale", "1", "--seed", "1", "--agenda"});
+    std::vector<std::string> args{KONVERZE_GENDATA, (programFolder / "DATA").string(), "--scale", "1", "--seed", "1",
+                                  "--agenda"};
+    args.insert(args.end(), generatorArgs.begin(), generatorArgs.end());
+    const CommandResult made = RunCommand(args);
     EXPECT_EQ(made.exitCode, 0) << made.output;
     return made.exitCode == 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/File.h"
+#include "platform/FileLock.h"
 #include "platform/Path.h"
 #include "tests/platform/TempFolder.h"
 
@@ -21,6 +22,16 @@ int RunSecondProcessRole(const std::vector<std::string>& args) {
         platform::File held;
         const bool opened = held.Open(args[1], platform::Access::Read, platform::Share::Exclusive);
         std::fputs(opened ? "held\n" : "refused\n", stdout);
+        std::fflush(stdout);
+        while (std::fgetc(stdin) != EOF) {
+        }
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "--hold-lock") {
+        // Tells whether it got the lock, then keeps it until its input ends or it is killed.
+        platform::FileLock lock;
+        const auto result = lock.Acquire(args[1]);
+        std::fputs(result == platform::FileLock::Result::Locked ? "held\n" : "refused\n", stdout);
         std::fflush(stdout);
         while (std::fgetc(stdin) != EOF) {
         }

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -152,6 +153,10 @@ void ChildProcess::CloseInput() {
     CloseHandleOnce(handles_->input);
 }
 
+void ChildProcess::Kill() {
+    if (!waited_ && handles_->process) TerminateProcess(handles_->process, 137);
+}
+
 int ChildProcess::Wait() {
     if (!waited_ && handles_->process) {
         WaitForSingleObject(handles_->process, INFINITE);
@@ -249,6 +254,10 @@ bool ChildProcess::ReadMore() {
 
 void ChildProcess::CloseInput() {
     CloseOnce(handles_->input);
+}
+
+void ChildProcess::Kill() {
+    if (!waited_ && handles_->pid > 0) ::kill(handles_->pid, SIGKILL);
 }
 
 int ChildProcess::Wait() {

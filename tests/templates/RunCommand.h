@@ -39,6 +39,9 @@ public:
     void CloseInput();
     // Waits for the end; the exit code, or -1 (see CommandResult).
     int Wait();
+    // Ends the program at once, as the system ends a process that is killed
+    // (SIGKILL; TerminateProcess on Windows); Wait then collects it.
+    void Kill();
     // After Wait: what it wrote to standard error when that was apart.
     std::string Errors() const;
 

@@ -1,0 +1,46 @@
+#include "convert/AgendaLock.h"
+
+#include "convert/ConvertTexts.h"
+#include "convert/TableBackup.h"
+#include "platform/Folders.h"
+#include "platform/SystemError.h"
+
+namespace convert {
+
+std::string AgendaLockPath(const std::string& targetDir) { return BackupRoot(targetDir) + "PREVOD.LCK"; }
+
+AgendaLock::~AgendaLock() { Leave(); }
+
+bool AgendaLock::Enter(const std::string& targetDir) {
+    Leave();
+    refusal_.clear();
+    if (!platform::FolderExists(targetDir)) return true;
+    const auto& texts = Texts();
+    const std::string path = AgendaLockPath(targetDir);
+    // Another run may remove an empty ZALOHA just as this one makes it: a few tries.
+    auto result = platform::FileLock::Result::Failed;
+    for (int attempt = 0; attempt < 3 && result == platform::FileLock::Result::Failed; ++attempt) {
+        platform::CreateFolder(BackupRoot(targetDir));
+        result = lock_.Acquire(path);
+    }
+    switch (result) {
+        case platform::FileLock::Result::Locked: targetDir_ = targetDir; return true;
+        case platform::FileLock::Result::Busy: refusal_ = texts.agendaBusy + targetDir + texts.agendaBusyEnd; break;
+        case platform::FileLock::Result::Failed: {
+            std::string reason = platform::LastSystemErrorText();
+            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + reason;
+            break;
+        }
+    }
+    platform::DeleteEmptyFolder(BackupRoot(targetDir));
+    return false;
+}
+
+void AgendaLock::Leave() {
+    if (!lock_.Held()) return;
+    lock_.Release();
+    platform::DeleteEmptyFolder(BackupRoot(targetDir_));
+    targetDir_.clear();
+}
+
+} // namespace convert

@@ -1,0 +1,103 @@
+#include "platform/FileLock.h"
+
+#include "platform/Encoding.h"
+#include "platform/Path.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+FileLock::~FileLock() { Release(); }
+
+#ifdef _WIN32
+
+FileLock::Result FileLock::Acquire(const std::string& winPath) {
+    Release();
+    // No sharing at all: any other open of the file, from any computer, is refused
+    // while this handle lives; the file goes when the handle is closed, also by
+    // the system for a process that was ended.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
+        h = CreateFileW(WideFromCp1250(winPath).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Result::Busy;
+        // A file whose deletion by a holder that has just let go is still pending
+        // refuses access for a moment; a folder without rights refuses it for good.
+        if (error != ERROR_ACCESS_DENIED || attempt == 20) return Result::Failed;
+        Sleep(50);
+    }
+    handle_ = h;
+    path_ = winPath;
+    return Result::Locked;
+}
+
+void FileLock::Release() {
+    if (handle_ == nullptr) return;
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    path_.clear();
+}
+
+bool FileLock::Held() const { return handle_ != nullptr; }
+
+#else
+
+FileLock::Result FileLock::Acquire(const std::string& winPath) {
+    Release();
+    const std::string host = HostPath(winPath);
+    // A holder deletes the file before it lets go: a lock won on a file that is no
+    // longer the one at the path is worth nothing, so the attempt starts again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return Result::Failed;
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return error == EWOULDBLOCK ? Result::Busy : Result::Failed;
+        }
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(host.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            fd_ = fd;
+            path_ = winPath;
+            return Result::Locked;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return Result::Failed;
+}
+
+void FileLock::Release() {
+    if (fd_ < 0) return;
+    // Deleted while still locked, so that nobody locks the file being deleted.
+    ::unlink(HostPath(path_).c_str());
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+bool FileLock::Held() const { return fd_ >= 0; }
+
+#endif
+
+} // namespace platform

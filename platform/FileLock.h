@@ -1,0 +1,39 @@
+#pragma once
+// An exclusive lock held through a lock file: the operating system's own lock on
+// it (flock on Linux, a handle that shares nothing on Windows), which also works
+// between computers on a shared folder and is released with the process that
+// holds it, however it ends. The file is created when missing and deleted when
+// the lock is released; its mere existence means nothing.
+#include <string>
+
+namespace platform {
+
+class FileLock {
+public:
+    enum class Result {
+        Locked,  // this object holds the lock
+        Busy,    // another handle (of this or another process, here or elsewhere) holds it
+        Failed,  // the lock file could not be created or opened; the system error tells why
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Takes the lock at once or not at all; never waits for another holder.
+    Result Acquire(const std::string& winPath);
+    // Deletes the lock file and releases the lock; nothing when none is held.
+    void Release();
+    bool Held() const;
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    std::string path_;
+};
+
+} // namespace platform

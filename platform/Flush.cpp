@@ -1,0 +1,80 @@
+#include "platform/Flush.h"
+
+#include "platform/Encoding.h"
+#include "platform/Path.h"
+#include "platform/TestPoints.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+namespace {
+
+#ifdef _WIN32
+
+bool FlushHandleOf(const std::string& winPath) {
+    // Flushing needs write access; sharing lets it work beside other handles.
+    HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(h) != 0;
+    if (!flushed) {
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        SetLastError(error);
+        return false;
+    }
+    return CloseHandle(h) != 0;
+}
+
+#else
+
+bool Sync(const std::string& winPath, int flags) {
+    int fd;
+    do {
+        fd = ::open(HostPath(winPath).c_str(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+#endif
+
+} // namespace
+
+bool FlushFile(const std::string& winPath) {
+    testpoints::Reach(testpoints::Point::Flush, winPath);
+#ifdef _WIN32
+    return FlushHandleOf(winPath);
+#else
+    return Sync(winPath, O_RDONLY);
+#endif
+}
+
+bool FlushFolder(const std::string& winPath) {
+    testpoints::Reach(testpoints::Point::Flush, winPath);
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    return Sync(winPath, O_RDONLY | O_DIRECTORY);
+#endif
+}
+
+} // namespace platform

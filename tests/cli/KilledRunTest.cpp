@@ -1,0 +1,278 @@
+// A run that dies in the middle of a table, and two runs at once on one agenda.
+// The run is a real conversion in a process of its own (konverze_run_child),
+// stopped at a chosen place where it changes the disk and killed there as the
+// system kills a process (SIGKILL; TerminateProcess on Windows); the next run,
+// konverze-cli on another table, must find every table complete or byte for byte
+// as before and say which one it put back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RunCommand.h"
+#include "platform/Encoding.h"
+#include "tests/common/DemoAgenda.h"
+#include "tests/platform/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
+// The documents: memo and index files, an index rebuilt after the records. With
+// this many old documents the records go out in several writes.
+const std::vector<std::string> kLargerAgenda{"--headers", "6000"};
+const char* const kTables[] = {"ADRESY", "UZIVATEL", "EVIDENCE", "EVIDENCE_ARC", "POHYBY", "POHYBY_ARC", "UHRADY"};
+
+std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+// Every file of the agenda but the backups, by name; a table's header date
+// (bytes 1 to 3 of a .DBF) masked, since a run on another day writes another.
+using Files = std::map<std::string, std::string>;
+
+class KilledRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(MakeDemoAgenda(folder.Host(), kLargerAgenda));
+        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName);
+    }
+
+    CommandResult Cli(std::vector<std::string> args) const {
+        args.insert(args.begin(), (folder.Host() / kCliName).string());
+        return RunCommandSplit(args);
+    }
+
+    Files AgendaFiles(bool maskDates = true) const {
+        Files files;
+        for (const auto& entry : fs::directory_iterator(folder.Host("DATA"))) {
+            if (!entry.is_regular_file()) continue;
+            const std::string name = entry.path().filename().string();
+            std::string bytes = folder.Read("DATA/" + name);
+            if (maskDates && name.size() > 4 && name.substr(name.size() - 4) == ".DBF" && bytes.size() > 4)
+                bytes.replace(1, 3, "...");
+            files[name] = bytes;
+        }
+        return files;
+    }
+
+    // The agenda's folder as it is now, saved, and put back in its place.
+    void SaveAgenda() {
+        fs::remove_all(folder.Host("SAVED"));
+        fs::copy(folder.Host("DATA"), folder.Host("SAVED"), fs::copy_options::recursive);
+    }
+    void PutAgendaBack() {
+        fs::remove_all(folder.Host("DATA"));
+        fs::copy(folder.Host("SAVED"), folder.Host("DATA"), fs::copy_options::recursive);
+    }
+
+    std::vector<std::string> ChildArgs(const std::string& way, std::vector<std::string> options) const {
+        std::vector<std::string> args{KONVERZE_RUN_CHILD, folder.Host("DATA").string(),
+                                      folder.Host("DEFAULT").string(), folder.Host("child.log").string(), way};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("doklady");
+        return args;
+    }
+
+    // Starts the documents' conversion and waits until it stops where asked;
+    // false when it ended without getting there.
+    bool StartStopped(ChildProcess& child) const {
+        for (std::string line; child.ReadLine(line);)
+            if (line.rfind("stopped ", 0) == 0) return true;
+        return false;
+    }
+
+    // The run's log as lines of Windows-1250 text.
+    std::string Log() const { return folder.Read("import.log"); }
+
+    // Nothing of the documents' conversion is left over: no journal, no part file.
+    void ExpectNothingLeftOver() const {
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA"))) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".jnl"), std::string::npos) << entry.path();
+            EXPECT_EQ(name.find(".part"), std::string::npos) << entry.path();
+        }
+    }
+
+    testutil::TempFolder folder;
+};
+
+// Every table but the ones named is as `before` has it, absent included.
+void ExpectTablesAsBefore(const Files& before, const Files& after, const std::set<std::string>& except) {
+    for (const char* table : kTables) {
+        if (except.contains(table)) continue;
+        for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+            const std::string name = std::string(table) + extension;
+            const auto was = before.find(name);
+            const auto is = after.find(name);
+            ASSERT_EQ(was == before.end(), is == after.end()) << name;
+            if (was != before.end()) {
+                EXPECT_TRUE(was->second == is->second) << name << " differs";
+            }
+        }
+    }
+}
+
+struct KillCase {
+    const char* name;
+    const char* way;
+    bool fresh;  // the agenda has no tables yet: the templates are copied
+    std::vector<std::string> options;
+    bool putBack;  // the next run puts the documents back (the table had been changed)
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class KilledAt : public KilledRunTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
+    const KillCase& c = GetParam();
+    if (!c.fresh) {
+        const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+        ASSERT_EQ(first.exitCode, 0) << first.errors;
+    }
+    const Files before = AgendaFiles(false);
+
+    ChildProcess child(ChildArgs(c.way, c.options));
+    ASSERT_TRUE(StartStopped(child)) << c.name;
+    child.Kill();
+    EXPECT_NE(child.Wait(), 0);
+
+    // The next run converts another table; the documents go back first, and the
+    // message about it makes the exit status 1.
+    const CommandResult next = Cli({"--agenda", "1", "--append", "uzivatele"});
+    EXPECT_EQ(next.exitCode, c.putBack ? 1 : 0) << next.errors;
+    const std::string line = Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: předchozí převod nebyl "
+                                "dokončen (ZALOHA\\");
+    EXPECT_EQ(Log().find(line) != std::string::npos, c.putBack) << Log();
+    EXPECT_EQ(next.errors.find("EVIDENCE") != std::string::npos, c.putBack) << next.errors;
+    ExpectTablesAsBefore(before, AgendaFiles(false), {"UZIVATEL"});
+    ExpectNothingLeftOver();
+
+    // And the table converts whole again.
+    const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "doklady"});
+    EXPECT_EQ(again.exitCode, 0) << again.errors;
+}
+
+const std::vector<std::string> kFailDocuments{"--fail-writes", "\\DATA\\EVIDENCE.DBF", "3"};
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KilledAt,
+    ::testing::Values(
+        KillCase{"BackupCopy", "overwrite", false, {"--stop", "write", "ZALOHA\\\\.*EVIDENCE\\.DBT$", "1"}, false},
+        KillCase{"TemplateCopyOverwrite", "overwrite", true, {"--stop", "write", "EVIDENCE\\.DBF\\.part$", "1"}, true},
+        KillCase{"TemplateCopyAppend", "append", true, {"--stop", "rename", "DATA\\\\EVIDENCE\\.DBF$", "1"}, true},
+        KillCase{"Emptying", "overwrite", false, {"--stop", "resize", "DATA\\\\EVIDENCE\\.DBT$", "1"}, true},
+        KillCase{"RecordsOverwrite", "overwrite", false, {"--stop", "write", "DATA\\\\EVIDENCE\\.DBF$", "4"}, true},
+        KillCase{"RecordsAppend", "append", false, {"--stop", "write", "DATA\\\\EVIDENCE\\.DBF$", "4"}, true},
+        KillCase{"MemoAppend", "append", false, {"--stop", "write", "DATA\\\\EVIDENCE\\.DBT$", "2"}, true},
+        KillCase{"IndexRebuildOverwrite", "overwrite", false, {"--stop", "write", "DATA\\\\EVIDENCE\\.idx$", "1"},
+                 true},
+        KillCase{"IndexRebuildAppend", "append", false, {"--stop", "write", "DATA\\\\EVIDENCE\\.idx$", "1"}, true},
+        // A failed write, and the put-back killed after its first file is back.
+        KillCase{"RestoreOverwrite", "overwrite", false,
+                 Plus(kFailDocuments, {"--stop", "rename", "DATA\\\\EVIDENCE\\.(DBF|DBT|idx)$", "2"}), true},
+        KillCase{"RestoreAppend", "append", false,
+                 Plus(kFailDocuments, {"--stop", "rename", "DATA\\\\EVIDENCE\\.(DBF|DBT|idx)$", "2"}), true}),
+    [](const ::testing::TestParamInfo<KillCase>& param) { return std::string(param.param.name); });
+
+// The run cut at each of its flushes in turn: what was flushed by then is enough
+// for the next run to leave the table either as it was or complete.
+TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    SaveAgenda();
+    for (const std::string way : {"overwrite", "append"}) {
+        PutAgendaBack();
+        const Files before = AgendaFiles();
+        // The whole run once, counting its flushes; its tables are the complete state.
+        std::vector<std::string> flushes;
+        {
+            ChildProcess whole(ChildArgs(way, {"--list", "flush"}));
+            for (std::string line; whole.ReadLine(line);)
+                if (line.rfind("point flush ", 0) == 0) flushes.push_back(line.substr(12));
+            ASSERT_EQ(whole.Wait(), 0);
+        }
+        const Files complete = AgendaFiles();
+        ASSERT_GE(flushes.size(), 6u);
+
+        int putBackCount = 0;
+        for (std::size_t cut = 1; cut <= flushes.size(); ++cut) {
+            SCOPED_TRACE(way + ", cut before flush " + std::to_string(cut) + " of " + flushes[cut - 1]);
+            PutAgendaBack();
+            ChildProcess child(ChildArgs(way, {"--stop", "flush", ".", std::to_string(cut)}));
+            ASSERT_TRUE(StartStopped(child));
+            child.Kill();
+            child.Wait();
+            const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+            const bool putBack = Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) != std::string::npos;
+            EXPECT_EQ(next.exitCode, putBack ? 1 : 0) << next.errors;
+            const Files after = AgendaFiles();
+            bool asBefore = true, whole = true;
+            for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+                const std::string name = std::string("EVIDENCE") + extension;
+                asBefore = asBefore && after.at(name) == before.at(name);
+                whole = whole && after.at(name) == complete.at(name);
+            }
+            EXPECT_TRUE(asBefore || whole);
+            putBackCount += putBack ? 1 : 0;
+            ExpectTablesAsBefore(before, after, {"EVIDENCE", "UHRADY"});
+            ExpectNothingLeftOver();
+        }
+        // Cut while the journal was there, the table was put back; after it went, not.
+        EXPECT_GT(putBackCount, 0);
+        EXPECT_LT(putBackCount, static_cast<int>(flushes.size()));
+    }
+}
+
+TEST_F(KilledRunTest, SecondRunIsRefusedAndTheFirstEndsComplete) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const Files tablesBefore = AgendaFiles(false);
+    const std::string records = folder.Read("DATA/EVIDENCE.DBF").substr(4, 4);
+
+    ChildProcess running(ChildArgs("append", {"--stop", "write", "DATA\\\\EVIDENCE\\.DBF$", "3"}));
+    ASSERT_TRUE(StartStopped(running));
+    const Files during = AgendaFiles(false);
+    const std::string logDuring = Log();
+    for (const char* way : {"--append", "--overwrite"}) {
+        const CommandResult second = Cli({"--agenda", "1", way, "all"});
+        EXPECT_EQ(second.exitCode, 1);
+        EXPECT_NE(second.errors.find("konverze-cli: Do agendy " + folder.Win("DATA\\")), std::string::npos)
+            << second.errors;
+        EXPECT_EQ(second.output, "");
+        EXPECT_TRUE(AgendaFiles(false) == during);
+        EXPECT_EQ(Log(), logDuring);
+    }
+
+    // Let go, the first run ends complete: the documents twice over, nothing left over.
+    running.CloseInput();
+    EXPECT_EQ(running.Wait(), 0);
+    ExpectNothingLeftOver();
+    const std::string now = folder.Read("DATA/EVIDENCE.DBF");
+    auto count = [](const std::string& header) {
+        return static_cast<unsigned char>(header[0]) | static_cast<unsigned char>(header[1]) << 8 |
+               static_cast<unsigned char>(header[2]) << 16;
+    };
+    EXPECT_EQ(count(now.substr(4, 4)), 2 * count(records));
+    ExpectTablesAsBefore(tablesBefore, AgendaFiles(false), {"EVIDENCE"});
+
+    // A run whose process was killed blocks nobody.
+    ChildProcess killed(ChildArgs("append", {"--stop", "write", "DATA\\\\EVIDENCE\\.DBF$", "3"}));
+    ASSERT_TRUE(StartStopped(killed));
+    killed.Kill();
+    killed.Wait();
+    const CommandResult after = Cli({"--agenda", "1", "--append", "doklady"});
+    EXPECT_EQ(after.exitCode, 1) << after.errors;  // 1 for the message that it put the documents back
+    EXPECT_NE(Log().find(Cp(" - tabulka EVIDENCE byla vrácena")), std::string::npos);
+    EXPECT_EQ(count(folder.Read("DATA/EVIDENCE.DBF").substr(4, 4)), 3 * count(records));
+}
+
+} // namespace
