@@ -22,7 +22,14 @@ bool FlushHandleOf(const std::string& winPath) {
     // Flushing needs write access; sharing lets it work beside other handles.
     HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        // A read-only file that is there: nothing in this run wrote it.
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
+        SetLastError(error);
+        return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    }
     const bool flushed = FlushFileBuffers(h) != 0;
     if (!flushed) {
         const DWORD error = GetLastError();
