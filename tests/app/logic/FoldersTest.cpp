@@ -1,7 +1,9 @@
 // The window's folders, the agenda list and the folder of the old files.
+#include <filesystem>
 #include <optional>
 
 #include "LogicFixture.h"
+#include "convert/RunJournal.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 
@@ -149,6 +151,47 @@ TEST_F(LogicFoldersTest, ChoosingAnAgendaReplacesTheEnteredFolder) {
     window.chosenAgenda = 0;
     window.AgendaChosen();
     EXPECT_EQ(window.lblDataText(), appDir + "DATA2\\");
+}
+
+} // namespace
+
+namespace {
+
+// A table that a run which died left under way: its saved copy and the journal.
+void LeaveUnfinishedTable(testutil::TempFolder& program, const std::string& agenda, const std::string& appDir) {
+    program.Write(agenda + "/UZIVATEL.DBF", "half converted");
+    program.Write(agenda + "/ZALOHA/20261216-100000/UZIVATEL.DBF", "as before");
+    convert::Journal journal{appDir + agenda + "\\", "UZIVATEL", "16.12.2026 10:00:00", false,
+                             {{"UZIVATEL.DBF", true, "UZIVATEL.DBF"}, {"UZIVATEL.DBT", false, ""}}};
+    ASSERT_TRUE(convert::WriteJournal(appDir + agenda + "\\ZALOHA\\20261216-100000\\UZIVATEL.jnl", journal));
+}
+
+TEST_F(LogicFoldersTest, OpeningAnAgendaPutsBackWhatADeadRunLeft) {
+    program.Write("zavody.ini", "1\tFirma\tDATA\r\n2\tPobocka\tDATA2\r\n");
+    LeaveUnfinishedTable(program, "DATA", appDir);
+    LeaveUnfinishedTable(program, "DATA2", appDir);
+    const std::string line =
+        Cp(" - tabulka UZIVATEL byla vrácena do stavu před převodem: předchozí převod nebyl dokončen "
+           "(ZALOHA\\20261216-100000\\)");
+    const std::string box =
+        Cp("Předchozí převod do této agendy nebyl dokončen.\nTabulka UZIVATEL byla vrácena do stavu před převodem.");
+
+    // The agenda the window starts with, as soon as it is shown.
+    auto& window = Window();
+    window.Shown();
+    EXPECT_EQ(program.Read("DATA/UZIVATEL.DBF"), "as before");
+    EXPECT_FALSE(std::filesystem::exists(program.Host("DATA/ZALOHA")));
+    EXPECT_EQ(window.statusLine, line);
+    EXPECT_EQ(messages, std::vector<std::string>{box});
+    EXPECT_EQ(program.Read("DATA2/UZIVATEL.DBF"), "half converted");
+
+    // Another agenda, when it is chosen; nothing more where nothing was left.
+    window.chosenAgenda = 1;
+    window.AgendaChosen();
+    EXPECT_EQ(program.Read("DATA2/UZIVATEL.DBF"), "as before");
+    window.chosenAgenda = 0;
+    window.AgendaChosen();
+    EXPECT_EQ(messages, (std::vector<std::string>{box, box}));
 }
 
 } // namespace
