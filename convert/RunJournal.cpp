@@ -63,7 +63,7 @@ bool EndsWith(const std::string& fileName, const std::string& end) {
 
 bool IsJournalName(const std::string& fileName) { return EndsWith(fileName, Extension); }
 
-bool IsUnfinishedJournalName(const std::string& fileName) { return EndsWith(fileName, std::string(Extension) + PartEnd); }
+bool IsUnfinishedName(const std::string& fileName) { return EndsWith(fileName, PartEnd); }
 
 bool WriteJournal(const std::string& path, const Journal& journal) {
     const std::string part = path + PartEnd;

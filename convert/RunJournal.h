@@ -47,9 +47,9 @@ struct Journal {
 // NAME + ".vraceni.jnl" once its put-back has begun.
 std::string JournalPath(const std::string& backupFolder, const std::string& table, bool puttingBack = false);
 // True for a file name that a journal has (in either state), and for one that a
-// journal has while it is being written.
+// journal or a saved copy has while it is being written.
 bool IsJournalName(const std::string& fileName);
-bool IsUnfinishedJournalName(const std::string& fileName);
+bool IsUnfinishedName(const std::string& fileName);
 
 // Written whole or not at all: under a temporary name, flushed, renamed into
 // place, and the folder flushed. An existing journal is replaced in one step.

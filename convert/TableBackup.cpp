@@ -13,6 +13,7 @@ namespace convert {
 namespace {
 
 const char* const Extensions[] = {".DBF", ".DBT", ".idx"};
+const char* const PartEnd = ".part";
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
@@ -78,12 +79,15 @@ bool TableBackup::Save() {
     }
     for (Entry& entry : entries_) {
         if (!entry.existed) continue;
+        // Made under a temporary name, so that a run that dies while copying
+        // leaves no half copy that looks like a backup. Flushed before its rights
+        // are copied: a read-only file cannot be flushed on Windows.
         const std::string copy = backupFolder_ + NameOf(entry.target);
-        // Flushed before its rights are copied: a read-only copy cannot be flushed on Windows.
-        if (!support::CopyDataFile(entry.target, copy) || !platform::FlushFile(copy) ||
-            !platform::CopyFileAttributes(entry.target, copy)) {
+        const std::string part = copy + PartEnd;
+        if (!support::CopyDataFile(entry.target, part) || !platform::FlushFile(part) ||
+            !platform::CopyFileAttributes(entry.target, part) || !platform::RenameFile(part, copy)) {
             Fail();
-            platform::DeleteFile(copy);
+            platform::DeleteFile(part);
             Discard();
             return false;
         }
@@ -185,7 +189,7 @@ void TableBackup::RemoveCreatedFiles() {
     for (const Entry& entry : entries_) {
         if (!entry.existed && platform::FileExists(entry.target)) platform::DeleteFile(entry.target);
         // A template copy that did not reach its place.
-        const std::string part = entry.target + ".part";
+        const std::string part = entry.target + PartEnd;
         if (platform::FileExists(part)) platform::DeleteFile(part);
     }
 }

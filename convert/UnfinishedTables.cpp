@@ -47,14 +47,15 @@ std::vector<std::pair<std::string, std::string>> Journals(const std::string& tar
     return journals;
 }
 
-// A journal that a dead run had not finished writing: the table was not touched
-// yet, so the half-written journal only goes (and its folder, when that is empty).
-void RemoveUnfinishedJournals(const std::string& targetDir) {
+// Files that a dead run had not finished in its backup folder: a journal (the
+// table was not touched yet) or a saved copy under their temporary names. They go,
+// and the folder too when nothing else is in it.
+void RemoveUnfinishedFiles(const std::string& targetDir) {
     const std::string root = BackupRoot(targetDir);
     for (const std::string& backupName : platform::FolderEntries(root, platform::EntryKind::Folders)) {
         const std::string folder = root + backupName + "\\";
         for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files))
-            if (IsUnfinishedJournalName(name)) platform::DeleteFile(folder + name);
+            if (IsUnfinishedName(name)) platform::DeleteFile(folder + name);
         platform::DeleteEmptyFolder(folder);
     }
 }
@@ -62,7 +63,7 @@ void RemoveUnfinishedJournals(const std::string& targetDir) {
 } // namespace
 
 bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why) {
-    RemoveUnfinishedJournals(targetDir);
+    RemoveUnfinishedFiles(targetDir);
     for (const auto& [backupName, name] : Journals(targetDir)) {
         const std::string backupFolder = BackupRoot(targetDir) + backupName + "\\";
         const std::string journalPath = backupFolder + name;

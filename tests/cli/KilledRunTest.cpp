@@ -166,7 +166,7 @@ std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std:
 INSTANTIATE_TEST_SUITE_P(
     Places, KilledAt,
     ::testing::Values(
-        KillCase{"BackupCopy", "overwrite", false, {"--stop", "write", "ZALOHA\\\\.*EVIDENCE\\.DBT$", "1"}, false},
+        KillCase{"BackupCopy", "overwrite", false, {"--stop", "write", "ZALOHA\\\\.*EVIDENCE\\.DBT\\.part$", "1"}, false},
         KillCase{"TemplateCopyOverwrite", "overwrite", true, {"--stop", "write", "EVIDENCE\\.DBF\\.part$", "1"}, true},
         KillCase{"TemplateCopyAppend", "append", true, {"--stop", "rename", "DATA\\\\EVIDENCE\\.DBF$", "1"}, true},
         KillCase{"Emptying", "overwrite", false, {"--stop", "resize", "DATA\\\\EVIDENCE\\.DBT$", "1"}, true},
