@@ -9,7 +9,6 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -64,15 +63,21 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
             fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return Result::Failed;
+        // A lock of the open file description (not of the process), on the whole
+        // file: a second handle is refused in this process too, and the lock also
+        // holds on a network file system.
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
         int rc;
         do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+            rc = ::fcntl(fd, F_OFD_SETLK, &whole);
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
             const int error = errno;
             ::close(fd);
             errno = error;
-            return error == EWOULDBLOCK ? Result::Busy : Result::Failed;
+            return error == EAGAIN || error == EACCES ? Result::Busy : Result::Failed;
         }
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && ::stat(host.c_str(), &named) == 0 && held.st_dev == named.st_dev &&

@@ -1,6 +1,7 @@
 #pragma once
 // An exclusive lock held through a lock file: the operating system's own lock on
-// it (flock on Linux, a handle that shares nothing on Windows), which also works
+// it (an fcntl lock of the open file on Linux, a handle that shares nothing on
+// Windows, as an exclusive open does everywhere in the program), which also works
 // between computers on a shared folder and is released with the process that
 // holds it, however it ends. The file is created when missing and deleted when
 // the lock is released; its mere existence means nothing.
