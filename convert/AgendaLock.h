@@ -2,9 +2,8 @@
 // One run at a time per agenda: a run holds the agenda's lock from before its
 // first look at the agenda until after its last write. The lock is the system's
 // lock on the file ZALOHA\PREVOD.LCK in the agenda folder (fcntl on Linux, an
-// exclusive handle on Windows), which also works
-// between computers on a shared folder and goes with the process that held it,
-// however that ends.
+// exclusive handle on Windows), which also works between computers on a shared
+// folder and goes with the process that held it, however that ends.
 #include <string>
 
 #include "platform/FileLock.h"
