@@ -109,6 +109,18 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     return false;
 }
 
+// An index file that cannot be kept up is found before anything is changed; the
+// log and a box name it and say what is wrong with it.
+bool HasSoundIndex(const dbTable& target, const Conversion& c, Reporter& reporter) {
+    const std::string damage = target.IndexDamage();
+    if (damage.empty()) return true;
+    const auto& texts = Texts();
+    platform::Ui().messageBox(texts.indexFileWord + target.IndexFileName + texts.indexDamaged + damage + ".\n" +
+                              texts.tableUnchanged);
+    reporter.ShowState(-1, texts.indexLine + c.table + ".idx" + texts.indexDamagedLine + damage);
+    return false;
+}
+
 // " - 3 záznamy nebylo možné přečíst", with the plural form the count asks for.
 std::string UnreadLine(std::int32_t count) {
     const auto& texts = Texts();
@@ -135,6 +147,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         return {Outcome::NotConverted, ""};
     }
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
+    if (!HasSoundIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
     // Looked up once: the loop writes by field number.
     std::vector<int> fieldNos;
     for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));

@@ -32,6 +32,10 @@ struct ConvertTexts {
     std::string cannotOpen;
     std::string missingFieldsLine; // " - tabulka " + file + missingFieldsOf + names
     std::string lacksFields;
+    std::string indexFileWord;     // "Indexový soubor " + file + indexDamaged + what (box)
+    std::string indexDamaged;
+    std::string indexLine;         // " - index " + file + indexDamagedLine + what
+    std::string indexDamagedLine;
     std::string unreadRecords;     // " - " + count + one of the plural forms below
     std::string unreadOne, unreadFew, unreadMany;
 

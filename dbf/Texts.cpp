@@ -22,6 +22,13 @@ const TableTexts& Texts() {
         .cutFailed = platform::Cp1250FromUtf8("Nelze zkrátit soubor: "),
         .memoHeaderWriteFailed = platform::Cp1250FromUtf8("Nelze zapsat záhlaví memo souboru: "),
         .memoWriteFailed = platform::Cp1250FromUtf8("Nelze zapsat memo do souboru: "),
+        .indexUnreadable = platform::Cp1250FromUtf8("soubor nelze přečíst"),
+        .indexEmpty = platform::Cp1250FromUtf8("soubor je prázdný"),
+        .indexCutHeader = platform::Cp1250FromUtf8("soubor nemá celou hlavičku indexu"),
+        .indexKeyEmpty = platform::Cp1250FromUtf8("klíč indexu je prázdný"),
+        .indexKeyNames = platform::Cp1250FromUtf8("klíč indexu "),
+        .indexKeyLacks = platform::Cp1250FromUtf8(" uvádí pole "),
+        .indexKeyLacksEnd = platform::Cp1250FromUtf8(", které tabulka nemá"),
     };
     return texts;
 }

@@ -25,6 +25,14 @@ struct TableTexts {
     std::string cutFailed;
     std::string memoHeaderWriteFailed;
     std::string memoWriteFailed;
+    // What is wrong with an index file.
+    std::string indexUnreadable;
+    std::string indexEmpty;
+    std::string indexCutHeader;
+    std::string indexKeyEmpty;
+    std::string indexKeyNames;   // + key + indexKeyLacks + field + indexKeyLacksEnd
+    std::string indexKeyLacks;
+    std::string indexKeyLacksEnd;
 };
 
 const TableTexts& Texts();

@@ -124,6 +124,10 @@ public:
     std::string MemoFileName() const;
 
     // --- index upkeep
+    // What is wrong with the index file that Init found, in words for the user:
+    // empty when it is sound or there is none. A file that cannot be read, holds
+    // no whole header, has an empty key, or a key naming a field the table lacks.
+    std::string IndexDamage() const;
     bool ReadKeyExpr();
     void ParseKeyFields(const std::string& keyExpr);
     std::string BuildKey() const;
@@ -183,6 +187,7 @@ public:
     bool LogErrors = false;
     bool ReadOnly = false;
     bool HasIndex = false;
+    bool IndexUnreadable = false;  // Init found an index file it could not read
     bool ShowProgress = false;
     std::string FileName;  // at most 255 characters
     std::array<char, MaxRecordLength> RecordBuffer{};

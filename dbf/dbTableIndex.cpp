@@ -10,6 +10,7 @@
 #include "dbf/FileMarks.h"
 #include "dbf/FitToField.h"
 #include "dbf/IndexFileHeader.h"
+#include "dbf/KeyItems.h"
 #include "dbf/OpenForCall.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
@@ -62,15 +63,23 @@ bool dbTable::ReadKeyExpr() {
     return true;
 }
 
-void dbTable::ParseKeyFields(const std::string& keyExpr) {
+std::vector<std::string> dbf::KeyItems(const std::string& keyExpr) {
     const std::string expr = keyExpr.substr(0, MaxKeyExprLength);
-    KeyFields.Count = 0;
+    std::vector<std::string> names;
     const int items = support::CountSep(expr, ',');
     for (int i = 1; i <= items; ++i) {
         std::string item = support::Trim(support::GetItem(expr, static_cast<std::uint8_t>(i), ','));
         // An alias prefix such as "X:" names the table, not the field.
         const std::size_t colon = item.find(':');
         if (colon != std::string::npos) item.erase(0, colon + 1);
+        names.push_back(std::move(item));
+    }
+    return names;
+}
+
+void dbTable::ParseKeyFields(const std::string& keyExpr) {
+    KeyFields.Count = 0;
+    for (const std::string& item : dbf::KeyItems(keyExpr)) {
         const int fieldNo = FieldNo(item);
         if (fieldNo <= 0) continue;
         const int type = FieldType(fieldNo);

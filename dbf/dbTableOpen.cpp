@@ -46,6 +46,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     if (support::Trim(path).empty()) return false;
 
     IndexData.clear();
+    IndexUnreadable = false;
     IndexFileName = support::ChangeExtension(path, ".idx");
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
@@ -61,6 +62,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
             for (std::int32_t k = 0; k < KeyFields.Count; ++k) KeyLength += Fields[KeyFields.FieldNos[k] - 1].length;
         } else {
             HasIndex = false;
+            IndexUnreadable = true;
         }
     }
     Close();

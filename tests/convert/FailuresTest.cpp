@@ -128,3 +128,47 @@ TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* what;  // UTF-8
+    } cases[] = {
+        {"empty", "", "soubor je prázdný"},
+        {"cut header", IndexHeader("CDOKL").substr(0, 60), "soubor nemá celou hlavičku indexu"},
+        {"empty key", std::string(121, '\0'), "klíč indexu je prázdný"},
+        {"wrong key", IndexHeader("CDOKL,NEPOLE"), "klíč indexu CDOKL,NEPOLE uvádí pole NEPOLE, které tabulka nemá"},
+    };
+    PutIndex("EVIDENCE", "CDOKL");
+    ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+    // The first run saved the index file it found; no later run saves anything.
+    auto backups = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(Target("ZALOHA"))) names.insert(entry.path());
+        return names;
+    };
+    const auto backupsBefore = backups();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Target("EVIDENCE.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto before = TableFiles("EVIDENCE");
+        messages.clear();
+        for (const Way way : {Overwrite, Append}) {
+            EXPECT_FALSE(Run(TableId::Doklady, way, false));
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            EXPECT_EQ(TableLines(), (std::vector<std::string>{
+                                        Cp("Probíhá import vystavených dokladů ..."),
+                                        Cp(" - index EVIDENCE.idx je poškozený, tabulka zůstala beze změny: ") +
+                                            Cp(c.what)}));
+        }
+        EXPECT_EQ(messages, std::vector<std::string>(2, Cp("Indexový soubor ") + TargetWin("EVIDENCE.idx") +
+                                                            Cp(" je poškozený: ") + Cp(c.what) +
+                                                            Cp(".\nTabulka zůstala beze změny.")));
+        EXPECT_EQ(backups(), backupsBefore);
+    }
+}
+
+} // namespace
