@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class RadioGroup;
+class StatusPanel;
 
 class TMainKonvDlg : public QDialog, private MainKonvView, public MainKonvLogic {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     QLabel* lblData;  // the source folder of the old files
     RadioGroup* rgAkce;
     QPushButton* BtnAkce;
-    QLabel* StatePnl;
+    StatusPanel* StatePnl;
     QPushButton* btnCancel;
     QGroupBox* GroupBox1;
     QCheckBox* adrChB;
