@@ -9,6 +9,7 @@
 
 #include "app/MainKonvLogic.h"
 #include "app/MainKonvView.h"
+#include "app/StatusPanel.h"
 #include "convert/Tables.h"
 
 class QCheckBox;
@@ -18,7 +19,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class RadioGroup;
-class StatusPanel;
 
 class TMainKonvDlg : public QDialog, private MainKonvView, public MainKonvLogic {
     Q_OBJECT

@@ -75,7 +75,7 @@ std::vector<std::string> NearestTableNames(const std::string& name) {
     // A third of the name may be mistyped, two letters at the least.
     const std::size_t allowed = std::max<std::size_t>(2, name.size() / 3);
     std::vector<std::string> nearest;
-    std::size_t best = allowed + 1;
+    std::size_t best = allowed;
     for (const std::string& known : KnownNames()) {
         const std::size_t distance = EditDistance(name, known);
         if (distance > best) continue;
