@@ -100,7 +100,7 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam && lParam == 0) Shown();
             return FALSE;
         case WM_DRAWITEM:
-            if (wParam != IdStatePnl) return FALSE;
+            if (wParam != static_cast<WPARAM>(IdStatePnl)) return FALSE;
             DrawStatePnl(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_CTLCOLORSTATIC: {
