@@ -3,6 +3,8 @@
 // Qt's own texts in Czech, the program's icon.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -90,10 +92,23 @@ TEST_F(LooksTest, QtTextsInCzechWhenItsTranslationsAreInstalled) {
     EXPECT_FALSE(czech.contains(QStringLiteral("&Undo")));
 }
 
-TEST_F(LooksTest, WindowHasTheProgramIcon) {
+TEST_F(LooksTest, WindowAndDesktopEntryHaveTheProgramIcon) {
     const QIcon icon = Window().windowIcon();
     ASSERT_FALSE(icon.isNull());
     for (int size : {16, 32, 48, 256}) EXPECT_EQ(icon.pixmap(size, size).width(), size) << size;
+
+    // The desktop entry beside the built program starts it and shows the icon beside it.
+    const QDir program = QFileInfo(QString::fromUtf8(KONVERZE_DEFAULT_DIR)).dir();
+    QFile entry(program.filePath(QStringLiteral("konverze.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec, iconFile;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Exec="))) exec = line.mid(5).remove(QLatin1Char('"'));
+        if (line.startsWith(QStringLiteral("Icon="))) iconFile = line.mid(5);
+    }
+    EXPECT_EQ(exec, program.filePath(QStringLiteral("konverze")));
+    EXPECT_EQ(iconFile, program.filePath(QStringLiteral("konverze.png")));
+    EXPECT_EQ(QImage(iconFile).size(), QSize(256, 256));
 }
 
 } // namespace
