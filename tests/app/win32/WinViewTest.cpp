@@ -342,14 +342,15 @@ TEST_F(WinViewTest, WindowAndProgramFileHaveTheIcon) {
     EXPECT_NE(SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageW(window.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
 
-    const HMODULE program = LoadLibraryExW(platform::WideFromCp1250(KONVERZE_EXE).c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(program, nullptr);
-    EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
-    const HANDLE icon = LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
+    const HMODULE exe = LoadLibraryExW(platform::WideFromCp1250(KONVERZE_EXE).c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(exe, nullptr);
+    constexpr WORD GroupIcon = 14;  // RT_GROUP_ICON, which names a narrow type here
+    EXPECT_NE(FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(GroupIcon)), nullptr);
+    const HANDLE icon = LoadImageW(exe, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
     EXPECT_NE(icon, nullptr);
     if (icon) DestroyIcon(static_cast<HICON>(icon));
-    FreeLibrary(program);
+    FreeLibrary(exe);
 }
 
 } // namespace
