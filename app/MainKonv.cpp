@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include "app/MainKonvTexts.h"
 #include "app/RadioGroup.h"
 #include "app/ScreenText.h"
+#include "app/StatusPanel.h"
 #include "convert/Job.h"
 
 namespace {
@@ -68,6 +70,14 @@ auto& TableBoxOf(Window& window, convert::TableId table) {
     return window.uhrChb;
 }
 
+// The program's icon in every size it was rendered in (app/icon).
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon/konverze-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void SetPanelFont(QLabel* panel, int pointSize, const QColor& color) {
     QFont font = panel->font();
     font.setPointSize(pointSize);
@@ -84,6 +94,7 @@ TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), MainKonvLogic(sta
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(maintexts::Caption));
+    setWindowIcon(ProgramIcon());
     setFont(DesignFont());
     CreateControls();
     SetTabOrder();
@@ -126,9 +137,9 @@ void TMainKonvDlg::CreateControls() {
     BtnAkce->setFont(Bold(font));
     BtnAkce->setDefault(true);
 
-    StatePnl = new QLabel(QStringLiteral(" "), this);
+    StatePnl = new StatusPanel(this);
+    StatePnl->ShowLine(QStringLiteral(" "));
     Place(StatePnl, layout::StatePnl);
-    StatePnl->setTextFormat(Qt::PlainText);
     StatePnl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatePnl->setAlignment(Qt::AlignCenter);
     StatePnl->setFont(Bold(font, 10));
@@ -141,6 +152,7 @@ void TMainKonvDlg::CreateControls() {
     Place(StateProgress, layout::StateProgressIn(StatePnl->width(), StatePnl->height()));
     StateProgress->setTextVisible(false);
     StateProgress->setVisible(false);
+    StatePnl->SetFootBar(StateProgress);
 
     btnCancel = new QPushButton(QString::fromUtf8(maintexts::btnCancel), this);
     Place(btnCancel, layout::btnCancel);
@@ -263,7 +275,7 @@ std::vector<std::string> TMainKonvDlg::PayMethodItems() const {
     return items;
 }
 
-void TMainKonvDlg::ShowStatusLine(const std::string& line) { StatePnl->setText(ScreenText(line)); }
+void TMainKonvDlg::ShowStatusLine(const std::string& line) { StatePnl->ShowLine(ScreenText(line)); }
 
 void TMainKonvDlg::SetStatusLook(StatusLook look) {
     switch (look) {
@@ -277,10 +289,18 @@ void TMainKonvDlg::SetStatusLook(StatusLook look) {
 void TMainKonvDlg::ShowProgressBar(std::int32_t done, std::int32_t total) {
     StateProgress->setRange(0, std::max(total, 1));
     StateProgress->setValue(std::min(done, std::max(total, 1)));
-    StateProgress->setVisible(true);
+    if (!StateProgress->isVisible()) {
+        StateProgress->setVisible(true);
+        // The line moves up to make room for the bar.
+        StatePnl->update();
+    }
 }
 
-void TMainKonvDlg::HideProgressBar() { StateProgress->setVisible(false); }
+void TMainKonvDlg::HideProgressBar() {
+    if (!StateProgress->isVisible()) return;
+    StateProgress->setVisible(false);
+    StatePnl->update();
+}
 
 void TMainKonvDlg::EnableOptions(bool enabled) {
     for (QWidget* control : std::initializer_list<QWidget*>{GroupBox1, rgAkce, chbJustData, edData, BtnAkce, lblData})

@@ -9,6 +9,7 @@
 
 #include "app/MainKonvLogic.h"
 #include "app/MainKonvView.h"
+#include "app/StatusPanel.h"
 #include "convert/Tables.h"
 
 class QCheckBox;
@@ -30,7 +31,7 @@ public:
     QLabel* lblData;  // the source folder of the old files
     RadioGroup* rgAkce;
     QPushButton* BtnAkce;
-    QLabel* StatePnl;
+    StatusPanel* StatePnl;
     QPushButton* btnCancel;
     QGroupBox* GroupBox1;
     QCheckBox* adrChB;

@@ -3,10 +3,12 @@
 #include "app/MainKonv.h"
 #include "app/ModuleStartup.h"
 #include "app/QtUiHooks.h"
+#include "app/ToolkitTranslations.h"
 
 int main(int argc, char* argv[]) {
     ResetTableModuleSettings();
     QApplication application(argc, argv);
+    InstallToolkitTranslations(application);
     InstallQtUiHooks();
 
     TMainKonvDlg MainKonvDlg;

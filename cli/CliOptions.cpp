@@ -1,12 +1,21 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CliTexts.h"
+#include "cli/TableNames.h"
 #include "platform/Encoding.h"
 
 namespace cli {
 namespace {
 
 std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+// The names nearest to a mistyped one come first, then every name there is.
+std::string UnknownTableLine(const std::string& name) {
+    std::string line = Cp(texts::UnknownTable) + name;
+    const std::vector<std::string> nearest = NearestTableNames(name);
+    for (std::size_t i = 0; i < nearest.size(); ++i) line += (i == 0 ? Cp(texts::NearestTables) : ", ") + nearest[i];
+    return line + Cp(texts::KnownTables);
+}
 
 struct Parser {
     explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
@@ -41,13 +50,9 @@ struct Parser {
     }
 
     bool Table(const std::string& name) {
-        if (name == "all") {
-            for (const auto& step : convert::RunOrder()) options.tables.insert(step.id);
-            return true;
-        }
-        const convert::TableStep* step = convert::FindTable(name);
-        if (!step) return Fail(Cp(texts::UnknownTable) + name + Cp(texts::KnownTables));
-        options.tables.insert(step->id);
+        const auto tables = TablesNamed(name);
+        if (!tables) return Fail(UnknownTableLine(name));
+        options.tables.insert(tables->begin(), tables->end());
         return true;
     }
 

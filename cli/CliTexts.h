@@ -19,8 +19,16 @@ inline constexpr const char* Usage =
     "  --keep-deleted      importovat i vymazané záznamy (výchozí: vynechat)\n"
     "  --log SOUBOR        protokol běhu (výchozí: import.log vedle programu)\n"
     "  --help, --version\n"
-    "Tabulky (převádějí se vždy v tomto pořadí):\n"
-    "  adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady, nebo all\n"
+    "Tabulky (převádějí se vždy v tomto pořadí), krátkým nebo vlastním jménem, velkými\n"
+    "i malými písmeny:\n"
+    "  adresy          ADRESY        adresář firem\n"
+    "  uzivatele       UZIVATEL      uživatelé\n"
+    "  doklady         EVIDENCE      vystavené doklady\n"
+    "  doklady-archiv  EVIDENCE_ARC  archiv dokladů\n"
+    "  pohyby          POHYBY        historie pohybů\n"
+    "  pohyby-archiv   POHYBY_ARC    archiv pohybů\n"
+    "  uhrady          UHRADY        úhrady dokladů\n"
+    "  all             všechny\n"
     "Složky lze psát ve tvaru systému (/srv/ucto/data) i Windows (Z:\\srv\\ucto\\data).\n"
     "\n"
     "Příklad:\n"
@@ -33,8 +41,10 @@ inline constexpr const char* SeeHelp = " (nápověda: konverze-cli --help)";
 inline constexpr const char* UnknownOption = "neznámá volba ";
 inline constexpr const char* NeedsValue = " potřebuje hodnotu";
 inline constexpr const char* UnknownTable = "neznámá tabulka ";
+inline constexpr const char* NearestTables = "; nejbližší známá jména: ";
 inline constexpr const char* KnownTables =
-    "; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady nebo all";
+    "; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady, vlastní jména tabulek "
+    "ADRESY UZIVATEL EVIDENCE EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (velkými i malými písmeny) nebo all";
 inline constexpr const char* NoTables =
     "chybí tabulky: vyjmenujte je (adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady) nebo "
     "zadejte all";

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -90,16 +91,29 @@ bool StartProgram(const std::string& commandLine) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // The intermediate child starts the program in a session of its own and ends at
-    // once, so the program is nobody's child here and never left as a zombie. Its
-    // exit code tells whether the program could be started.
+    // The intermediate child starts the program in a session of its own and waits
+    // a few seconds for it: an opener such as xdg-open ends once it has handed the
+    // file to a viewer, and its exit status says whether it could. A program still
+    // running then counts as started. The intermediate child ends either way, so
+    // the program is nobody's child here and never left as a zombie; its exit code
+    // tells the outcome.
     pid_t middle = fork();
     if (middle < 0) return false;
     if (middle == 0) {
         setsid();
         pid_t pid;
-        int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        _exit(rc == 0 ? 0 : 1);
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) _exit(1);
+        // Only calls that are safe after fork in a program with threads: waitpid, nanosleep, _exit.
+        constexpr int PollMs = 10;
+        const timespec poll{0, PollMs * 1000000L};
+        for (int waited = 0; waited < StartWaitMs; waited += PollMs) {
+            int status = 0;
+            const pid_t ended = waitpid(pid, &status, WNOHANG);
+            if (ended == pid) _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+            if (ended < 0 && errno != EINTR) _exit(1);
+            nanosleep(&poll, nullptr);
+        }
+        _exit(0);
     }
     int status = 0;
     pid_t waited;

@@ -4,10 +4,15 @@
 
 namespace platform {
 
-// Starts a program by a Windows command line without waiting and without a shell.
-// On POSIX the program name NotePad.exe (any letter case) is served by the
-// desktop's text viewer (xdg-open) with the rest of the line as one path argument.
+// Starts a program by a Windows command line without a shell; false when it
+// cannot be started. On POSIX the program name NotePad.exe (any letter case) is
+// served by the desktop's text viewer (xdg-open) with the rest of the line as one
+// path argument; there a program is given StartWaitMs to end, since an opener
+// ends as soon as a viewer has the file: one that ends in that time with a
+// failure (xdg-open without a viewer) was not started either. One still running
+// then is left to run.
 bool StartProgram(const std::string& commandLine);
+inline constexpr int StartWaitMs = 5000;
 
 // What StartProgram runs on POSIX for a command line: the program, then its
 // arguments, in host form. The line splits at the first blank (a program name in

@@ -8,7 +8,28 @@ namespace gendata {
 const char* const GenUsage =
     "usage: konverze_gendata <folder> [--scale N] [--seed S] [--agenda]\n"
     "                        [--nadresy N] [--users N] [--fuhrady N] [--headers N]\n"
-    "                        [--headers-arc N] [--history N] [--history-arc N]\n";
+    "                        [--headers-arc N] [--history N] [--history-arc N]\n"
+    "       konverze_gendata --help\n";
+
+const char* const GenHelp =
+    "\n"
+    "Writes the old data files of a sample agenda into <folder> (created if need be):\n"
+    "NADRESY.DTA, USERS.DTA, FUHRADY.DTA, HEADERS.DTA, HEADERS.arc, HISTORY.DTA and\n"
+    "HISTORY.arc, in Windows-1250, the same bytes for the same options.\n"
+    "\n"
+    "  --scale N        multiplies the demo's record counts (default 1: 40 addresses,\n"
+    "                   8 users, 60 payments, 50 documents, 30 archived documents,\n"
+    "                   80 movements, 40 archived movements)\n"
+    "  --seed S         another agenda of the same size (default 1)\n"
+    "  --agenda         also writes the .idx files the agenda's tables keep\n"
+    "  --nadresy N      addresses          --users N        users\n"
+    "  --fuhrady N      payments           --headers N      documents\n"
+    "  --headers-arc N  archived documents --history N      movements\n"
+    "  --history-arc N  archived movements\n"
+    "                   a count given for one file replaces the scaled one\n"
+    "\n"
+    "A large agenda, to watch the progress bar and try stopping a run:\n"
+    "  konverze_gendata build/konverze/DATA --agenda --history 1000000\n";
 
 namespace {
 
@@ -40,6 +61,10 @@ std::optional<GenOptions> ParseGenOptions(const std::vector<std::string>& args, 
         const std::string& a = args[i];
         if (a == "--agenda") {
             o.agenda = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
             continue;
         }
         if (a.rfind("--", 0) != 0) {
@@ -79,6 +104,7 @@ std::optional<GenOptions> ParseGenOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    if (o.help) return o;
     if (o.folder.empty()) {
         error = "no folder given";
         return std::nullopt;

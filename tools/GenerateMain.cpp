@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::cerr << "konverze_gendata: " << error << "\n" << gendata::GenUsage;
         return 2;
     }
+    if (options->help) {
+        std::cout << gendata::GenUsage << gendata::GenHelp;
+        return 0;
+    }
     const std::filesystem::path folder(options->folder);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

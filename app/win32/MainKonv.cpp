@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/MainKonvTexts.h"
+#include "app/StatusLineFit.h"
 #include "app/win32/DialogTemplate.h"
 #include "app/win32/WinControls.h"
 #include "app/win32/WinText.h"
@@ -19,6 +20,7 @@ enum ControlId : int {
     IdBtnCancel = IDCANCEL,
     IdLblData = 100,
     IdEdData,
+    IdStatePnl,
     IdFirstRadio,
 };
 
@@ -27,6 +29,10 @@ constexpr COLORREF Navy = RGB(0, 0, 128);
 constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr int DropDownHeight = 160;  // a drop-down list's height includes its open list
+// The program's icon among its resources (konverze.rc.in).
+constexpr int ProgramIconId = 1;
+// StatePnl's line keeps a pixel from the panel's sides and from the bar's top.
+constexpr int PanelClearance = 1;
 
 constexpr DWORD WindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
@@ -75,6 +81,7 @@ INT_PTR CALLBACK TMainKonvDlg::DialogProc(HWND hwnd, UINT message, WPARAM wParam
         self->hwnd_ = hwnd;
         OpenWindows().insert(hwnd);
         self->CreateControls();
+        self->SetIcons();
         self->PlaceWindow();
         // The first control of the focus order takes the focus.
         return TRUE;
@@ -92,11 +99,15 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             // Shown by the program; restoring from the task bar is no new show.
             if (wParam && lParam == 0) Shown();
             return FALSE;
+        case WM_DRAWITEM:
+            if (wParam != static_cast<WPARAM>(IdStatePnl)) return FALSE;
+            DrawStatePnl(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CTLCOLORSTATIC: {
             const auto control = reinterpret_cast<HWND>(lParam);
             const auto dc = reinterpret_cast<HDC>(wParam);
-            if (control != lblData && control != StatePnl) return FALSE;
-            SetTextColor(dc, control == lblData ? Maroon : StatePnlColor());
+            if (control != lblData) return FALSE;
+            SetTextColor(dc, Maroon);
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
         }
@@ -160,8 +171,9 @@ void TMainKonvDlg::CreateControls() {
     Label1 = AddControl(L"STATIC", CaptionText(maintexts::Label1), visible | SS_LEFT | SS_NOPREFIX, layout::Label1,
                         font_);
     lblData = AddControl(L"STATIC", L"", visible | SS_RIGHT | SS_NOPREFIX | SS_NOTIFY, layout::lblData, font_, IdLblData);
-    StatePnl = AddControl(L"STATIC", L" ", visible | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | WS_CLIPCHILDREN,
-                          layout::StatePnl, panelFont_);
+    // Drawn by the window: a long line is shortened, and the line makes room for the bar.
+    StatePnl = AddControl(L"STATIC", L" ", visible | SS_OWNERDRAW | SS_NOTIFY | WS_CLIPCHILDREN, layout::StatePnl,
+                          panelFont_, IdStatePnl);
     // A lowered inner bevel.
     SetWindowLongPtrW(StatePnl, GWL_EXSTYLE, GetWindowLongPtrW(StatePnl, GWL_EXSTYLE) | WS_EX_STATICEDGE);
     SetWindowPos(StatePnl, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -221,6 +233,20 @@ void TMainKonvDlg::CreateControls() {
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
     AddTool(tooltip_, hwnd_, lblData, L"");
     AddTool(tooltip_, hwnd_, edZpUhr, CaptionText(edZpUhrHint));
+    AddTool(tooltip_, hwnd_, StatePnl, L"");
+}
+
+void TMainKonvDlg::SetIcons() {
+    const struct {
+        WPARAM which;
+        int width, height;
+    } icons[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto& icon : icons) {
+        // Shared: the system keeps it for as long as the program runs.
+        const HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId), IMAGE_ICON,
+                                        GetSystemMetrics(icon.width), GetSystemMetrics(icon.height), LR_SHARED);
+        if (image) SendMessageW(hwnd_, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(image));
+    }
 }
 
 void TMainKonvDlg::PlaceWindow() {
@@ -264,6 +290,57 @@ COLORREF TMainKonvDlg::StatePnlColor() const {
         case StatusLook::Resting: break;
     }
     return Black;
+}
+
+std::wstring TMainKonvDlg::ShownStatusLine() const {
+    RECT area{};
+    GetClientRect(StatePnl, &area);
+    const int width = area.right - area.left - 2 * PanelClearance;
+    const std::wstring line = StatePnlText();
+    const std::u16string fitted = FittedStatusLine(
+        std::u16string(line.begin(), line.end()), u"...", [this, width](const std::u16string& candidate) {
+            return TextWidth(StatePnl, std::wstring(candidate.begin(), candidate.end())) <= width;
+        });
+    return std::wstring(fitted.begin(), fitted.end());
+}
+
+std::wstring TMainKonvDlg::StatePnlText() const {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(StatePnl)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(StatePnl, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TMainKonvDlg::UpdateStatePnl() {
+    const std::wstring line = StatePnlText();
+    statePnlTooltip_ = ShownStatusLine() == line ? std::wstring() : line;
+    SetToolText(tooltip_, hwnd_, StatePnl, statePnlTooltip_);
+    InvalidateRect(StatePnl, nullptr, TRUE);
+}
+
+void TMainKonvDlg::DrawStatePnl(const DRAWITEMSTRUCT& item) const {
+    const HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(StatePnl, WM_GETFONT, 0, 0)));
+    SetTextColor(dc, StatePnlColor());
+    SetBkMode(dc, TRANSPARENT);
+    const std::wstring shown = ShownStatusLine();
+    if (IsWindowVisible(StateProgress)) {
+        // The lowest the line's ink may reach lies a pixel clear of the bar.
+        RECT bar{};
+        GetWindowRect(StateProgress, &bar);
+        MapWindowPoints(nullptr, StatePnl, reinterpret_cast<POINT*>(&bar), 2);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const UINT align = SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+        TextOutW(dc, (area.left + area.right) / 2, bar.top - PanelClearance - metrics.tmDescent, shown.c_str(),
+                 static_cast<int>(shown.size()));
+        SetTextAlign(dc, align);
+    } else {
+        DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, previous);
 }
 
 // --- the view the logic sees
@@ -317,24 +394,34 @@ std::vector<std::string> TMainKonvDlg::PayMethodItems() const {
     return items;
 }
 
-void TMainKonvDlg::ShowStatusLine(const std::string& line) { SetWindowTextW(StatePnl, ScreenText(line).c_str()); }
+void TMainKonvDlg::ShowStatusLine(const std::string& line) {
+    SetWindowTextW(StatePnl, ScreenText(line).c_str());
+    UpdateStatePnl();
+}
 
 void TMainKonvDlg::SetStatusLook(StatusLook look) {
     look_ = look;
     // While a line is read: bold 8 pt.
     HFONT font = look == StatusLook::Reporting ? boldFont_ : panelFont_;
     SendMessageW(StatePnl, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    InvalidateRect(StatePnl, nullptr, TRUE);
+    UpdateStatePnl();
 }
 
 void TMainKonvDlg::ShowProgressBar(std::int32_t done, std::int32_t total) {
     const std::int32_t range = std::max(total, 1);
     SendMessageW(StateProgress, PBM_SETRANGE32, 0, range);
     SendMessageW(StateProgress, PBM_SETPOS, static_cast<WPARAM>(std::clamp(done, 0, range)), 0);
+    if (IsWindowVisible(StateProgress)) return;
     ShowWindow(StateProgress, SW_SHOWNA);
+    // The line moves up to make room for the bar.
+    InvalidateRect(StatePnl, nullptr, TRUE);
 }
 
-void TMainKonvDlg::HideProgressBar() { ShowWindow(StateProgress, SW_HIDE); }
+void TMainKonvDlg::HideProgressBar() {
+    if (!IsWindowVisible(StateProgress)) return;
+    ShowWindow(StateProgress, SW_HIDE);
+    InvalidateRect(StatePnl, nullptr, TRUE);
+}
 
 void TMainKonvDlg::EnableOptions(bool enabled) {
     std::vector<HWND> options{GroupBox1, rgAkce, chbJustData, edData, BtnAkce, lblData};

@@ -62,6 +62,10 @@ public:
     COLORREF StatePnlColor() const;
     // lblData's whole folder and hint, as its tooltip shows them.
     std::wstring lblDataTooltip() const { return lblDataTooltip_; }
+    // StatePnl's line as the panel draws it (shortened when it is too long), and
+    // its tooltip: the whole line when it is shortened, else nothing.
+    std::wstring ShownStatusLine() const;
+    std::wstring StatePnlTooltip() const { return statePnlTooltip_; }
 
     // Passes a message to the open main windows' keyboard handling (Tab, Enter,
     // Esc, arrows); true when one of them took it.
@@ -75,9 +79,15 @@ private:
     void CreateControls();
     HWND AddControl(const wchar_t* windowClass, const std::wstring& text, DWORD style, const layout::Rect& rect,
                     HFONT font, int id = 0);
+    // The program's icon from its resources, in the title bar and the task bar.
+    void SetIcons();
     void PlaceWindow();
     void OnCommand(int id, int code, HWND control);
     HWND& TableBoxSlot(convert::TableId table);
+    std::wstring StatePnlText() const;
+    // After a new line or font: the tooltip, and the panel drawn again.
+    void UpdateStatePnl();
+    void DrawStatePnl(const DRAWITEMSTRUCT& item) const;
     int Scaled(int pixels) const;
 
     // MainKonvView
@@ -104,5 +114,6 @@ private:
     HFONT panelFont_ = nullptr;  // StatePnl at rest: bold 10 pt
     StatusLook look_ = StatusLook::Resting;
     std::wstring lblDataTooltip_;
+    std::wstring statePnlTooltip_;
     HWND focusBeforeRun_ = nullptr;  // given back when the options take input again
 };

@@ -17,8 +17,43 @@ HWND Owner() {
     return active ? active : TMainKonvDlg::OpenWindow();
 }
 
+// MessageBoxW puts its box in the middle of the screen; it belongs in the middle
+// of the main window, kept on the screen: moved as it is first activated.
+thread_local HHOOK boxHook = nullptr;
+thread_local HWND boxCentre = nullptr;
+
+LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code != HCBT_ACTIVATE) return CallNextHookEx(boxHook, code, wParam, lParam);
+    UnhookWindowsHookEx(boxHook);
+    boxHook = nullptr;
+    const auto box = reinterpret_cast<HWND>(wParam);
+    RECT boxRect{}, around{};
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(boxCentre, &around);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(boxCentre, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int width = boxRect.right - boxRect.left;
+    const int height = boxRect.bottom - boxRect.top;
+    const auto within = [](int value, int low, int high) { return value > high ? high : value < low ? low : value; };
+    const int left = within((around.left + around.right - width) / 2, work.left, work.right - width);
+    const int top = within((around.top + around.bottom - height) / 2, work.top, work.bottom - height);
+    SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
 int Box(const std::string& text, const std::wstring& caption, UINT type) {
-    return MessageBoxW(Owner(), ScreenText(text).c_str(), caption.c_str(), type | MB_SETFOREGROUND);
+    boxCentre = TMainKonvDlg::OpenWindow();
+    if (boxCentre && IsWindowVisible(boxCentre) && !IsIconic(boxCentre))
+        boxHook = SetWindowsHookExW(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+    const int answer = MessageBoxW(Owner(), ScreenText(text).c_str(), caption.c_str(), type | MB_SETFOREGROUND);
+    // The box may have been refused before it showed.
+    if (boxHook) {
+        UnhookWindowsHookEx(boxHook);
+        boxHook = nullptr;
+    }
+    return answer;
 }
 
 } // namespace

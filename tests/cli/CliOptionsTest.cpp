@@ -32,6 +32,56 @@ TEST(CliOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.tables, (std::set<TableId>{TableId::Uhrady, TableId::Adresy}));
 }
 
+TEST(CliOptionsTest, TablesGoByShortAndOwnNamesInAnyLetterCase) {
+    const struct {
+        std::vector<const char*> names;
+        TableId table;
+    } cases[] = {
+        {{"adresy", "ADRESY", "Adresy", "aDrEsY"}, TableId::Adresy},
+        {{"uzivatele", "UZIVATELE", "UZIVATEL", "uzivatel"}, TableId::Uzivatele},
+        {{"doklady", "Doklady", "EVIDENCE", "evidence"}, TableId::Doklady},
+        {{"doklady-archiv", "DOKLADY-ARCHIV", "EVIDENCE_ARC", "Evidence_Arc"}, TableId::DokladyArchiv},
+        {{"pohyby", "POHYBY", "Pohyby"}, TableId::Pohyby},
+        {{"pohyby-archiv", "Pohyby-Archiv", "POHYBY_ARC", "pohyby_arc"}, TableId::PohybyArchiv},
+        {{"uhrady", "UHRADY", "Uhrady"}, TableId::Uhrady},
+    };
+    for (const auto& c : cases)
+        for (const char* name : c.names) {
+            const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", "--overwrite", name}));
+            EXPECT_EQ(parsed.error, "") << name;
+            EXPECT_EQ(parsed.options.tables, std::set<TableId>{c.table}) << name;
+        }
+    for (const char* all : {"all", "ALL", "All"})
+        EXPECT_EQ(cli::ParseCommandLine(Args({"--agenda", "1", "--overwrite", all})).options.tables.size(),
+                  convert::TableCount)
+            << all;
+}
+
+TEST(CliOptionsTest, UnknownTableNameGetsTheNearestNames) {
+    const struct {
+        const char* name;
+        const char* nearest;  // empty: no name is near
+    } cases[] = {
+        {"adresa", "; nejbližší známá jména: adresy"},
+        {"POHYB", "; nejbližší známá jména: pohyby"},
+        {"pohyby_archiv", "; nejbližší známá jména: pohyby-archiv"},
+        {"EVIDENCE-ARC", "; nejbližší známá jména: EVIDENCE_ARC"},
+        {"uzivatelé", "; nejbližší známá jména: uzivatele, UZIVATEL"},
+        {"doklad", "; nejbližší známá jména: doklady"},
+        {"pohyby-arc", "; nejbližší známá jména: POHYBY_ARC"},
+        {"nic", ""},
+        {"faktury", ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", "--overwrite", c.name}));
+        EXPECT_EQ(platform::Utf8FromCp1250(parsed.error), std::string("neznámá tabulka ") + c.name + c.nearest +
+                                                             "; možné jsou adresy uzivatele doklady doklady-archiv "
+                                                             "pohyby pohyby-archiv uhrady, vlastní jména tabulek "
+                                                             "ADRESY UZIVATEL EVIDENCE EVIDENCE_ARC POHYBY POHYBY_ARC "
+                                                             "UHRADY (velkými i malými písmeny) nebo all");
+    }
+}
+
 TEST(CliOptionsTest, AllNamesEveryTable) {
     const auto parsed = cli::ParseCommandLine(Args({"--agenda", "2", "--overwrite", "pohyby", "all"}));
     ASSERT_EQ(parsed.error, "");
@@ -53,8 +103,8 @@ TEST(CliOptionsTest, WrongUsageSaysWhatIsWrong) {
     } cases[] = {
         {{"--agenda", "1", "--overwrite", "--bogus", "all"}, "neznámá volba --bogus"},
         {{"--agenda", "1", "--overwrite", "adresa"},
-         "neznámá tabulka adresa; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady "
-         "nebo all"},
+         "neznámá tabulka adresa; nejbližší známá jména: adresy; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady, vlastní jména tabulek "
+         "ADRESY UZIVATEL EVIDENCE EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (velkými i malými písmeny) nebo all"},
         {{"--agenda", "1", "--overwrite", "--append", "all"}, "--overwrite a --append se vylučují; zvolte jedno z nich"},
         {{"--agenda", "1", "all"}, "zvolte způsob převodu: --overwrite nebo --append"},
         {{"--overwrite", "all"}, "chybí agenda: zadejte --agenda N nebo --target SLOŽKA"},
@@ -76,8 +126,8 @@ TEST(CliOptionsTest, WrongUsageSaysWhatIsWrong) {
 TEST(CliOptionsTest, TablesAfterDoubleDashMayLookLikeOptions) {
     const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", "--overwrite", "--", "--append"}));
     EXPECT_EQ(platform::Utf8FromCp1250(parsed.error),
-              "neznámá tabulka --append; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv "
-              "uhrady nebo all");
+              "neznámá tabulka --append; možné jsou adresy uzivatele doklady doklady-archiv pohyby pohyby-archiv uhrady, vlastní jména tabulek "
+              "ADRESY UZIVATEL EVIDENCE EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (velkými i malými písmeny) nebo all");
 }
 
 } // namespace

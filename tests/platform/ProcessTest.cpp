@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/Encoding.h"
@@ -32,6 +35,56 @@ TEST(Process, CommandLineToProgramAndArguments) {
     // The log path is Windows-1250 inside and UTF-8 on the host.
     EXPECT_EQ(ProgramArguments(Cp1250FromUtf8("NotePad.exe Z:\\KonvNoSuch\\účto.log")),
               (Args{"xdg-open", "/KonvNoSuch/účto.log"}));
+}
+
+#ifndef _WIN32
+// An opener in place of xdg-open, found first on PATH while the test runs: it
+// notes the file it was given and ends as the script says.
+class FakeOpener {
+public:
+    FakeOpener(const TempFolder& dir, const std::string& script) : oldPath_(std::getenv("PATH")) {
+        const std::string opener = dir.Host("bin/xdg-open").string();
+        std::filesystem::create_directories(dir.Host("bin"));
+        std::FILE* file = std::fopen(opener.c_str(), "w");
+        std::fprintf(file, "#!/bin/sh\necho \"$1\" > '%s'\n%s\n", dir.Host("opened").string().c_str(), script.c_str());
+        std::fclose(file);
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        setenv("PATH", (dir.Host("bin").string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", oldPath_.c_str(), 1); }
+
+private:
+    std::string oldPath_;
+};
+#endif
+
+TEST(Process, LogViewerThatFailsIsNotStarted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows starts Notepad itself; CreateProcessW says whether it could";
+#else
+    const struct {
+        const char* script;
+        bool started;
+    } cases[] = {
+        {"exit 0", true},
+        // As xdg-open ends on a machine without a desktop viewer.
+        {"echo 'x-terminal-emulator: not found' >&2; exit 3", false},
+        {"kill -9 $$", false},
+        // A viewer that keeps the opener waiting has the file.
+        {"sleep 7", true},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        FakeOpener opener(dir, c.script);
+        EXPECT_EQ(StartProgram("NotePad.exe " + dir.Win("import.log")), c.started) << c.script;
+        std::ifstream opened(dir.Host("opened"));
+        std::string path;
+        std::getline(opened, path);
+        EXPECT_EQ(path, dir.Host("import.log").string()) << c.script;
+    }
+    // Any other program that ends at once with a failure was not started either.
+    EXPECT_FALSE(StartProgram("false"));
+#endif
 }
 
 TEST(Process, StartsWithoutWaitingAndReportsWhatCannotStart) {

@@ -272,4 +272,19 @@ TEST(GeneratorCommand, WritesTheFolderAndReportsWrongArguments) {
     EXPECT_FALSE(std::filesystem::exists(folder.Host("OTHER")));
 }
 
+TEST(GeneratorCommand, HelpListsTheOptionsAndWritesNothing) {
+    for (const char* help : {"--help", "-h"}) {
+        CommandResult shown = RunCommand({KONVERZE_GENDATA, help});
+        EXPECT_EQ(shown.exitCode, 0) << shown.output;
+        for (const char* option : {"--scale", "--seed", "--agenda", "--nadresy", "--users", "--fuhrady", "--headers",
+                                   "--headers-arc", "--history", "--history-arc"})
+            EXPECT_NE(shown.output.find(option), std::string::npos) << help << " " << option;
+    }
+    // Asked for beside a folder, help still writes nothing there.
+    TempFolder folder;
+    CommandResult shown = RunCommand({KONVERZE_GENDATA, testutil::Utf8(folder.Host("DATA")), "--help"});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("DATA")));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "DialogDriver.h"
 #include "app/win32/InputDialog.h"
+#include "app/win32/MainKonv.h"
 #include "app/win32/WinUiHooks.h"
 #include "platform/Encoding.h"
 #include "platform/Ui.h"
@@ -85,6 +86,35 @@ TEST_F(WinHooksTest, BoxesShowTheirTextAndTheQuestionGivesItsAnswer) {
         EXPECT_EQ(platform::Ui().confirm(Cp("Přerušit převod?")), expected);
         EXPECT_TRUE(driver.Acted());
         EXPECT_EQ(text, Wide("Přerušit převod?"));
+    }
+}
+
+TEST_F(WinHooksTest, BoxesStandInTheMiddleOfTheMainWindow) {
+    TMainKonvDlg window;
+    window.Show();
+    RECT main{};
+    GetWindowRect(window.Handle(), &main);
+    const auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    for (const bool question : {false, true}) {
+        RECT box{};
+        bool questionIcon = false;
+        DialogDriver driver(L"Konverze dat", [&](HWND dialog) {
+            GetWindowRect(dialog, &box);
+            // The box's icon: a static control that shows one.
+            for (HWND child = nullptr; (child = FindWindowExW(dialog, child, L"Static", nullptr)) != nullptr;)
+                if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+                    SendMessageW(child, STM_GETICON, 0, 0) != 0)
+                    questionIcon = true;
+            SendMessageW(dialog, WM_COMMAND, question ? IDNO : IDOK, 0);
+        });
+        if (question)
+            platform::Ui().confirm(Cp("Přerušit převod?"));
+        else
+            platform::Ui().messageBox(Cp("Musíte vybrat způsob převodu"));
+        ASSERT_TRUE(driver.Acted());
+        EXPECT_NEAR(middle(box).x, middle(main).x, 1) << question;
+        EXPECT_NEAR(middle(box).y, middle(main).y, 1) << question;
+        EXPECT_EQ(questionIcon, question);
     }
 }
 

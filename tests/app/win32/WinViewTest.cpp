@@ -16,6 +16,7 @@
 #include "platform/Path.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/common/LogLines.h"
+#include "tests/common/LongStatusLines.h"
 #include "tests/common/UiRecorder.h"
 #include "tests/platform/TempFolder.h"
 
@@ -310,6 +311,46 @@ TEST_F(WinViewTest, ProgressAndDisabledOptionsDuringATable) {
     EXPECT_FALSE(IsWindowVisible(window.StateProgress));
     EXPECT_TRUE(IsWindowEnabled(window.BtnAkce));
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
+}
+
+std::wstring Wide(const char* utf8) { return platform::WideFromCp1250(Cp(utf8)); }
+
+TEST_F(WinViewTest, LongLastLineKeepsItsHeadAndEndWithTheWholeInTheTooltip) {
+    auto& window = Window();
+    RECT panel{};
+    GetClientRect(window.StatePnl, &panel);
+    for (const auto& c : LongStatusLines) {
+        window.ShowState(-1, Cp(c.line));
+        window.ShowRunEnd(false);
+        const std::wstring line = Wide(c.line);
+        const std::wstring shown = window.ShownStatusLine();
+        ASSERT_NE(shown, line) << c.line;
+        EXPECT_LE(TextWidth(window.StatePnl, shown), panel.right - panel.left) << c.line;
+        EXPECT_EQ(shown.rfind(Wide(c.head), 0), 0u) << c.line;
+        const std::wstring end = Wide(c.end);
+        EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << c.line;
+        EXPECT_EQ(window.StatePnlTooltip(), line);
+    }
+    // A line that fits is shown whole, without a tooltip.
+    window.ShowState(-1, Cp("Import ukončen 16:17:36"));
+    EXPECT_EQ(window.ShownStatusLine(), Wide("Import ukončen 16:17:36"));
+    EXPECT_EQ(window.StatePnlTooltip(), L"");
+}
+
+TEST_F(WinViewTest, WindowAndProgramFileHaveTheIcon) {
+    auto& window = Window();
+    EXPECT_NE(SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(window.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+
+    const HMODULE exe = LoadLibraryExW(platform::WideFromCp1250(KONVERZE_EXE).c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(exe, nullptr);
+    constexpr WORD GroupIcon = 14;  // RT_GROUP_ICON, which names a narrow type here
+    EXPECT_NE(FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(GroupIcon)), nullptr);
+    const HANDLE icon = LoadImageW(exe, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
+    EXPECT_NE(icon, nullptr);
+    if (icon) DestroyIcon(static_cast<HICON>(icon));
+    FreeLibrary(exe);
 }
 
 } // namespace
