@@ -8,7 +8,7 @@ class QCoreApplication;
 class QTranslator;
 
 // Installs Qt's Czech translation from the folder when it is there (Debian's
-// qttranslations6-l10n); without it Qt's texts stay as they are and the program
+// qt6-translations-l10n); without it Qt's texts stay as they are and the program
 // starts all the same. The translator belongs to the application; nullptr when
 // none was found.
 QTranslator* InstallToolkitTranslations(QCoreApplication& application,

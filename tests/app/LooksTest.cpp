@@ -83,7 +83,7 @@ TEST_F(LooksTest, QtTextsInCzechWhenItsTranslationsAreInstalled) {
     ASSERT_TRUE(menuTexts().contains(QStringLiteral("&Undo")));
 
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!QDir(folder).exists(QStringLiteral("qtbase_cs.qm"))) GTEST_SKIP() << "qttranslations6-l10n is not installed";
+    if (!QDir(folder).exists(QStringLiteral("qtbase_cs.qm"))) GTEST_SKIP() << "qt6-translations-l10n is not installed";
     std::unique_ptr<QTranslator> translator(InstallToolkitTranslations(*QCoreApplication::instance()));
     ASSERT_NE(translator, nullptr);
     const QStringList czech = menuTexts();
