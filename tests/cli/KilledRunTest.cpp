@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +230,87 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
         // Cut while the journal was there, the table was put back; after it went, not.
         EXPECT_GT(putBackCount, 0);
         EXPECT_LT(putBackCount, static_cast<int>(flushes.size()));
+    }
+}
+
+// What a power cut would leave depends on what reached the disk: the order of a
+// run's changes and flushes. Every change the table relies on is flushed before
+// what relies on it: the saved copies before the journal names them, the journal
+// (and its folder) before the table's first change, the table's files and folder
+// before the journal goes.
+TEST_F(KilledRunTest, EachChangeIsFlushedBeforeWhatReliesOnIt) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    for (const std::string way : {"overwrite", "append"}) {
+        SCOPED_TRACE(way);
+        struct Step {
+            std::string point, path;
+        };
+        std::vector<Step> steps;
+        ChildProcess run(ChildArgs(way, {"--list", "all"}));
+        for (std::string line; run.ReadLine(line);) {
+            if (line.rfind("point ", 0) != 0) continue;
+            const std::size_t blank = line.find(' ', 6);
+            steps.push_back({line.substr(6, blank - 6), line.substr(blank + 1)});
+        }
+        ASSERT_EQ(run.Wait(), 0);
+
+        const std::regex table(R"(\\DATA\\EVIDENCE\.[^\\]*$)", std::regex::icase);
+        const std::regex copy(R"(\\ZALOHA\\[^\\]+\\EVIDENCE\.(DBF|DBT|idx)$)", std::regex::icase);
+        const std::regex journal(R"(\\ZALOHA\\[^\\]+\\EVIDENCE\.jnl$)", std::regex::icase);
+        const std::regex backupFolder(R"(\\ZALOHA\\[^\\]+\\$)", std::regex::icase);
+        const std::regex dataFolder(R"(\\DATA\\$)", std::regex::icase);
+        auto find = [&](std::size_t from, std::size_t to, const char* point, const std::regex& path) {
+            for (std::size_t i = from; i < to && i < steps.size(); ++i)
+                if (steps[i].point == point && std::regex_search(steps[i].path, path)) return i;
+            return std::string::npos;
+        };
+        // A flush of exactly this path between the two places.
+        auto flushedBetween = [&](std::size_t from, std::size_t to, const std::string& path) {
+            for (std::size_t i = from; i < to && i < steps.size(); ++i)
+                if (steps[i].point == "flush" && steps[i].path == path) return true;
+            return false;
+        };
+        auto lastChange = [&](std::size_t before, const std::string& path) {
+            std::size_t last = 0;
+            for (std::size_t i = 0; i < before; ++i)
+                if (steps[i].point != "flush" && steps[i].path == path) last = i;
+            return last;
+        };
+
+        std::size_t firstTableChange = steps.size();
+        for (std::size_t i = 0; i < steps.size() && firstTableChange == steps.size(); ++i)
+            if (steps[i].point != "flush" && std::regex_search(steps[i].path, table)) firstTableChange = i;
+        const std::size_t journalPlaced = find(0, steps.size(), "rename", journal);
+        const std::size_t journalGone = find(0, steps.size(), "delete", journal);
+        ASSERT_NE(journalPlaced, std::string::npos);
+        ASSERT_NE(journalGone, std::string::npos);
+        ASSERT_LT(journalPlaced, firstTableChange);
+        ASSERT_LT(firstTableChange, journalGone);
+
+        // Each saved copy, whole on the disk before it gets its name; the journal too,
+        // and its folder before the table changes.
+        int copies = 0;
+        for (std::size_t i = 0; i < journalPlaced; ++i) {
+            if (steps[i].point != "rename" || !std::regex_search(steps[i].path, copy)) continue;
+            const std::string part = steps[i].path + ".part";
+            EXPECT_TRUE(flushedBetween(lastChange(i, part), i, part)) << part;
+            ++copies;
+        }
+        EXPECT_EQ(copies, 3);
+        const std::string journalPath = steps[journalPlaced].path;
+        EXPECT_TRUE(flushedBetween(lastChange(journalPlaced, journalPath + ".part"), journalPlaced,
+                                   journalPath + ".part"));
+        EXPECT_NE(find(journalPlaced, firstTableChange, "flush", backupFolder), std::string::npos);
+
+        // Every file of the table on the disk, and its folder, before the journal goes.
+        for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+            const std::string file = folder.Win("DATA\\EVIDENCE") + extension;
+            EXPECT_TRUE(flushedBetween(lastChange(journalGone, file), journalGone, file)) << file;
+        }
+        EXPECT_NE(find(lastChange(journalGone, folder.Win("DATA\\EVIDENCE.DBF")), journalGone, "flush", dataFolder),
+                  std::string::npos);
+        EXPECT_NE(find(journalGone, steps.size(), "flush", backupFolder), std::string::npos);
     }
 }
 

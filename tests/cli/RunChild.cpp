@@ -9,6 +9,7 @@
 //                              Windows path matches the pattern (ECMAScript,
 //                              letter case aside): prints "stopped POINT PATH"
 //     --list POINT             prints "point POINT PATH" for every point of that kind
+//                              ("all": of every kind)
 //     --fail-writes END N      writes to files ending so fail after N of them passed
 //
 // Folders in host form. Exit 0 when every table was converted, 1 otherwise.
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     std::regex stopPattern;
     long stopAt = 0;
     bool listing = false;
+    bool listingAll = false;
     Point listPoint = Point::Write;
     std::set<convert::TableId> tables;
     for (std::size_t i = 4; i < args.size(); ++i) {
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
             stopAt = std::stol(args[i + 3]);
             i += 3;
         } else if (args[i] == "--list" && i + 1 < args.size()) {
-            if (!platform::testpoints::FromName(args[i + 1], listPoint)) return Usage();
+            listingAll = args[i + 1] == "all";
+            if (!listingAll && !platform::testpoints::FromName(args[i + 1], listPoint)) return Usage();
             listing = true;
             i += 1;
         } else if (args[i] == "--fail-writes" && i + 2 < args.size()) {
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
     std::mutex seenGuard;
     long seen = 0;
     platform::testpoints::SetHook([&](Point point, const std::string& path) {
-        if (listing && point == listPoint) {
+        if (listing && (listingAll || point == listPoint)) {
             std::printf("point %s %s\n", platform::testpoints::Name(point), path.c_str());
             std::fflush(stdout);
         }
