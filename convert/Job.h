@@ -21,6 +21,12 @@ struct Job {
     // Where the tables' files are saved before they change; the run sets it once for
     // all its tables. Empty: a conversion picks a folder of its own.
     std::string BackupFolder;
+    // Each table's new records are read back from its files and checked once it is
+    // done; off only to measure what the check costs.
+    bool readBack = true;
+    // A trial run: every table is read and reported as a run would convert it, and
+    // nothing is written anywhere.
+    bool trial = false;
 };
 
 // The payment methods as the new version numbers them.
