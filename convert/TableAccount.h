@@ -24,8 +24,6 @@ struct TableAccount {
 
     void Leave(LeftOut reason) { ++leftOut[static_cast<std::size_t>(reason)]; }
     std::int32_t LeftOutTotal() const;
-    // True when written and left out add up to the old file's records.
-    bool AddsUp() const { return written + LeftOutTotal() == oldRecords; }
 };
 
 // " - ve starém souboru 1500000 záznamů: 250000 bez položky vynecháno", one part per
