@@ -5,6 +5,7 @@
 
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
+#include "dbf/FormatLimits.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
@@ -49,6 +50,66 @@ bool IndexEntryAgrees(const dbTable& check, std::int32_t recNo) {
     if (at + static_cast<std::int64_t>(entry.size()) > static_cast<std::int64_t>(check.IndexData.size())) return false;
     return std::memcmp(entry.data(), check.IndexData.data() + at, entry.size()) == 0;
 }
+
+// The memo file read in large windows: the texts of the appended records follow
+// each other, so one read serves many of them (a read per block would cost more
+// than writing them did). A text ends at its end pair, as the table reads it.
+class MemoWindow {
+public:
+    explicit MemoWindow(const platform::File& file) : file_(file) {}
+
+    // The text that starts at the block; false when the file cannot be read.
+    bool Text(std::int32_t block, std::string& text) {
+        text.clear();
+        std::int64_t pos = std::int64_t{block} * MemoBlockSize;
+        for (;;) {
+            if (pos < start_ || pos >= start_ + static_cast<std::int64_t>(bytes_.size())) {
+                if (!Load(pos)) return false;
+                if (bytes_.empty()) return true;
+            }
+            const std::string_view rest(bytes_.data() + (pos - start_), bytes_.size() - static_cast<std::size_t>(pos - start_));
+            // The pair may straddle two windows.
+            if (!text.empty() && text.back() == EndOfFileMark && rest.front() == EndOfFileMark) {
+                text.pop_back();
+                return true;
+            }
+            const std::size_t end = rest.find("\x1A\x1A");
+            if (end != std::string_view::npos) {
+                text.append(rest.substr(0, end));
+                return true;
+            }
+            text.append(rest);
+            pos += static_cast<std::int64_t>(rest.size());
+            if (!full_) break;
+        }
+        // The file ended without the end pair: the last block ends at its first end byte.
+        const std::size_t lastBlock = text.empty() ? 0 : (text.size() - 1) / MemoBlockSize * MemoBlockSize;
+        const std::size_t end = text.find(EndOfFileMark, lastBlock);
+        if (end != std::string::npos) text.resize(end);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t WindowBytes = 1024 * 1024;
+
+    bool Load(std::int64_t pos) {
+        bytes_.resize(WindowBytes);
+        const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
+        if (got < 0) {
+            bytes_.clear();
+            return false;
+        }
+        bytes_.resize(static_cast<std::size_t>(got));
+        start_ = pos;
+        full_ = bytes_.size() == WindowBytes;
+        return true;
+    }
+
+    const platform::File& file_;
+    std::int64_t start_ = 0;
+    bool full_ = false;
+    std::string bytes_;
+};
 
 } // namespace
 
@@ -99,6 +160,8 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const std::size_t length = posted.RecordLength();
     const std::string& key = DbTableSettings().ScrambleKey;
     const bool checkIndex = check.HasIndex && check.KeyLength > 0;
+    MemoWindow memoFile(check.MemoFile);
+    std::string memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
         const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
@@ -122,7 +185,9 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
             std::copy(image, image + length, check.RecordBuffer.begin());
             for (const int f : posted.MemoFields()) {
                 const std::int32_t memoBlock = dbf::WholeNumberOrZero(check.FieldBytes(f));
-                if (memoBlock > 0) AddMemoText(memos, f, check.ReadMemo(f, memoBlock));
+                if (memoBlock <= 0) continue;
+                if (!memoFile.Text(memoBlock, memo)) return {FileOf(check.MemoFileName()) + texts.checkUnreadable};
+                AddMemoText(memos, f, key.empty() ? memo : DecodeText(memo, key));
             }
         }
         if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
