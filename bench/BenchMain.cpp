@@ -270,18 +270,20 @@ int main(int argc, char** argv) {
             std::int64_t faithfulDone = 0;
             std::int64_t oneWriteDone = 0;
             const Timing converter = Measure([&] { c.convert(job); });
-            // The same conversion without reading its records back, twice each in
-            // turn: the better time of each, so that neither pays the other's cache.
-            const Timing unchecked = Measure([&] { c.convert(unread); });
-            const Timing checked = Measure([&] { c.convert(job); });
-            const Timing unchecked2 = Measure([&] { c.convert(unread); });
+            // The same conversion without reading its records back, three times each
+            // in turn: the best time of each, so that neither pays for the other's
+            // cache or for a moment when the machine was busy elsewhere.
+            double with = converter.seconds;
+            double without = Measure([&] { c.convert(unread); }).seconds;
+            for (int round = 0; round < 2; ++round) {
+                with = std::min(with, Measure([&] { c.convert(job); }).seconds);
+                without = std::min(without, Measure([&] { c.convert(unread); }).seconds);
+            }
             const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(old + c.oldFile, floor, shape); });
             const Timing oneWrite =
                 Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(old + c.oldFile, floor, shape); });
             if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
             Report(c.name, c.records, converter, faithful, oneWrite);
-            const double with = std::min(converter.seconds, checked.seconds);
-            const double without = std::min(unchecked.seconds, unchecked2.seconds);
             std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
                         with, without, with / without, 100.0 * (with - without) / without);
         }
