@@ -11,7 +11,10 @@
 // and by loop (ii)'s (one positioned write per record), and the peak resident
 // memory. Then it converts the demo-size agenda as the window does and shows
 // apart how much of that run is the 200 ms pauses that let a person read each
-// line. --folder puts the work in DIR (e.g. /dev/shm for tmpfs).
+// line. Each converter also runs without the read-back check of what it wrote, and
+// the ratio of the two times is its cost. --folder puts the work in DIR (e.g.
+// /dev/shm for tmpfs).
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -233,6 +236,9 @@ int main(int argc, char** argv) {
         job.leaveOutDeleted = false;
         // No pauses here: they are shown apart below.
         LogReporter reporter(appDir + "import.log", 0);
+        // The converter as a run has it, and without the check of what it wrote.
+        convert::Job unread = job;
+        unread.readBack = false;
         // The tables are there already (copied from their templates), as in an
         // agenda of the new version, so no copy and no wait after it is timed.
         for (const char* name : {"POHYBY.DBF", "ADRESY.DBF", "ADRESY.DBT"})
@@ -243,7 +249,7 @@ int main(int argc, char** argv) {
         struct Case {
             const char* name;
             std::int64_t records;
-            std::function<void()> convert;
+            std::function<void(const convert::Job&)> convert;
             const char* oldFile;
             std::int32_t oldRecordSize;
             const char* table;
@@ -251,10 +257,10 @@ int main(int argc, char** argv) {
             bool indexEntry;
         };
         const Case cases[] = {
-            {"POHYBY (movements)", options.history, [&] { convert::ImportHst(job, reporter, false); },
+            {"POHYBY (movements)", options.history, [&](const convert::Job& j) { convert::ImportHst(j, reporter, false); },
              legacy::layouts::History::FileName, static_cast<std::int32_t>(legacy::layouts::History::RecordSize),
              "POHYBY.DBF", nullptr, false},
-            {"ADRESY (address book, memo + index)", options.nadresy, [&] { convert::ImportAdr(job, reporter); },
+            {"ADRESY (address book, memo + index)", options.nadresy, [&](const convert::Job& j) { convert::ImportAdr(j, reporter); },
              legacy::layouts::Nadresy::FileName, static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize),
              "ADRESY.DBF", AddressMemoTexts, true},
         };
@@ -263,12 +269,23 @@ int main(int argc, char** argv) {
                                           c.indexEntry};
             std::int64_t faithfulDone = 0;
             std::int64_t oneWriteDone = 0;
-            const Timing converter = Measure(c.convert);
+            const Timing converter = Measure([&] { c.convert(job); });
+            // The same conversion without reading its records back, three times each
+            // in turn: the best time of each, so that neither pays for the other's
+            // cache or for a moment when the machine was busy elsewhere.
+            double with = converter.seconds;
+            double without = Measure([&] { c.convert(unread); }).seconds;
+            for (int round = 0; round < 2; ++round) {
+                with = std::min(with, Measure([&] { c.convert(job); }).seconds);
+                without = std::min(without, Measure([&] { c.convert(unread); }).seconds);
+            }
             const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(old + c.oldFile, floor, shape); });
             const Timing oneWrite =
                 Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(old + c.oldFile, floor, shape); });
             if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
             Report(c.name, c.records, converter, faithful, oneWrite);
+            std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
+                        with, without, with / without, 100.0 * (with - without) / without);
         }
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");

@@ -9,6 +9,7 @@
 #include "cli/CliTexts.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
+#include "convert/TrialRun.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/Console.h"
@@ -82,9 +83,12 @@ int main(int argc, char** argv) {
 
     InstallConsoleHooks();
     cli::CatchStopSignals();
-    cli::CliReporter reporter(resolved.run.logPath, stdout, stderr, platform::IsTerminal(stderr));
+    const bool trial = parsed.options.trial;
+    cli::CliReporter reporter(trial ? std::string() : resolved.run.logPath, stdout, stderr,
+                              platform::IsTerminal(stderr));
     try {
-        const bool all = convert::Run(resolved.run.job, resolved.run.tables, resolved.run.logPath, reporter);
+        const bool all = trial ? convert::TrialRun(resolved.run.job, resolved.run.tables, reporter)
+                               : convert::Run(resolved.run.job, resolved.run.tables, resolved.run.logPath, reporter);
         return all && messagesShown == 0 ? Converted : NotConverted;
     } catch (const std::exception& error) {
         Say(error.what());

@@ -69,6 +69,7 @@ struct Parser {
         if (name == "--overwrite") return Flag(name, inlineValue, options.overwrite);
         if (name == "--append") return Flag(name, inlineValue, options.append);
         if (name == "--keep-deleted") return Flag(name, inlineValue, options.keepDeleted);
+        if (name == "--zkouska" || name == "--dry-run") return Flag(name, inlineValue, options.trial);
         if (name == "--help" || name == "-h") return Flag(name, inlineValue, options.help);
         if (name == "--version") return Flag(name, inlineValue, options.version);
         return Fail(Cp(texts::UnknownOption) + arg);

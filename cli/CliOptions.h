@@ -21,6 +21,7 @@ struct CliOptions {
     bool overwrite = false;
     bool append = false;
     bool keepDeleted = false;
+    bool trial = false;  // --zkouska, --dry-run: report what a run would do, write nothing
     std::set<convert::TableId> tables;
 };
 

@@ -35,7 +35,8 @@ CliReporter::~CliReporter() { EndProgressLine(); }
 void CliReporter::ShowState(std::int32_t count, const std::string& text) {
     EndProgressLine();
     const std::string line = convert::StateLine(count, text);
-    support::AppendLine(line, logPath_);
+    // No log at all for a trial run.
+    if (!logPath_.empty()) support::AppendLine(line, logPath_);
     std::fprintf(out_, "%s\n", platform::ConsoleText(line).c_str());
     std::fflush(out_);
 }

@@ -18,6 +18,7 @@ inline constexpr const char* Usage =
     "Další volby:\n"
     "  --keep-deleted      importovat i vymazané záznamy (výchozí: vynechat)\n"
     "  --log SOUBOR        protokol běhu (výchozí: import.log vedle programu)\n"
+    "  --zkouska, --dry-run  jen vypsat, co by převod udělal; nic se nezapíše ani nezmění\n"
     "  --help, --version\n"
     "Tabulky (převádějí se vždy v tomto pořadí), krátkým nebo vlastním jménem, velkými\n"
     "i malými písmeny:\n"

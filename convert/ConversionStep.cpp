@@ -7,14 +7,17 @@
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/ProgressPace.h"
+#include "convert/ReadBack.h"
+#include "convert/RecordSteps.h"
 #include "convert/TableBackup.h"
+#include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
-#include "platform/Clock.h"
 #include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
@@ -24,43 +27,6 @@ namespace convert {
 namespace {
 
 constexpr std::int32_t WaitAfterCopyMs = 200;
-// The old file is read this many bytes at a time, not one record per read.
-constexpr std::size_t ReadAheadBytes = 256 * 1024;
-
-// The old records in blocks; a record the block does not hold whole (a file cut
-// short meanwhile) is read on its own, and fails as it would have.
-class RecordSource {
-public:
-    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount)
-        : table_(table),
-          size_(static_cast<std::size_t>(recordSize)),
-          count_(recordCount),
-          perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
-          block_(static_cast<std::size_t>(perBlock_) * size_) {}
-
-    bool Read(std::int32_t recNo, std::uint8_t* record) {
-        if (recNo < first_ || recNo >= first_ + held_) {
-            first_ = recNo;
-            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
-        }
-        if (recNo < first_ + held_) {
-            const auto* from = block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
-            std::copy(from, from + size_, record);
-            return true;
-        }
-        return table_.ReadRec(recNo, record);
-    }
-
-private:
-    legacy::Table& table_;
-    std::size_t size_;
-    std::int32_t count_;
-    std::int32_t perBlock_;
-    std::vector<std::uint8_t> block_;
-    std::int32_t first_ = 0;
-    std::int32_t held_ = 0;
-};
-
 // The system's words for the failure just seen, or a plain one.
 std::string FailureReason() {
     std::string reason = platform::LastSystemErrorText();
@@ -95,12 +61,7 @@ bool CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::str
 // Every field that the converter writes must be in the target; one message names
 // the ones that are not, before anything is changed.
 bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath, Reporter& reporter) {
-    std::string missing;
-    for (const FieldCopy& copy : c.fields) {
-        if (target.FieldNo(copy.field) > 0) continue;
-        if (missing.find(copy.field) != std::string::npos) continue;
-        missing += (missing.empty() ? "" : ", ") + std::string(copy.field);
-    }
+    const std::string missing = MissingFields(target, c);
     if (missing.empty()) return true;
     const auto& texts = Texts();
     platform::Ui().messageBox(texts.missingFieldsOf + targetPath + texts.missingFields + missing + ". " +
@@ -149,8 +110,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
     if (!HasSoundIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
     // Looked up once: the loop writes by field number.
-    std::vector<int> fieldNos;
-    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
+    const std::vector<int> fieldNos = FieldNumbers(target, c);
     if (job.overwrite && !target.Zap()) return Failed(FailureReason());
     if (!target.Open()) return Failed(FailureReason());
     // A failed table is put back whole, so nothing needs each record on disk the
@@ -159,28 +119,23 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
 
     std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
     std::int32_t count = 0;
-    std::int32_t unread = 0;
     const std::int32_t recordCount = source.RecCount();
+    TableAccount account{.oldRecords = recordCount};
+    PostedRecords posted;
+    if (job.readBack) posted.Start(target);
     RecordSource records(source, c.recordSize, recordCount);
     ProgressPace progress(reporter, recordCount);
     for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
         if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
         progress.Done(recNo);
-        // A record that could not be read is left out: the buffer would still hold
-        // the record before it.
-        if (!records.Read(recNo, record.data())) {
-            ++unread;
-            continue;
-        }
-        if (c.skip && c.skip(record.data(), job.leaveOutDeleted)) continue;
-        if (c.prepare) c.prepare(record.data());
+        if (!TakeRecord(records, c, job, recNo, record.data(), account)) continue;
         target.AppendBlank();
         // No current record: the blank record could not be written.
         if (target.RecNo == 0) return Failed(FailureReason());
-        if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record.data(), *c.deletionFlag) != 0);
-        for (std::size_t f = 0; f < c.fields.size(); ++f)
-            c.fields[f].Write(target, fieldNos[f], record.data(), recNo);
+        FillRecord(target, c, fieldNos, record.data(), recNo);
+        if (job.readBack) posted.BeforePost(target);
         if (!target.Post()) return Failed(FailureReason());
+        if (job.readBack) posted.AfterPost(target);
         ++count;
     }
     progress.Finished();
@@ -190,11 +145,28 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (!target.Close()) return Failed(FailureReason());
     // A table without an index file has nothing to rebuild.
     if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());
+    // What was written must read back as what was posted, before the table counts as done.
+    if (job.readBack) {
+        const ReadBackResult check = ReadBack(targetPath, posted);
+        if (!check.Agrees()) {
+            reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
+            return Failed(texts.checkFailed + check.mismatch);
+        }
+    }
     // On the disk before the journal goes: from here on a power cut keeps the table.
     if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
+    const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
     if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
+    account.written = count;
+    reporter.ShowState(-1, AccountLine(account));
+    if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
     return {Outcome::Converted, ""};
+}
+
+// When a conversion asked for on its own starts, for its journal.
+std::string RunStartText() {
+    return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
 }
 
 // The table's files go back as they were; the log and a box say which table, why,
@@ -227,6 +199,9 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     const auto& texts = Texts();
 
+    // A trial touches nothing, not even the agenda's lock.
+    if (job.trial) return Rehearse(job, reporter, c);
+
     // A conversion asked for on its own enters the agenda as a run does.
     AgendaLock lock;
     if (!job.agendaEntered) {
@@ -239,21 +214,12 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     }
 
     // Nothing changes without its source.
-    const std::string sourcePath = job.SourceDir + c.oldFile;
     legacy::Table source;
-    source.Init(sourcePath, c.recordSize, false, c.useIndexList);
-    if (!platform::FileExists(sourcePath)) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
-        return {Outcome::NotConverted, ""};
-    }
-    if (!source.Open() || source.RecCount() < 0) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
-        return {Outcome::NotConverted, ""};
-    }
+    if (!OpenOldFile(job, reporter, c, source)) return {Outcome::NotConverted, ""};
 
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
-                       job.RunStart.empty() ? platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now()) : job.RunStart);
+                       job.RunStart.empty() ? RunStartText() : job.RunStart);
     if (!backup.Save()) {
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);

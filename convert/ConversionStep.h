@@ -14,6 +14,7 @@
 #include "convert/FieldCopy.h"
 #include "convert/Job.h"
 #include "convert/Reporter.h"
+#include "convert/TableAccount.h"
 #include "legacy/layouts/Slots.h"
 
 namespace convert {
@@ -28,6 +29,8 @@ struct Conversion {
     bool reindex = false;        // the target's index is rebuilt after closing
     // True when the record is left out; leaveOutDeleted is the job's choice.
     std::function<bool(OldRecord record, bool leaveOutDeleted)> skip;
+    // What the log calls the records that the skip test leaves out.
+    LeftOut skipReason = LeftOut::Deleted;
     // Works on the record before it is appended; may be empty.
     std::function<void(std::uint8_t* record)> prepare;
     // The byte that sets the new record's deletion mark; none leaves the mark as

@@ -10,13 +10,13 @@ namespace {
 
 std::string Cp(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
 
-std::string Decimal(std::int32_t number) {
-    std::array<char, 16> digits{};
+} // namespace
+
+std::string Decimal(std::int64_t number) {
+    std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     return std::string(digits.data(), end);
 }
-
-} // namespace
 
 const ConvertTexts& Texts() {
     static const ConvertTexts texts{
@@ -89,6 +89,36 @@ const ConvertTexts& Texts() {
         .savedFileLine = Cp("uložený soubor "),
         .savedFileUnreadable = Cp(" nelze přečíst: "),
         .journalUnreadable = Cp("záznam o převodu nelze přečíst: "),
+        .inOldFile = Cp(" - ve starém souboru "),
+        .noneLeftOut = Cp("žádný nevynechán"),
+        .leftOutAs = {Cp(" vymazaných vynecháno"), Cp(" bez položky vynecháno"), Cp(" bez čísla dokladu vynecháno"),
+                      Cp(" nečitelných vynecháno")},
+        .checkLine = Cp(" - kontrola: "),
+        .checkAgrees = Cp(" záznamů přečteno zpět a shoduje se"),
+        .checkFailedLine = Cp(" - kontrola nesouhlasí: "),
+        .checkFailed = Cp("kontrola zapsaných dat nesouhlasí: "),
+        .checkHeader = Cp("hlavička "),
+        .checkHeaderSays = Cp(" uvádí "),
+        .checkExpected = Cp(", zapsáno bylo "),
+        .checkFileHolds = Cp(", soubor jich drží "),
+        .checkRecords = Cp("záznamy "),
+        .checkMemo = Cp("poznámky záznamů "),
+        .checkTo = Cp(" až "),
+        .checkIn = Cp(" v "),
+        .checkIndex = Cp("klíč záznamu "),
+        .checkUnreadable = Cp(" nelze přečíst"),
+        .trialHeader = Cp("Zkouška převodu - nic se nemění"),
+        .wouldCopyTemplate = Cp(" - tabulka by se vytvořila ze vzoru"),
+        .wouldEmpty = Cp(" - tabulka by se vyprázdnila"),
+        .wouldAppend = Cp(" - záznamy by se přidaly za "),
+        .wouldAppendTo = Cp(" záznamů tabulky"),
+        .wouldWrite = Cp(" - zapsalo by se "),
+        .wouldMend = Cp(" - "),
+        .wouldMendAs = Cp(" hodnot by se nevešlo do svých polí a uložilo by se jako * nebo s méně desetinnými místy"),
+        .memoMissingLine = Cp(" - tabulku "),
+        .memoMissing = Cp(" by nešlo zapsat, chybí její soubor "),
+        .trialEnded = Cp("Zkouška ukončena - převedly by se všechny vybrané tabulky"),
+        .trialIncomplete = Cp("Zkouška ukončena"),
     };
     return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The conversion's own Czech texts, in Windows-1250: its messages and the lines of
 // the run's report.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -80,11 +81,50 @@ struct ConvertTexts {
     std::string savedFileLine;     // + file + savedFileUnreadable + reason
     std::string savedFileUnreadable;
     std::string journalUnreadable; // + file
+    // Each table accounted for: inOldFile + count + records + ": " + the parts, each
+    // a count and its reason (in the order of LeftOut), or noneLeftOut.
+    std::string inOldFile;
+    std::string noneLeftOut;
+    std::array<std::string, 4> leftOutAs;
+
+    // The check of what was written: checkLine + count + checkAgrees, or
+    // checkFailedLine + where; the reason of the failed table is checkFailed + where.
+    std::string checkLine;
+    std::string checkAgrees;
+    std::string checkFailedLine;
+    std::string checkFailed;
+    std::string checkHeader;       // "hlavička " + file + checkHeaderSays + n + records + checkExpected + m
+    std::string checkHeaderSays;
+    std::string checkExpected;
+    std::string checkFileHolds;    // ", soubor jich drží " + n
+    std::string checkRecords;      // "záznamy " + first + checkTo + last + checkIn + file
+    std::string checkMemo;         // "poznámky záznamů " + first + checkTo + last + checkIn + file
+    std::string checkTo;
+    std::string checkIn;
+    std::string checkIndex;        // "klíč záznamu " + n + checkIn + file
+    std::string checkUnreadable;   // file + checkUnreadable
+
+    // A trial run: what a run would do, in the same words where it would say the same.
+    std::string trialHeader;
+    std::string wouldCopyTemplate;
+    std::string wouldEmpty;
+    std::string wouldAppend;       // + count + wouldAppendTo
+    std::string wouldAppendTo;
+    std::string wouldWrite;        // + count + records
+    std::string wouldMend;         // " - " + count + wouldMendAs
+    std::string wouldMendAs;
+    std::string memoMissingLine;   // " - tabulka " + table file + memoMissing + memo file
+    std::string memoMissing;
+    std::string trialEnded;
+    std::string trialIncomplete;   // + notConverted + count
 };
 const ConvertTexts& Texts();
 
 // The line that a report of the count and text shows: count -1 the text itself,
 // 0 the no-record line, any other count the done line.
 std::string StateLine(std::int32_t count, const std::string& text);
+
+// A count as the log writes it: plain digits.
+std::string Decimal(std::int64_t number);
 
 } // namespace convert

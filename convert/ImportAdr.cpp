@@ -40,6 +40,7 @@ TableResult ImportAdr(const Job& job, Reporter& reporter) {
         .waitAfterCopy = false,
         .reindex = true,
         .skip = DroppedWhenDeleted(Old::Deleted),
+        .skipReason = LeftOut::Deleted,
         .prepare = {},
         .deletionFlag = Old::Deleted,
         .fields = {

@@ -42,6 +42,7 @@ TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
         .reindex = true,
         // No deletion flag: a document without its number is what is left out.
         .skip = [](OldRecord r, bool leaveOutDeleted) { return leaveOutDeleted && legacy::layouts::IsEmpty(r, Old::CDOKL); },
+        .skipReason = LeftOut::WithoutNumber,
         .prepare = {},
         .deletionFlag = std::nullopt,
         .fields = {

@@ -19,6 +19,7 @@ TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
         .reindex = false,
         // A movement without its item is never taken, whatever the job says.
         .skip = [](OldRecord r, bool) { return legacy::layouts::IsEmpty(r, Old::POLOZKA); },
+        .skipReason = LeftOut::WithoutItem,
         .prepare = {},
         .deletionFlag = std::nullopt,
         .fields = {

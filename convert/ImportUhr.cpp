@@ -44,6 +44,7 @@ TableResult ImportUhr(const Job& job, Reporter& reporter) {
         .waitAfterCopy = false,
         .reindex = false,
         .skip = DroppedWhenDeleted(Old::Deleted),
+        .skipReason = LeftOut::Deleted,
         .prepare = CheckRate,
         .deletionFlag = Old::Deleted,
         .fields = {

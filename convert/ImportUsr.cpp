@@ -16,6 +16,7 @@ TableResult ImportUsr(const Job& job, Reporter& reporter) {
         .waitAfterCopy = false,
         .reindex = false,
         .skip = DroppedWhenDeleted(Old::Deleted),
+        .skipReason = LeftOut::Deleted,
         .prepare = {},
         .deletionFlag = Old::Deleted,
         .fields = {

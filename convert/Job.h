@@ -26,6 +26,12 @@ struct Job {
     // The run holds the agenda's lock and has put back what a dead run left; a
     // conversion asked for on its own does that itself.
     bool agendaEntered = false;
+    // Each table's new records are read back from its files and checked once it is
+    // done; off only to measure what the check costs.
+    bool readBack = true;
+    // A trial run: every table is read and reported as a run would convert it, and
+    // nothing is written anywhere.
+    bool trial = false;
 };
 
 // The payment methods as the new version numbers them.

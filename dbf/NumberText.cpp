@@ -317,9 +317,12 @@ std::string FitNumberText(std::string_view text, int width) {
     return Overflow(width);
 }
 
-void PutNumber(long double value, int decimals, char* field, int width) {
-    if (width <= 0) return;
-    const auto overflow = [field, width] { FillField(field, static_cast<std::size_t>(width), '*'); };
+bool PutNumber(long double value, int decimals, char* field, int width) {
+    if (width <= 0) return false;
+    const auto overflow = [field, width] {
+        FillField(field, static_cast<std::size_t>(width), '*');
+        return false;
+    };
     const BinaryParts parts = Decompose(value);
     if (!parts.finite || IntegerPartExceeds(parts, width)) return overflow();
     if (decimals < 0) decimals = 0;
@@ -328,9 +331,12 @@ void PutNumber(long double value, int decimals, char* field, int width) {
     // Each try rounds the exact value, never an already rounded text.
     for (int d = decimals; d >= 0; --d) {
         const std::string_view text = RoundedText(value, parts, d, buffer, longText);
-        if (text.size() <= static_cast<std::size_t>(width)) return FillRightAligned(field, static_cast<std::size_t>(width), text);
+        if (text.size() <= static_cast<std::size_t>(width)) {
+            FillRightAligned(field, static_cast<std::size_t>(width), text);
+            return d == decimals;
+        }
     }
-    overflow();
+    return overflow();
 }
 
 std::string FitNumber(long double value, int decimals, int width) {

@@ -34,8 +34,9 @@ std::string FitNumberText(std::string_view text, int width);
 std::string FitNumber(long double value, int decimals, int width);
 
 // The same number written into a field of `width` bytes, right-aligned with blanks
-// on the left: what a number field stores.
-void PutNumber(long double value, int decimals, char* field, int width);
+// on the left: what a number field stores. False when it had to be mended: fewer
+// decimals than asked for, or the '*' fill.
+bool PutNumber(long double value, int decimals, char* field, int width);
 
 // A whole decimal number with blanks around it; anything else (and values beyond
 // 32 bits) gives 0. Memo block numbers are read this way.

@@ -196,6 +196,13 @@ public:
     std::int32_t NextFreeBlock() const;
     void SetNextFreeBlock(std::int32_t block);
 
+    // Set before Init: the files are opened for reading only, even when they could be
+    // written (a check or a trial run, which must change nothing).
+    bool ReadOnlyBinding = false;
+    // Numbers that did not fit their fields as given and were stored mended (fewer
+    // decimals, or the '*' fill), since the table object was made.
+    std::int64_t MendedNumbers = 0;
+
     // Size of the open index file as last learnt, -1 when it must be asked again.
     // Spares the entry upkeep of Post a size query per record.
     std::int64_t IndexFileSize = -1;

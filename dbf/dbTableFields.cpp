@@ -101,6 +101,7 @@ void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
         }
         const std::string stored = dbf::FitToField(text, field.type, field.length);
         std::memcpy(at, stored.data(), stored.size());
+        ++MendedNumbers;
         return;
     }
     // Left-aligned and cut at the field's length, as FitToField gives it, in place.
@@ -153,7 +154,8 @@ void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
     const FieldDesc& field = Fields[fieldNo - 1];
     if (field.type == 'N') {
         // Chosen from the exact value: fewer decimals when the field is too narrow.
-        if (Valid) dbf::PutNumber(value, field.decimals, RecordBuffer.data() + field.Position() - 1, field.length);
+        if (Valid && !dbf::PutNumber(value, field.decimals, RecordBuffer.data() + field.Position() - 1, field.length))
+            ++MendedNumbers;
         return;
     }
     std::string text = dbf::FixedText(value, field.decimals);

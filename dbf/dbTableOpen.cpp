@@ -89,7 +89,7 @@ bool dbTable::Open() {
         return false;
     };
 
-    if (DataFile.Open(FileName, platform::Access::ReadWrite, share)) {
+    if (!ReadOnlyBinding && DataFile.Open(FileName, platform::Access::ReadWrite, share)) {
         IsOpen = true;
         ReadOnly = false;
         if (!ReadHeader()) return refuse();

@@ -40,7 +40,8 @@ bool NameMatches(const WriteFailure& failure, const std::string& winPath) {
 bool Fails(State& state) {
     const std::int64_t index = state.seen++;
     const WriteFailure& f = state.failure;
-    const bool fails = f.once ? index == f.after : index >= f.after;
+    const bool once = f.once || f.fault != WriteFault::Refused;
+    const bool fails = once ? index == f.after : index >= f.after;
     if (fails) ++state.failed;
     return fails;
 }
@@ -63,11 +64,32 @@ std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size
     return static_cast<std::size_t>(std::clamp<std::int64_t>(f.sizeLimit - pos, 0, static_cast<std::int64_t>(n)));
 }
 
+PlannedWrite PlanWrite(const std::string& winPath, std::int64_t pos, const char* data, std::size_t n) {
+    const std::size_t allowed = AllowedWrite(winPath, pos, n);
+    if (allowed == n) return {n, true, {}};
+    WriteFault fault;
+    {
+        std::lock_guard<std::mutex> lock(Guard());
+        fault = Current().failure.fault;
+    }
+    switch (fault) {
+        case WriteFault::Refused: return {allowed, false, {}};
+        case WriteFault::ShortReportedWhole: return {n / 2, true, {}};
+        case WriteFault::ChangedByte: {
+            std::string garbled(data, n);
+            if (n > 0) garbled[n / 2] = static_cast<char>(garbled[n / 2] ^ 0x20);
+            return {n, true, std::move(garbled)};
+        }
+    }
+    return {allowed, false, {}};
+}
+
 bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize) {
     std::lock_guard<std::mutex> lock(Guard());
     State& state = Current();
     const WriteFailure& f = state.failure;
-    if (!NameMatches(f, winPath)) return true;
+    // The silent faults are faults of writing only.
+    if (!NameMatches(f, winPath) || f.fault != WriteFault::Refused) return true;
     if (f.sizeLimit >= 0 && toSize <= f.sizeLimit) return true;
     // A full disk still lets a file shrink; a passing I/O error may hit that too.
     if (!f.once && fromSize >= 0 && toSize <= fromSize) return true;
@@ -79,7 +101,7 @@ bool AllowedCreate(const std::string& winPath) {
     State& state = Current();
     const WriteFailure& f = state.failure;
     // An empty file passes no size limit.
-    if (!NameMatches(f, winPath) || f.sizeLimit >= 0) return true;
+    if (!NameMatches(f, winPath) || f.sizeLimit >= 0 || f.fault != WriteFault::Refused) return true;
     return !Fails(state);
 }
 

@@ -14,6 +14,13 @@
 
 namespace platform::faults {
 
+// How a failing write fails.
+enum class WriteFault {
+    Refused,             // reported as failed (a full disk, an I/O error)
+    ChangedByte,         // written whole and reported so, one byte garbled on its way
+    ShortReportedWhole,  // only its first half written, yet reported as whole
+};
+
 struct WriteFailure {
     // Files whose names end with one of these (letter case aside); empty: every file.
     std::vector<std::string> names;
@@ -26,6 +33,10 @@ struct WriteFailure {
     // From 0 up: only writes that reach past this size match, and the part below
     // the limit is written before the failure, as a file size limit does.
     std::int64_t sizeLimit = -1;
+    // The two silent faults fail only the chosen File::WriteAt (as once does) and
+    // report it as written: what only a read-back of the file can catch. Cutting and
+    // creating files pass.
+    WriteFault fault = WriteFault::Refused;
 };
 
 void Arm(const WriteFailure& failure);
@@ -61,6 +72,14 @@ inline bool Armed() { return armed.load(std::memory_order_relaxed); }
 // How many of the n bytes at pos of the file may be written: n when the write
 // passes, fewer when it fails.
 std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n);
+// A write as it reaches the file: how many bytes, which bytes (a garbled copy, or
+// the caller's when `bytes` stays empty), and whether it is reported as done.
+struct PlannedWrite {
+    std::size_t written = 0;
+    bool reported = true;
+    std::string bytes;
+};
+PlannedWrite PlanWrite(const std::string& winPath, std::int64_t pos, const char* data, std::size_t n);
 // Whether the file may be cut or extended from one size to the other.
 bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize);
 // Whether the file may be created (or emptied).

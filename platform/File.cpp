@@ -339,9 +339,11 @@ bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
     testpoints::Reach(testpoints::Point::Write, path_);
     const auto* p = static_cast<const char*>(buffer);
     if (faults::detail::Armed()) [[unlikely]] {
-        const std::size_t allowed = faults::detail::AllowedWrite(path_, pos, n);
-        if (allowed < n) {
-            if (allowed > 0) WriteRaw(pos, p, allowed);
+        const faults::detail::PlannedWrite plan = faults::detail::PlanWrite(path_, pos, p, n);
+        if (plan.written < n || !plan.bytes.empty() || !plan.reported) {
+            const char* bytes = plan.bytes.empty() ? p : plan.bytes.data();
+            const bool written = plan.written == 0 || WriteRaw(pos, bytes, plan.written);
+            if (plan.reported) return written;
             SetDiskFullError();
             return false;
         }

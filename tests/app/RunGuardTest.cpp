@@ -88,7 +88,7 @@ TEST_F(RunGuardTest, ClosingDuringARunAsksWhetherToStop) {
             EXPECT_TRUE(window->BtnAkce->isEnabled());
             // Asked during the first line: a stop comes before the table is touched.
             const auto lines = LogLines();
-            ASSERT_EQ(lines.size(), stop ? 4u : 6u);
+            ASSERT_EQ(lines.size(), stop ? 4u : 8u);
             EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
             EXPECT_EQ(window->usrchb->isChecked(), stop);
             EXPECT_EQ(fs::exists(HostFile("DATA/UZIVATEL.DBF")), !stop);

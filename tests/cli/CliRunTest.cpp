@@ -88,7 +88,7 @@ TEST_F(CliRunTest, TargetSourceTemplatesAndLogInHostOrWindowsForm) {
                                       "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_TRUE(fs::exists(folder.Host("NOVA/UZIVATEL.DBF")));
-    EXPECT_EQ(LogLines("run.log").size(), 6u);
+    EXPECT_EQ(LogLines("run.log").size(), 8u);
     EXPECT_FALSE(fs::exists(folder.Host("import.log")));
 }
 
@@ -132,3 +132,70 @@ TEST_F(CliRunTest, HelpAndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+// Every file under the folder, by its path, with its bytes.
+std::map<std::string, std::string> Snapshot(const testutil::TempFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Host())) {
+        const std::string path = fs::relative(entry.path(), folder.Host()).generic_string();
+        files[path] = entry.is_regular_file() ? folder.Read(path) : "folder";
+    }
+    return files;
+}
+
+// What standard output says of the tables, in order: each under-way line, the
+// records written (or that would be) and the account line.
+std::vector<std::string> TableFacts(const std::string& output) {
+    const std::regex written(" - (?:provedeno pro|zapsalo by se) (\\d+) záznamů");
+    std::vector<std::string> facts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::smatch m;
+        if (std::regex_match(line, m, written))
+            facts.push_back(m[1]);
+        else if (line.rfind("Probíhá import ", 0) == 0 || line.rfind(" - ve starém souboru ", 0) == 0)
+            facts.push_back(line);
+    }
+    return facts;
+}
+
+} // namespace
+
+TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
+    const struct {
+        std::vector<std::string> trial;
+        std::vector<std::string> run;
+        std::size_t tables;
+    } steps[] = {
+        {{"--agenda", "1", "--overwrite", "--zkouska", "all"}, {"--agenda", "1", "--overwrite", "all"}, 7},
+        {{"--dry-run", "--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"},
+         {"--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"}, 2},
+    };
+    for (const auto& step : steps) {
+        const auto before = Snapshot(folder);
+        const CommandResult trial = Cli(step.trial);
+        EXPECT_EQ(trial.exitCode, 0) << trial.errors;
+        EXPECT_EQ(trial.errors, "");
+        EXPECT_EQ(Snapshot(folder), before);  // no log, no backup, no template copy
+        EXPECT_EQ(trial.output.rfind(std::string("Zkouška převodu - nic se nemění") + kLineEnd, 0), 0u) << trial.output;
+
+        const CommandResult run = Cli(step.run);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const auto facts = TableFacts(trial.output);
+        EXPECT_EQ(facts.size(), 3 * step.tables);
+        EXPECT_EQ(facts, TableFacts(run.output));
+    }
+
+    // A table that a run would not convert: exit 1, and still nothing written.
+    fs::rename(folder.Host("DATA/USERS.DTA"), folder.Host("USERS.DTA"));
+    const auto before = Snapshot(folder);
+    const CommandResult refused = Cli({"--agenda", "1", "--append", "--zkouska", "uzivatele"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find(" - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(Snapshot(folder), before);
+}

@@ -137,3 +137,17 @@ std::string ConvertFixture::CountLine(int count) {
     return count == 0 ? Cp(" - nebyl nalezen žádný záznam pro akci")
                       : Cp(" - provedeno pro ") + std::to_string(count) + Cp(" záznamů");
 }
+
+std::vector<std::string> ConvertFixture::DoneLines(int count, int oldRecords, const std::string& leftOut) {
+    return {CountLine(count),
+            Cp(" - ve starém souboru ") + std::to_string(oldRecords) + Cp(" záznamů: ") +
+                Cp(leftOut.empty() ? "žádný nevynechán" : leftOut.c_str()),
+            Cp(" - kontrola: ") + std::to_string(count) + Cp(" záznamů přečteno zpět a shoduje se")};
+}
+
+std::vector<std::string> ConvertFixture::Converted(const std::string& underWay, int count, int oldRecords,
+                                                   const std::string& leftOut) {
+    std::vector<std::string> lines{underWay};
+    for (std::string& line : DoneLines(count, oldRecords, leftOut)) lines.push_back(std::move(line));
+    return lines;
+}

@@ -84,6 +84,13 @@ protected:
     // The lines a run of one table writes between the header and the footer.
     std::vector<std::string> TableLines() const;
     static std::string CountLine(int count);
+    // The lines that follow a converted table's under-way line: the count, the
+    // account of the old file's records (leftOut the parts after the colon, UTF-8;
+    // empty when none was left out) and the check.
+    static std::vector<std::string> DoneLines(int count, int oldRecords, const std::string& leftOut = "");
+    // The under-way line followed by those.
+    static std::vector<std::string> Converted(const std::string& underWay, int count, int oldRecords,
+                                              const std::string& leftOut = "");
 
     std::string appDir;  // Windows form of the folder, ending in a backslash
     RecordingReporter reporter{""};

@@ -94,11 +94,11 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_EQ(messages[0].rfind(Cp("Tabulku EVIDENCE se nepodařilo převést: ") + reason + "\n", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(Cp("Tabulka EVIDENCE je ve stavu před převodem, převod skončil.")), std::string::npos);
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[4], Cp("Probíhá import vystavených dokladů ..."));
-    EXPECT_EQ(lines[5], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason);
-    EXPECT_EQ(lines[7].rfind(Cp("Import přerušen "), 0), 0u);
-    EXPECT_NE(lines[7].find(" - EVIDENCE: " + reason), std::string::npos);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[6], Cp("Probíhá import vystavených dokladů ..."));
+    EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason);
+    EXPECT_EQ(lines[9].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_NE(lines[9].find(" - EVIDENCE: " + reason), std::string::npos);
 
     // No file of the table is held open.
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {

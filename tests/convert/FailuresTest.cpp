@@ -49,7 +49,7 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
 
     // Ready for another run, which now makes the table from its template.
     EXPECT_TRUE(Run(TableId::Adresy, Append, false));
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), CountLine(5)}));
+    EXPECT_EQ(TableLines(), Converted(Cp("Probíhá import adres ..."), 5, 5));
 }
 
 TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
@@ -63,8 +63,10 @@ TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
     const std::vector<DbfRecord> records = ReadTable("UZIVATEL");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].fields.at("USERID"), "novak");
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(1),
-                                                      Cp(" - 3 záznamy nebylo možné přečíst")}));
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{
+                                Cp("Probíhá import uživatelů ..."), CountLine(1), Cp(" - 3 záznamy nebylo možné přečíst"),
+                                Cp(" - ve starém souboru 4 záznamů: 3 nečitelných vynecháno"),
+                                Cp(" - kontrola: 1 záznamů přečteno zpět a shoduje se")}));
 }
 
 TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
@@ -73,9 +75,10 @@ TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
                               appDir + "import.log", reporter));
 
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetWin("ADRESY.DBF")});
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
-                                                      Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
-                                                      Cp("Probíhá import uživatelů ..."), CountLine(4)}));
+    std::vector<std::string> lines{Cp("Probíhá import adres ..."),
+                                   Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny")};
+    for (const std::string& line : Converted(Cp("Probíhá import uživatelů ..."), 4, 4)) lines.push_back(line);
+    EXPECT_EQ(TableLines(), lines);
     EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Uzivatele});
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
@@ -124,7 +127,7 @@ TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
     fs::resize_file(Old("USERS.DTA"), 0);
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     EXPECT_TRUE(ReadTable("UZIVATEL").empty());
-    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."), CountLine(0)}));
+    EXPECT_EQ(TableLines(), Converted(Cp("Probíhá import uživatelů ..."), 0, 0));
 }
 
 } // namespace

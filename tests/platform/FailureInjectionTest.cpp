@@ -153,3 +153,30 @@ TEST_F(FailureInjection, ScopedFailureDisarmsAtTheEndOfItsScope) {
     }
     EXPECT_TRUE(f.WriteAt(0, "x", 1));
 }
+
+TEST_F(FailureInjection, SilentFaultsReportTheChosenWriteAsDone) {
+    // The second write to the table goes wrong and is reported as done; the others
+    // pass, and so do cutting and creating files, which do not count.
+    struct Case {
+        faults::WriteFault fault;
+        std::string onDisk;
+    } cases[] = {
+        {faults::WriteFault::ChangedByte, "abCDeFgh"},                        // its middle byte, 0x20 apart
+        {faults::WriteFault::ShortReportedWhole, std::string("abCD\0\0gh", 8)},  // its first half only
+    };
+    for (const Case& c : cases) {
+        File f = OpenWith("T.DBF", "");
+        faults::Arm({.names = {"T.DBF"}, .after = 1, .fault = c.fault});
+        EXPECT_TRUE(f.WriteAt(0, "ab", 2));
+        EXPECT_TRUE(f.WriteAt(2, "CDEF", 4));
+        EXPECT_TRUE(f.WriteAt(6, "gh", 2));
+        EXPECT_TRUE(f.Truncate(9));
+        EXPECT_TRUE(f.Truncate(8));
+        EXPECT_TRUE(CreateEmptyFileAt(dir.Win("NEWT.DBF")));
+        EXPECT_EQ(faults::WritesSeen(), 3);
+        EXPECT_EQ(faults::WritesFailed(), 1);
+        faults::Disarm();
+        f.Close();
+        EXPECT_EQ(dir.Read("T.DBF"), c.onDisk);
+    }
+}

@@ -77,7 +77,7 @@ TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
             EXPECT_TRUE(window->optionsEnabled);
             // Asked during the first line: a stop comes before the table is touched.
             const auto lines = LogLines();
-            ASSERT_EQ(lines.size(), stop ? 4u : 6u);
+            ASSERT_EQ(lines.size(), stop ? 4u : 8u);
             EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
             EXPECT_EQ(window->look, stop ? StatusLook::Stopped : StatusLook::Resting);
             EXPECT_EQ(window->ticks.at(convert::TableId::Uzivatele), stop);

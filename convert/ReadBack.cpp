@@ -1,0 +1,213 @@
+#include "convert/ReadBack.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/ConvertTexts.h"
+#include "dbf/FileMarks.h"
+#include "dbf/FormatLimits.h"
+#include "dbf/NumberText.h"
+#include "dbf/RecordPlacement.h"
+#include "dbf/dbTable.h"
+#include "support/FileNames.h"
+#include "support/Trim.h"
+
+namespace convert {
+namespace {
+
+std::string FileOf(const std::string& path) { return support::BareFileName(path); }
+
+std::string GroupText(const std::string& what, std::int32_t first, std::int32_t last, const std::string& file) {
+    const auto& texts = Texts();
+    return what + Decimal(first) + texts.checkTo + Decimal(last) + texts.checkIn + file;
+}
+
+// The header's count and the file's size against the records that were posted.
+std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
+    const auto& texts = Texts();
+    TableHeader header;
+    const std::int64_t size = check.DataFile.Size();
+    if (size < 0 || !check.DataFile.ReadAt(0, &header, sizeof header)) return FileOf(check.FileName) + texts.checkUnreadable;
+    const std::int32_t expected = posted.Before() + posted.Count();
+    const std::int32_t inFile = dbf::RecordsInFile(size, header);
+    const std::int64_t end = dbf::RecordOffset(header, std::int64_t{expected} + 1);
+    bool agrees = header.RecordCount() == expected && inFile == expected &&
+                  header.RecordLength() == posted.RecordLength() && (size == end || size == end + 1);
+    if (agrees && size == end + 1) {
+        char last = 0;
+        agrees = check.DataFile.ReadAt(end, &last, 1) && last == EndOfFileMark;
+    }
+    if (agrees) return {};
+    return texts.checkHeader + FileOf(check.FileName) + texts.checkHeaderSays + Decimal(header.RecordCount()) +
+           texts.records + texts.checkExpected + Decimal(expected) + texts.checkFileHolds + Decimal(inFile);
+}
+
+// The key entry that the record now in the check's buffer gives, against the index
+// file as it was bound.
+bool IndexEntryAgrees(const dbTable& check, std::int32_t recNo) {
+    const std::string entry = (check.IsDeleted() ? "*" : " ") + check.BuildKey();
+    const std::int64_t at = IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * check.KeyLength;
+    if (at + static_cast<std::int64_t>(entry.size()) > static_cast<std::int64_t>(check.IndexData.size())) return false;
+    return std::memcmp(entry.data(), check.IndexData.data() + at, entry.size()) == 0;
+}
+
+// The memo file read in large windows: the texts of the appended records follow
+// each other, so one read serves many of them (a read per block would cost more
+// than writing them did). A text ends at its end pair, as the table reads it.
+class MemoWindow {
+public:
+    explicit MemoWindow(const platform::File& file) : file_(file) {}
+
+    // The text that starts at the block; false when the file cannot be read.
+    bool Text(std::int32_t block, std::string& text) {
+        text.clear();
+        std::int64_t pos = std::int64_t{block} * MemoBlockSize;
+        for (;;) {
+            if (pos < start_ || pos >= start_ + static_cast<std::int64_t>(bytes_.size())) {
+                if (!Load(pos)) return false;
+                if (bytes_.empty()) return true;
+            }
+            const std::string_view rest(bytes_.data() + (pos - start_), bytes_.size() - static_cast<std::size_t>(pos - start_));
+            // The pair may straddle two windows.
+            if (!text.empty() && text.back() == EndOfFileMark && rest.front() == EndOfFileMark) {
+                text.pop_back();
+                return true;
+            }
+            const std::size_t end = rest.find("\x1A\x1A");
+            if (end != std::string_view::npos) {
+                text.append(rest.substr(0, end));
+                return true;
+            }
+            text.append(rest);
+            pos += static_cast<std::int64_t>(rest.size());
+            if (!full_) break;
+        }
+        // The file ended without the end pair: the last block ends at its first end byte.
+        const std::size_t lastBlock = text.empty() ? 0 : (text.size() - 1) / MemoBlockSize * MemoBlockSize;
+        const std::size_t end = text.find(EndOfFileMark, lastBlock);
+        if (end != std::string::npos) text.resize(end);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t WindowBytes = 1024 * 1024;
+
+    bool Load(std::int64_t pos) {
+        bytes_.resize(WindowBytes);
+        const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
+        if (got < 0) {
+            bytes_.clear();
+            return false;
+        }
+        bytes_.resize(static_cast<std::size_t>(got));
+        start_ = pos;
+        full_ = bytes_.size() == WindowBytes;
+        return true;
+    }
+
+    const platform::File& file_;
+    std::int64_t start_ = 0;
+    bool full_ = false;
+    std::string bytes_;
+};
+
+} // namespace
+
+void AddMemoText(support::Digest& digest, int fieldNo, const std::string& text) {
+    // A blank text is never written (the field keeps no block).
+    if (support::TrimsToNothing(text)) return;
+    digest.Add(&fieldNo, sizeof fieldNo);
+    digest.Add(text);
+}
+
+void PostedRecords::Start(const dbTable& target) {
+    *this = PostedRecords{};
+    before_ = target.Header.RecordCount();
+    recordLength_ = target.Header.RecordLength();
+    for (int f = 1; f <= target.FieldCount; ++f)
+        if (target.Fields[static_cast<std::size_t>(f - 1)].type == 'M') memoFields_.push_back(f);
+}
+
+void PostedRecords::BeforePost(const dbTable& target) {
+    for (const int f : memoFields_)
+        if (const std::string* text = target.WaitingMemoText(f)) AddMemoText(memos_, f, *text);
+}
+
+void PostedRecords::AfterPost(const dbTable& target) {
+    records_.Add(target.RecordBuffer.data(), recordLength_);
+    if (++count_ % PerDigest != 0) return;
+    recordDigests_.push_back(records_.Value());
+    memoDigests_.push_back(memos_.Value());
+    records_ = {};
+    memos_ = {};
+}
+
+std::uint64_t PostedRecords::RecordDigest(std::size_t g) const {
+    return g < recordDigests_.size() ? recordDigests_[g] : records_.Value();
+}
+
+std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
+    return g < memoDigests_.size() ? memoDigests_[g] : memos_.Value();
+}
+
+ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted) {
+    const auto& texts = Texts();
+    dbTable check;
+    check.ReadOnlyBinding = true;
+    if (!check.Init(targetPath, false) || !check.Open()) return {FileOf(targetPath) + texts.checkUnreadable};
+    if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
+
+    const std::size_t length = posted.RecordLength();
+    const std::string& key = DbTableSettings().ScrambleKey;
+    const bool checkIndex = check.HasIndex && check.KeyLength > 0;
+    MemoWindow memoFile(check.MemoFile);
+    std::string memo;
+    std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
+    for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
+        const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
+        const std::int32_t first = posted.Before() + done + 1;
+        const std::int32_t last = first + n - 1;
+        const std::size_t bytes = static_cast<std::size_t>(n) * length;
+        if (!check.DataFile.ReadAt(dbf::RecordOffset(check.Header, first), block.data(), bytes))
+            return {FileOf(targetPath) + texts.checkUnreadable};
+        // The records as the table holds them: scrambled on disk when the settings say so.
+        for (std::int32_t i = 0; !key.empty() && i < n; ++i) {
+            char* image = block.data() + static_cast<std::size_t>(i) * length;
+            const std::string plain = DecodeText(std::string(image, length), key);
+            std::copy(plain.begin(), plain.end(), image);
+        }
+        support::Digest records;
+        support::Digest memos;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const char* image = block.data() + static_cast<std::size_t>(i) * length;
+            records.Add(image, length);
+            if (posted.MemoFields().empty()) continue;
+            std::copy(image, image + length, check.RecordBuffer.begin());
+            for (const int f : posted.MemoFields()) {
+                const std::int32_t memoBlock = dbf::WholeNumberOrZero(check.FieldBytes(f));
+                if (memoBlock <= 0) continue;
+                if (!memoFile.Text(memoBlock, memo)) return {FileOf(check.MemoFileName()) + texts.checkUnreadable};
+                AddMemoText(memos, f, key.empty() ? memo : DecodeText(memo, key));
+            }
+        }
+        if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
+            return {GroupText(texts.checkRecords, first, last, FileOf(targetPath))};
+        if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
+            return {GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName()))};
+        if (!checkIndex) continue;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const char* image = block.data() + static_cast<std::size_t>(i) * length;
+            std::copy(image, image + length, check.RecordBuffer.begin());
+            if (!IndexEntryAgrees(check, first + i))
+                return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
+        }
+    }
+    return {};
+}
+
+std::string CheckedLine(std::int32_t count) {
+    const auto& texts = Texts();
+    return texts.checkLine + Decimal(count) + texts.checkAgrees;
+}
+
+} // namespace convert

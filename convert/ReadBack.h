@@ -1,0 +1,65 @@
+#pragma once
+// The check of a converted table. While the converter posts its records, their
+// images and memo texts are digested as posted; once the table is closed and its
+// index rebuilt, the files are bound anew, read only, and the new records read back
+// from them: the header's count against the file's size, each group of records and
+// of memo texts against its digest, and each record's index entry against the key
+// that the record read back gives.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/Digest.h"
+
+class dbTable;
+
+namespace convert {
+
+class PostedRecords {
+public:
+    // Records per digest: where a check fails, it names a group this large.
+    static constexpr std::int32_t PerDigest = 256;
+
+    // Before the first record, on the opened table.
+    void Start(const dbTable& target);
+    // Around each Post: the memo texts waiting before it, the record image after it.
+    void BeforePost(const dbTable& target);
+    void AfterPost(const dbTable& target);
+
+    std::int32_t Before() const { return before_; }
+    std::int32_t Count() const { return count_; }
+    std::uint16_t RecordLength() const { return recordLength_; }
+    const std::vector<int>& MemoFields() const { return memoFields_; }
+    // The digests of group g (from 0) of the posted records.
+    std::uint64_t RecordDigest(std::size_t g) const;
+    std::uint64_t MemoDigest(std::size_t g) const;
+
+private:
+    std::int32_t before_ = 0;
+    std::int32_t count_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::vector<int> memoFields_;
+    support::Digest records_;
+    support::Digest memos_;
+    std::vector<std::uint64_t> recordDigests_;
+    std::vector<std::uint64_t> memoDigests_;
+};
+
+// What did not agree; empty when everything did.
+struct ReadBackResult {
+    std::string mismatch;
+    bool Agrees() const { return mismatch.empty(); }
+};
+
+// Reads the table at the path back through a binding of its own and compares it
+// with what was posted.
+ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted);
+
+// " - kontrola: N záznamů přečteno zpět a shoduje se".
+std::string CheckedLine(std::int32_t count);
+
+// The digest of one record's memo texts as the table holds them for it: each
+// non-blank text with its field number, in the order of the fields.
+void AddMemoText(support::Digest& digest, int fieldNo, const std::string& text);
+
+} // namespace convert

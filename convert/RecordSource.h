@@ -1,0 +1,49 @@
+#pragma once
+// The old records in blocks, for the record loops of a conversion and of a trial run.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "legacy/Table.h"
+
+namespace convert {
+
+// The old file is read this many bytes at a time, not one record per read.
+constexpr std::size_t ReadAheadBytes = 256 * 1024;
+
+// The old records in blocks; a record the block does not hold whole (a file cut
+// short meanwhile) is read on its own, and fails as it would have.
+class RecordSource {
+public:
+    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount)
+        : table_(table),
+          size_(static_cast<std::size_t>(recordSize)),
+          count_(recordCount),
+          perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
+          block_(static_cast<std::size_t>(perBlock_) * size_) {}
+
+    bool Read(std::int32_t recNo, std::uint8_t* record) {
+        if (recNo < first_ || recNo >= first_ + held_) {
+            first_ = recNo;
+            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
+        }
+        if (recNo < first_ + held_) {
+            const auto* from = block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
+            std::copy(from, from + size_, record);
+            return true;
+        }
+        return table_.ReadRec(recNo, record);
+    }
+
+private:
+    legacy::Table& table_;
+    std::size_t size_;
+    std::int32_t count_;
+    std::int32_t perBlock_;
+    std::vector<std::uint8_t> block_;
+    std::int32_t first_ = 0;
+    std::int32_t held_ = 0;
+};
+
+} // namespace convert

@@ -1,0 +1,63 @@
+#include "convert/RecordSteps.h"
+
+#include "convert/ConvertTexts.h"
+#include "dbf/dbTable.h"
+#include "legacy/Table.h"
+#include "platform/File.h"
+
+namespace convert {
+
+std::string MissingFields(const dbTable& target, const Conversion& c) {
+    std::string missing;
+    for (const FieldCopy& copy : c.fields) {
+        if (target.FieldNo(copy.field) > 0) continue;
+        if (missing.find(copy.field) != std::string::npos) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(copy.field);
+    }
+    return missing;
+}
+
+bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
+    const auto& texts = Texts();
+    const std::string sourcePath = job.SourceDir + c.oldFile;
+    source.Init(sourcePath, c.recordSize, false, c.useIndexList);
+    if (!platform::FileExists(sourcePath)) {
+        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
+        return false;
+    }
+    if (!source.Open() || source.RecCount() < 0) {
+        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> FieldNumbers(const dbTable& target, const Conversion& c) {
+    std::vector<int> fieldNos;
+    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
+    return fieldNos;
+}
+
+bool TakeRecord(RecordSource& records, const Conversion& c, const Job& job, std::int32_t recNo, std::uint8_t* record,
+                TableAccount& account) {
+    // A record that could not be read is left out: the buffer would still hold the
+    // record before it.
+    if (!records.Read(recNo, record)) {
+        account.Leave(LeftOut::Unreadable);
+        return false;
+    }
+    if (c.skip && c.skip(record, job.leaveOutDeleted)) {
+        account.Leave(c.skipReason);
+        return false;
+    }
+    if (c.prepare) c.prepare(record);
+    return true;
+}
+
+void FillRecord(dbTable& target, const Conversion& c, const std::vector<int>& fieldNos, OldRecord record,
+                std::int32_t recNo) {
+    if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record, *c.deletionFlag) != 0);
+    for (std::size_t f = 0; f < c.fields.size(); ++f) c.fields[f].Write(target, fieldNos[f], record, recNo);
+}
+
+} // namespace convert

@@ -1,0 +1,109 @@
+#include "convert/TrialRun.h"
+
+#include <vector>
+
+#include "convert/ConvertTexts.h"
+#include "convert/ProgressPace.h"
+#include "convert/RecordSteps.h"
+#include "dbf/dbTable.h"
+#include "legacy/Table.h"
+#include "platform/File.h"
+
+namespace convert {
+namespace {
+
+// What the table would become before its records: made from its template, emptied,
+// or kept with the records it holds.
+std::string TableLine(const Job& job, bool fromTemplate, const dbTable& target) {
+    const auto& texts = Texts();
+    if (fromTemplate) return texts.wouldCopyTemplate;
+    if (job.overwrite) return texts.wouldEmpty;
+    return texts.wouldAppend + Decimal(target.Header.RecordCount()) + texts.wouldAppendTo;
+}
+
+TableResult NotConverted() { return {Outcome::NotConverted, ""}; }
+
+} // namespace
+
+TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
+    const auto& texts = Texts();
+    legacy::Table source;
+    if (!OpenOldFile(job, reporter, c, source)) return NotConverted();
+
+    // A table that a run would make from its template is seen in the template.
+    const std::string tableFile = c.table + ".DBF";
+    const std::string targetPath = job.TargetDir + tableFile;
+    const std::string templatePath = job.TemplateDir + tableFile;
+    const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
+    dbTable target;
+    target.ReadOnlyBinding = true;
+    if (!target.Init(fromTemplate ? templatePath : targetPath, false) || !target.Open()) {
+        reporter.ShowState(-1, texts.cannotOpenLine + tableFile + texts.cannotOpen);
+        return NotConverted();
+    }
+    // Without its memo file a run could only read the table (and its template copy
+    // would fail), so it would end there.
+    const std::string memoFile = target.MemoFileName();
+    if ((target.Header.HasMemo() || (fromTemplate && c.withMemo)) && !platform::FileExists(memoFile)) {
+        reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoMissing + c.table + ".DBT");
+        return NotConverted();
+    }
+    if (const std::string missing = MissingFields(target, c); !missing.empty()) {
+        reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
+        return NotConverted();
+    }
+    reporter.ShowState(-1, TableLine(job, fromTemplate, target));
+
+    const std::vector<int> fieldNos = FieldNumbers(target, c);
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
+    const std::int32_t recordCount = source.RecCount();
+    TableAccount account{.oldRecords = recordCount};
+    RecordSource records(source, c.recordSize, recordCount);
+    ProgressPace progress(reporter, recordCount);
+    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
+        if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
+        progress.Done(recNo);
+        if (!TakeRecord(records, c, job, recNo, record.data(), account)) continue;
+        // The record is made in the table's buffer only, as a run makes it before Post.
+        target.BlankRecord();
+        FillRecord(target, c, fieldNos, record.data(), recNo);
+        ++account.written;
+    }
+    progress.Finished();
+
+    reporter.ShowState(-1, texts.wouldWrite + Decimal(account.written) + texts.records);
+    reporter.ShowState(-1, AccountLine(account));
+    if (target.MendedNumbers > 0)
+        reporter.ShowState(-1, texts.wouldMend + Decimal(target.MendedNumbers) + texts.wouldMendAs);
+    return {Outcome::Converted, ""};
+}
+
+bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& reporter) {
+    const auto& texts = Texts();
+    Job job = runJob;
+    job.trial = true;
+    reporter.ShowState(-1, texts.trialHeader);
+    reporter.ShowState(-1, texts.headerRule);
+    int notConverted = 0;
+    for (const TableStep& step : RunOrder()) {
+        if (!chosen.contains(step.id)) continue;
+        if (reporter.StopRequested()) {
+            ++notConverted;
+            break;
+        }
+        reporter.ShowState(-1, step.underWay);
+        const TableResult result = step.convert(job, reporter);
+        if (result.outcome == Outcome::Converted) continue;
+        ++notConverted;
+        if (result.outcome == Outcome::Stopped) break;
+    }
+    reporter.ShowState(-1, texts.footerRule);
+    if (notConverted == 0)
+        reporter.ShowState(-1, texts.trialEnded);
+    else
+        reporter.ShowState(-1, texts.trialIncomplete + texts.notConverted + Decimal(notConverted));
+    reporter.RunFinished(notConverted == 0);
+    return notConverted == 0;
+}
+
+} // namespace convert

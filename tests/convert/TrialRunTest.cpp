@@ -1,0 +1,198 @@
+// The trial run: it changes no byte anywhere, reports each table as the run that
+// follows then converts it (the records written, the account of the old file), the
+// refusals a run would meet, and the numbers that would not fit their fields.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "ConvertFixture.h"
+#include "convert/ConvertTexts.h"
+#include "convert/Run.h"
+#include "convert/TrialRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using convert::TableId;
+
+// The lines of a trial, kept in memory: a trial writes no log.
+class LinesReporter : public convert::Reporter {
+public:
+    void ShowState(std::int32_t count, const std::string& text) override {
+        lines.push_back(convert::StateLine(count, text));
+    }
+    std::vector<std::string> lines;
+};
+
+const std::set<TableId> kAll{TableId::Adresy,        TableId::Uzivatele, TableId::Doklady, TableId::DokladyArchiv,
+                             TableId::Pohyby,        TableId::PohybyArchiv, TableId::Uhrady};
+
+// What a report says of one table: its under-way line, the records written (or to
+// be written) and the account line.
+struct TableFacts {
+    std::string underWay;
+    int written = -1;
+    std::string account;
+    bool operator==(const TableFacts&) const = default;
+};
+void PrintTo(const TableFacts& f, std::ostream* out) { *out << f.underWay << " " << f.written << " " << f.account; }
+
+std::vector<TableFacts> Facts(const std::vector<std::string>& lines) {
+    const std::regex written(Cp("^ - (?:provedeno pro|zapsalo by se) (\\d+) záznamů$"));
+    std::vector<TableFacts> facts;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (line.rfind(Cp("Probíhá import "), 0) == 0) {
+            facts.push_back({line, -1, ""});
+        } else if (facts.empty()) {
+            continue;
+        } else if (std::regex_match(line, m, written)) {
+            facts.back().written = std::stoi(m[1]);
+        } else if (line == Cp(" - nebyl nalezen žádný záznam pro akci")) {
+            facts.back().written = 0;
+        } else if (line.rfind(Cp(" - ve starém souboru "), 0) == 0) {
+            facts.back().account = line;
+        }
+    }
+    return facts;
+}
+
+class TrialRunTest : public ConvertFixture {
+protected:
+    // Every file under the agenda's folder, by its path, with its bytes.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(HostFile(""))) {
+            const std::string path = fs::relative(entry.path(), HostFile("")).generic_string();
+            files[path] = entry.is_regular_file() ? ReadHostFile(path) : "folder";
+        }
+        return files;
+    }
+
+    // A trial of the tables, checked to change nothing; its lines.
+    std::vector<std::string> Trial(const std::set<TableId>& tables, Way way, bool justData, bool expected) {
+        const auto before = Snapshot();
+        LinesReporter trial;
+        EXPECT_EQ(convert::TrialRun(MakeJob(way, justData), tables, trial), expected);
+        EXPECT_EQ(Snapshot(), before);
+        return trial.lines;
+    }
+
+    std::vector<std::string> RealRun(const std::set<TableId>& tables, Way way, bool justData) {
+        convert::Run(MakeJob(way, justData), tables, appDir + "import.log", reporter);
+        return LogLines();
+    }
+};
+
+TEST_F(TrialRunTest, ChangesNothingAndReportsWhatTheRunThenDoes) {
+    struct Step {
+        Way way;
+        bool justData;
+        const char* tableLine;  // what becomes of every table before its records
+    };
+    const Step steps[] = {
+        {Overwrite, false, " - tabulka by se vytvořila ze vzoru"},
+        {Append, true, " - záznamy by se přidaly za "},
+        {Overwrite, true, " - tabulka by se vyprázdnila"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tableLine);
+        const auto trial = Trial(kAll, step.way, step.justData, true);
+        EXPECT_EQ(trial.front(), Cp("Zkouška převodu - nic se nemění"));
+        EXPECT_EQ(trial.back(), Cp("Zkouška ukončena - převedly by se všechny vybrané tabulky"));
+        EXPECT_EQ(std::count_if(trial.begin(), trial.end(),
+                                [&](const std::string& line) { return line.rfind(Cp(step.tableLine), 0) == 0; }),
+                  7);
+        const auto facts = Facts(trial);
+        ASSERT_EQ(facts.size(), 7u);
+        EXPECT_EQ(facts, Facts(RealRun(kAll, step.way, step.justData)));
+    }
+    // The append line counts the records the table holds.
+    const auto trial = Trial({TableId::Uzivatele}, Append, false, true);
+    EXPECT_NE(std::find(trial.begin(), trial.end(), Cp(" - záznamy by se přidaly za 2 záznamů tabulky")), trial.end());
+}
+
+TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
+    struct Refusal {
+        const char* name;
+        TableId table;
+        std::function<void()> prepare;
+        const char* line;
+        bool runSaysSo;  // the run logs the same line (otherwise it fails on the table)
+    };
+    const Refusal refusals[] = {
+        {"missing old file", TableId::Uzivatele, [this] { fs::remove(Old("USERS.DTA")); },
+         " - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny", true},
+        {"damaged header", TableId::Uzivatele,
+         [this] { std::ofstream(Target("UZIVATEL.DBF"), std::ios::binary) << "not a table"; },
+         " - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny", true},
+        {"missing fields", TableId::Uzivatele,
+         [this] { fs::copy_file(HostFile("DEFAULT/UHRADY.DBF"), Target("UZIVATEL.DBF")); },
+         " - tabulka UZIVATEL.DBF nemá pole USERID, ADR1, ADR2, ADR3, PASSWD, TEL, FAX, CU, RIGHTS", true},
+        {"memo file missing", TableId::Adresy,
+         [this] { fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF")); },
+         " - tabulku ADRESY.DBF by nešlo zapsat, chybí její soubor ADRESY.DBT", false},
+    };
+    const std::string users = ReadHostFile("STARA/USERS.DTA");
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        for (const char* file : {"UZIVATEL.DBF", "ADRESY.DBF", "ADRESY.DBT"}) fs::remove(Target(file));
+        std::ofstream(Old("USERS.DTA"), std::ios::binary) << users;
+        r.prepare();
+        const auto trial = Trial({r.table}, Append, false, false);
+        ASSERT_EQ(trial.size(), 6u);
+        EXPECT_EQ(trial[3], Cp(r.line));
+        EXPECT_EQ(trial[5], Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
+        messages.clear();
+        const auto run = RealRun({r.table}, Append, false);
+        EXPECT_EQ(std::find(run.begin(), run.end(), Cp(r.line)) != run.end(), r.runSaysSo);
+        EXPECT_EQ(run.back().rfind(Cp(r.runSaysSo ? "Import neúplný " : "Import přerušen "), 0), 0u) << run.back();
+    }
+}
+
+// A field's bytes in every record of a data file, read straight from its layout:
+// the header's count and lengths, the descriptors' lengths in order.
+std::vector<std::string> FieldValues(const std::string& image, const std::string& field) {
+    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(image[at]) |
+                                                                      static_cast<unsigned char>(image[at + 1]) << 8); };
+    const std::size_t count = u16(4) | u16(6) << 16;
+    const std::size_t headerLength = u16(8);
+    const std::size_t recordLength = u16(10);
+    std::size_t position = 1;
+    std::size_t length = 0;
+    for (std::size_t d = 32; d + 32 <= headerLength && image[d] != '\r'; d += 32) {
+        length = static_cast<unsigned char>(image[d + 16]);
+        if (image.compare(d, field.size() + 1, std::string(field.c_str(), field.size() + 1)) == 0) break;
+        position += length;
+    }
+    std::vector<std::string> values;
+    for (std::size_t r = 0; r < count; ++r) values.push_back(image.substr(headerLength + r * recordLength + position, length));
+    return values;
+}
+
+TEST_F(TrialRunTest, CountsTheNumbersThatWouldBeStoredMended) {
+    // PLATBA (N 15 2) narrowed to 4 bytes in the template: larger amounts keep fewer
+    // decimals, or become '*'.
+    std::string image = ReadHostFile("DEFAULT/UHRADY.DBF");
+    const std::size_t at = image.find(std::string("PLATBA\0", 7));
+    ASSERT_NE(at, std::string::npos);
+    image[at + 16] = 4;
+    std::ofstream(HostFile("DEFAULT/UHRADY.DBF"), std::ios::binary) << image;
+    const auto trial = Trial({TableId::Uhrady}, Overwrite, false, true);
+    RealRun({TableId::Uhrady}, Overwrite, false);
+    int mended = 0;
+    for (const std::string& value : FieldValues(ReadHostFile("DATA/UHRADY.DBF"), "PLATBA")) {
+        const std::size_t point = value.find('.');
+        if (point == std::string::npos || value.size() - point - 1 < 2) ++mended;
+    }
+    ASSERT_GT(mended, 0);
+    EXPECT_NE(std::find(trial.begin(), trial.end(),
+                        Cp(" - ") + std::to_string(mended) +
+                            Cp(" hodnot by se nevešlo do svých polí a uložilo by se jako * nebo s méně desetinnými místy")),
+              trial.end())
+        << ::testing::PrintToString(trial);
+}
+
+} // namespace
