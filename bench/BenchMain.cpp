@@ -12,8 +12,10 @@
 // memory. Then it converts the demo-size agenda as the window does and shows
 // apart how much of that run is the 200 ms pauses that let a person read each
 // line. Each converter also runs without the read-back check of what it wrote, and
-// the ratio of the two times is its cost. --folder puts the work in DIR (e.g.
-// /dev/shm for tmpfs).
+// the ratio of the two times is its cost. Each is also measured against the
+// durable floor: the old file read and the converted table's bytes written in
+// 256 KiB blocks and flushed once. --folder puts the work in DIR (e.g. /dev/shm
+// for tmpfs).
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -279,6 +281,19 @@ int main(int argc, char** argv) {
                 with = std::min(with, Measure([&] { c.convert(job); }).seconds);
                 without = std::min(without, Measure([&] { c.convert(unread); }).seconds);
             }
+            // The table's files as the converter left them: what the durable floor writes.
+            std::int64_t tableBytes = 0;
+            for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+                const fs::path file = folder / "DATA" / (fs::path(c.table).stem().string() + extension);
+                if (fs::exists(file)) tableBytes += static_cast<std::int64_t>(fs::file_size(file));
+            }
+            double durable = 0;
+            for (int round = 0; round < 3; ++round) {
+                const double seconds = Measure([&] {
+                                           if (bench::RunDurableFloor(old + c.oldFile, floor, tableBytes) < 0) status = 1;
+                                       }).seconds;
+                durable = round == 0 ? seconds : std::min(durable, seconds);
+            }
             const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(old + c.oldFile, floor, shape); });
             const Timing oneWrite =
                 Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(old + c.oldFile, floor, shape); });
@@ -286,6 +301,9 @@ int main(int argc, char** argv) {
             Report(c.name, c.records, converter, faithful, oneWrite);
             std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
                         with, without, with / without, 100.0 * (with - without) / without);
+            std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks and flushed) %8.2f s: "
+                        "converter %5.2f x with every safety step, %5.2f x without the read-back\n",
+                        static_cast<double>(tableBytes) / 1e6, durable, with / durable, without / durable);
         }
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -90,6 +91,27 @@ std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string&
         if (!WriteAt(data.get(), newRecord.data(), newRecord.size(), 512 + n * shape.newRecordSize)) return -1;
     }
     return records;
+}
+
+} // namespace bench
+
+namespace bench {
+
+std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite) {
+    constexpr std::size_t Block = 256 * 1024;
+    std::vector<char> buffer(Block, ' ');
+    Fd old(oldFile, O_RDONLY);
+    if (old.get() < 0) return -1;
+    std::int64_t read = 0;
+    for (ssize_t n; (n = ::pread(old.get(), buffer.data(), Block, read)) > 0;) read += n;
+    Fd out(scratchFolder + "/durable.bin", O_WRONLY | O_CREAT | O_TRUNC);
+    if (out.get() < 0) return -1;
+    for (std::int64_t written = 0; written < bytesToWrite;) {
+        const auto part = static_cast<std::size_t>(std::min<std::int64_t>(Block, bytesToWrite - written));
+        if (!WriteAt(out.get(), buffer.data(), part, written)) return -1;
+        written += static_cast<std::int64_t>(part);
+    }
+    return ::fsync(out.get()) == 0 ? read : -1;
 }
 
 } // namespace bench

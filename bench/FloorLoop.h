@@ -28,4 +28,10 @@ std::int64_t RunFloor(const std::string& oldFile, const std::string& scratchFold
 std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string& scratchFolder,
                                   const FloorShape& shape);
 
+// The durable floor: the old file read in 256 KiB blocks, as many bytes as the
+// converted table's files hold written in 256 KiB blocks into one scratch file,
+// and that file flushed to the disk: what moving the bytes durably costs. The
+// bytes read, or -1.
+std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite);
+
 } // namespace bench
