@@ -1,9 +1,9 @@
 #include "convert/AgendaLock.h"
 
 #include "convert/ConvertTexts.h"
+#include "convert/FailureReason.h"
 #include "convert/TableBackup.h"
 #include "platform/Folders.h"
-#include "platform/SystemError.h"
 
 namespace convert {
 
@@ -26,11 +26,9 @@ bool AgendaLock::Enter(const std::string& targetDir) {
     switch (result) {
         case platform::FileLock::Result::Locked: targetDir_ = targetDir; return true;
         case platform::FileLock::Result::Busy: refusal_ = texts.agendaBusy + targetDir + texts.agendaBusyEnd; break;
-        case platform::FileLock::Result::Failed: {
-            std::string reason = platform::LastSystemErrorText();
-            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + reason;
+        case platform::FileLock::Result::Failed:
+            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + FailureReason();
             break;
-        }
     }
     platform::DeleteEmptyFolder(BackupRoot(targetDir));
     return false;

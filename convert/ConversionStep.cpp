@@ -6,6 +6,7 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/FailureReason.h"
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
@@ -18,7 +19,6 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
-#include "platform/SystemError.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -27,12 +27,6 @@ namespace convert {
 namespace {
 
 constexpr std::int32_t WaitAfterCopyMs = 200;
-// The system's words for the failure just seen, or a plain one.
-std::string FailureReason() {
-    std::string reason = platform::LastSystemErrorText();
-    return reason.empty() ? Texts().writeFailed : reason;
-}
-
 // A file copied under a temporary name beside its place, then renamed into it:
 // the place holds the whole file or nothing of it.
 bool CopyWhole(const std::string& from, const std::string& to, std::string& reason) {
@@ -78,7 +72,7 @@ bool HasSoundIndex(const dbTable& target, const Conversion& c, Reporter& reporte
     const auto& texts = Texts();
     platform::Ui().messageBox(texts.indexFileWord + target.IndexFileName + texts.indexDamaged + damage + ".\n" +
                               texts.tableUnchanged);
-    reporter.ShowState(-1, texts.indexLine + c.table + ".idx" + texts.indexDamagedLine + damage);
+    reporter.ShowState(-1, DamagedIndexLine(c, damage));
     return false;
 }
 
@@ -117,28 +111,23 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // moment it is posted: the writes go out in large blocks.
     if (job.bulkWrites) target.BeginBulk();
 
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
     std::int32_t count = 0;
-    const std::int32_t recordCount = source.RecCount();
-    TableAccount account{.oldRecords = recordCount};
+    TableAccount account{.oldRecords = source.RecCount()};
     PostedRecords posted;
     if (job.readBack) posted.Start(target);
-    RecordSource records(source, c.recordSize, recordCount);
-    ProgressPace progress(reporter, recordCount);
-    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
-        if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
-        progress.Done(recNo);
-        if (!TakeRecord(records, c, job, recNo, record.data(), account)) continue;
-        target.AppendBlank();
-        // No current record: the blank record could not be written.
-        if (target.RecNo == 0) return Failed(FailureReason());
-        FillRecord(target, c, fieldNos, record.data(), recNo);
-        if (job.readBack) posted.BeforePost(target);
-        if (!target.Post()) return Failed(FailureReason());
-        if (job.readBack) posted.AfterPost(target);
-        ++count;
-    }
-    progress.Finished();
+    const auto ended = WalkRecords(source, c, job, reporter, account,
+                                   [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
+                                       target.AppendBlank();
+                                       // No current record: the blank record could not be written.
+                                       if (target.RecNo == 0) return Failed(FailureReason());
+                                       FillRecord(target, c, fieldNos, record, recNo);
+                                       if (job.readBack) posted.BeforePost(target);
+                                       if (!target.Post()) return Failed(FailureReason());
+                                       if (job.readBack) posted.AfterPost(target);
+                                       ++count;
+                                       return std::nullopt;
+                                   });
+    if (ended) return *ended;
 
     source.Close();
     if (job.bulkWrites && !target.EndBulk()) return Failed(FailureReason());

@@ -60,4 +60,9 @@ void FillRecord(dbTable& target, const Conversion& c, const std::vector<int>& fi
     for (std::size_t f = 0; f < c.fields.size(); ++f) c.fields[f].Write(target, fieldNos[f], record, recNo);
 }
 
+std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage) {
+    const auto& texts = Texts();
+    return texts.indexLine + conversion.table + ".idx" + texts.indexDamagedLine + damage;
+}
+
 } // namespace convert

@@ -2,9 +2,12 @@
 // The per-record steps that a conversion and a trial run share, so that a trial
 // leaves out, prepares and fills exactly the records that a run would.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "convert/ConversionStep.h"
+#include "convert/ConvertTexts.h"
+#include "convert/ProgressPace.h"
 #include "convert/RecordSource.h"
 #include "convert/TableAccount.h"
 
@@ -24,6 +27,9 @@ std::string MissingFields(const dbTable& target, const Conversion& conversion);
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion, legacy::Table& source);
 
 
+// The log line of an index file that cannot be kept up (see dbTable::IndexDamage).
+std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage);
+
 // The target's number of each field the converter writes, in its order.
 std::vector<int> FieldNumbers(const dbTable& target, const Conversion& conversion);
 
@@ -35,5 +41,26 @@ bool TakeRecord(RecordSource& records, const Conversion& conversion, const Job& 
 // The deletion mark and the field copies of the target's current record.
 void FillRecord(dbTable& target, const Conversion& conversion, const std::vector<int>& fieldNos, OldRecord record,
                 std::int32_t recNo);
+
+// Goes through the old records as a run does: before each it asks whether to stop
+// and reports progress, and each record that TakeRecord keeps goes to
+// use(recNo, record). An outcome that `use` gives ends the walk with it; a stop
+// ends it as Stopped; nothing when every record was gone through.
+template <typename Use>
+std::optional<TableResult> WalkRecords(legacy::Table& source, const Conversion& conversion, const Job& job,
+                                       Reporter& reporter, TableAccount& account, Use&& use) {
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(conversion.recordSize));
+    const std::int32_t recordCount = account.oldRecords;
+    RecordSource records(source, conversion.recordSize, recordCount);
+    ProgressPace progress(reporter, recordCount);
+    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
+        if (reporter.StopRequested()) return TableResult{Outcome::Stopped, Texts().stoppedByUser};
+        progress.Done(recNo);
+        if (!TakeRecord(records, conversion, job, recNo, record.data(), account)) continue;
+        if (std::optional<TableResult> end = use(recNo, OldRecord(record.data()))) return end;
+    }
+    progress.Finished();
+    return std::nullopt;
+}
 
 } // namespace convert

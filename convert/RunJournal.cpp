@@ -7,6 +7,7 @@
 #include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "platform/SystemError.h"
+#include "support/FileNames.h"
 
 namespace convert {
 namespace {
@@ -18,8 +19,6 @@ const char* const Heading =
     "Konverze dat: záznam o rozpracované tabulce. Dokud tento soubor existuje, program při dalším spuštění vrátí "
     "tabulku do stavu před převodem ze souborů v této složce. Soubor nemažte ručně.";
 const char* const EndMark = "konec";
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> items;
@@ -75,7 +74,7 @@ bool WriteJournal(const std::string& path, const Journal& journal) {
                   file.WriteAt(0, text.data(), text.size()) && file.Close();
     }
     if (written && platform::FlushFile(part) && platform::RenameFile(part, path) &&
-        platform::FlushFolder(FolderOf(path)))
+        platform::FlushFolder(support::FileFolder(path)))
         return true;
     platform::KeepSystemError keep;
     platform::DeleteFile(part);
@@ -107,7 +106,7 @@ bool ReadJournal(const std::string& path, Journal& journal) {
         }
     }
     if (!ended || read.table.empty()) return false;
-    read.puttingBack = path == JournalPath(FolderOf(path), read.table, true);
+    read.puttingBack = path == JournalPath(support::FileFolder(path), read.table, true);
     journal = std::move(read);
     return true;
 }
@@ -119,7 +118,7 @@ bool MarkPuttingBack(const std::string& backupFolder, const std::string& table) 
 }
 
 bool RemoveJournal(const std::string& path) {
-    return platform::DeleteFile(path) && platform::FlushFolder(FolderOf(path));
+    return platform::DeleteFile(path) && platform::FlushFolder(support::FileFolder(path));
 }
 
 } // namespace convert

@@ -1,12 +1,13 @@
 #include "convert/TableBackup.h"
 
 #include "convert/ConvertTexts.h"
+#include "convert/FailureReason.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
-#include "platform/SystemError.h"
+#include "support/FileNames.h"
 #include "support/Files.h"
 
 namespace convert {
@@ -15,18 +16,8 @@ namespace {
 const char* const Extensions[] = {".DBF", ".DBT", ".idx"};
 const char* const PartEnd = ".part";
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
-
 // The folder above a folder path that ends in a backslash.
-std::string ParentOf(const std::string& folder) {
-    const std::string withoutSlash = folder.substr(0, folder.size() - 1);
-    return withoutSlash.substr(0, withoutSlash.rfind('\\') + 1);
-}
-
-std::string SystemReason() {
-    std::string reason = platform::LastSystemErrorText();
-    return reason.empty() ? Texts().writeFailed : reason;
-}
+std::string ParentOf(const std::string& folder) { return support::FileFolder(folder.substr(0, folder.size() - 1)); }
 
 } // namespace
 
@@ -62,11 +53,12 @@ TableBackup::TableBackup(std::string targetDir, std::string backupFolder, const 
 Journal TableBackup::MakeJournal() const {
     Journal journal{targetDir_, table_, runStart_, false, {}};
     for (const Entry& entry : entries_)
-        journal.files.push_back({NameOf(entry.target), entry.existed, entry.existed ? NameOf(entry.copy) : ""});
+        journal.files.push_back({support::BareFileName(entry.target), entry.existed,
+                                 entry.existed ? support::BareFileName(entry.copy) : ""});
     return journal;
 }
 
-void TableBackup::Fail() { failure_ = SystemReason(); }
+void TableBackup::Fail() { failure_ = FailureReason(); }
 
 bool TableBackup::Save() {
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
@@ -82,7 +74,7 @@ bool TableBackup::Save() {
         // Made under a temporary name, so that a run that dies while copying
         // leaves no half copy that looks like a backup. Flushed before its rights
         // are copied: a read-only file cannot be flushed on Windows.
-        const std::string copy = backupFolder_ + NameOf(entry.target);
+        const std::string copy = backupFolder_ + support::BareFileName(entry.target);
         const std::string part = copy + PartEnd;
         if (!support::CopyDataFile(entry.target, part) || !platform::FlushFile(part) ||
             !platform::CopyFileAttributes(entry.target, part) || !platform::RenameFile(part, copy)) {
@@ -109,7 +101,7 @@ bool TableBackup::Save() {
 bool TableBackup::Finish() {
     for (const Entry& entry : entries_) {
         if (platform::FileExists(entry.target) && !platform::FlushFile(entry.target)) {
-            failure_ = SystemReason() + " (" + entry.target + ")";
+            failure_ = FailureReason() + " (" + entry.target + ")";
             return false;
         }
     }
@@ -148,7 +140,7 @@ bool TableBackup::CopiesReadable() {
         }
         platform::File copy;
         if (!copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone)) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + SystemReason();
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + FailureReason();
             return false;
         }
     }

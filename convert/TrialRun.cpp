@@ -55,21 +55,16 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     reporter.ShowState(-1, TableLine(job, fromTemplate, target));
 
     const std::vector<int> fieldNos = FieldNumbers(target, c);
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(c.recordSize));
-    const std::int32_t recordCount = source.RecCount();
-    TableAccount account{.oldRecords = recordCount};
-    RecordSource records(source, c.recordSize, recordCount);
-    ProgressPace progress(reporter, recordCount);
-    for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
-        if (reporter.StopRequested()) return {Outcome::Stopped, texts.stoppedByUser};
-        progress.Done(recNo);
-        if (!TakeRecord(records, c, job, recNo, record.data(), account)) continue;
-        // The record is made in the table's buffer only, as a run makes it before Post.
-        target.BlankRecord();
-        FillRecord(target, c, fieldNos, record.data(), recNo);
-        ++account.written;
-    }
-    progress.Finished();
+    TableAccount account{.oldRecords = source.RecCount()};
+    const auto ended = WalkRecords(source, c, job, reporter, account,
+                                   [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
+                                       // Made in the table's buffer only, as a run makes it before Post.
+                                       target.BlankRecord();
+                                       FillRecord(target, c, fieldNos, record, recNo);
+                                       ++account.written;
+                                       return std::nullopt;
+                                   });
+    if (ended) return *ended;
 
     reporter.ShowState(-1, texts.wouldWrite + Decimal(account.written) + texts.records);
     reporter.ShowState(-1, AccountLine(account));

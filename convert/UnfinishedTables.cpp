@@ -9,7 +9,6 @@
 #include "convert/TableBackup.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
-#include "platform/SystemError.h"
 #include "platform/Ui.h"
 
 namespace convert {
