@@ -52,6 +52,10 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
         return NotConverted();
     }
+    if (const std::string damage = target.IndexDamage(); !damage.empty()) {
+        reporter.ShowState(-1, DamagedIndexLine(c, damage));
+        return NotConverted();
+    }
     reporter.ShowState(-1, TableLine(job, fromTemplate, target));
 
     const std::vector<int> fieldNos = FieldNumbers(target, c);

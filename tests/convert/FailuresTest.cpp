@@ -6,6 +6,7 @@
 
 #include "ConvertFixture.h"
 #include "convert/Run.h"
+#include "convert/TrialRun.h"
 #include "RunCommand.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
@@ -171,6 +172,17 @@ TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
                                                             Cp(" je poškozený: ") + Cp(c.what) +
                                                             Cp(".\nTabulka zůstala beze změny.")));
         EXPECT_EQ(backups(), backupsBefore);
+
+        // A trial meets the same refusal.
+        struct Lines : convert::Reporter {
+            std::vector<std::string> lines;
+            void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
+        } trial;
+        EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
+        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
+                            Cp(" - index EVIDENCE.idx je poškozený, tabulka zůstala beze změny: ") + Cp(c.what)),
+                  trial.lines.end());
+        EXPECT_EQ(TableFiles("EVIDENCE"), before);
     }
 }
 
