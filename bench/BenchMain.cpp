@@ -154,6 +154,7 @@ public:
         support::Delay(pauseMs_);
         paused += Seconds(Clock::now() - start);
     }
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     double paused = 0;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "convert/ConvertTexts.h"
 #include "platform/Console.h"
+#include "platform/Ui.h"
 #include "support/Files.h"
 
 namespace cli {
@@ -39,6 +40,11 @@ void CliReporter::ShowState(std::int32_t count, const std::string& text) {
     if (!logPath_.empty()) support::AppendLine(line, logPath_);
     std::fprintf(out_, "%s\n", platform::ConsoleText(line).c_str());
     std::fflush(out_);
+}
+
+void CliReporter::ShowMessage(const std::string& text) {
+    EndProgressLine();
+    platform::Ui().messageBox(text);
 }
 
 void CliReporter::Progress(std::int32_t done, std::int32_t total) {

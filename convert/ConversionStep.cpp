@@ -19,7 +19,6 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
-#include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
 
@@ -58,7 +57,7 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const std::string missing = MissingFields(target, c);
     if (missing.empty()) return true;
     const auto& texts = Texts();
-    platform::Ui().messageBox(texts.missingFieldsOf + targetPath + texts.missingFields + missing + ". " +
+    reporter.ShowMessage(texts.missingFieldsOf + targetPath + texts.missingFields + missing + ". " +
                               texts.tableUnchanged);
     reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
@@ -70,7 +69,7 @@ bool HasSoundIndex(const dbTable& target, const Conversion& c, Reporter& reporte
     const std::string damage = target.IndexDamage();
     if (damage.empty()) return true;
     const auto& texts = Texts();
-    platform::Ui().messageBox(texts.indexFileWord + target.IndexFileName + texts.indexDamaged + damage + ".\n" +
+    reporter.ShowMessage(texts.indexFileWord + target.IndexFileName + texts.indexDamaged + damage + ".\n" +
                               texts.tableUnchanged);
     reporter.ShowState(-1, DamagedIndexLine(c, damage));
     return false;
@@ -97,7 +96,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // The table closes its files when it goes out of scope, also on an exception.
     dbTable target;
     if (!target.Init(targetPath, false)) {
-        platform::Ui().messageBox(texts.initFailed + "\n" + targetPath);
+        reporter.ShowMessage(texts.initFailed + "\n" + targetPath);
         reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
         return {Outcome::NotConverted, ""};
     }
@@ -173,7 +172,7 @@ TableResult PutBack(TableBackup& backup, const std::string& table, const TableRe
         box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
                backup.Folder() + "\n" + texts.runEnded;
     }
-    platform::Ui().messageBox(box);
+    reporter.ShowMessage(box);
     return {result.outcome, table + ": " + result.why};
 }
 
@@ -195,7 +194,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     AgendaLock lock;
     if (!job.agendaEntered) {
         if (!lock.Enter(job.TargetDir)) {
-            platform::Ui().messageBox(lock.Refusal());
+            reporter.ShowMessage(lock.Refusal());
             return Failed(lock.Refusal());
         }
         std::string why;
@@ -212,7 +211,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     if (!backup.Save()) {
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);
-        platform::Ui().messageBox(line.substr(3) + "\n" + texts.runEnded);
+        reporter.ShowMessage(line.substr(3) + "\n" + texts.runEnded);
         return Failed(c.table + ": " + backup.Failure());
     }
 

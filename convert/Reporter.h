@@ -1,7 +1,7 @@
 #pragma once
 // How a conversion talks to whoever asked for it. The window shows the lines in its
 // status panel and answers "stop?" from its close button; the command line prints.
-// Message boxes go through the platform's UI hooks, as everywhere else.
+// Everything the core says to the user goes through here, message boxes included.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +28,9 @@ public:
     // A line of the run's report: count -1 shows the text, any other count the
     // count line of a converter (see StateLine).
     virtual void ShowState(std::int32_t count, const std::string& text) = 0;
+    // A message box with an OK button; the conversion goes on once the user has
+    // closed it.
+    virtual void ShowMessage(const std::string& text) = 0;
     // Records of the old file gone through, of all its records; at most about ten
     // times a second, and once with done == total at the end of the loop.
     virtual void Progress(std::int32_t done, std::int32_t total) { (void)done, (void)total; }

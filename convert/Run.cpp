@@ -6,7 +6,6 @@
 #include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
-#include "platform/Ui.h"
 #include "support/Files.h"
 
 namespace convert {
@@ -16,7 +15,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // Another run in the agenda: this one touches nothing, not even the log.
     AgendaLock lock;
     if (!lock.Enter(runJob.TargetDir)) {
-        platform::Ui().messageBox(lock.Refusal());
+        reporter.ShowMessage(lock.Refusal());
         return false;
     }
     support::EraseFile(logPath);

@@ -9,7 +9,6 @@
 #include "convert/TableBackup.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
-#include "platform/Ui.h"
 
 namespace convert {
 namespace {
@@ -22,7 +21,7 @@ void ReportPutBack(const std::string& table, const std::string& backupName, cons
                                backupName + "\\)");
     std::string box = texts.unfinishedBox + texts.tableWord + table + texts.restoredAs + ".";
     if (platform::FolderExists(backupFolder)) box += "\n" + texts.unfinishedBackupIn + backupFolder;
-    platform::Ui().messageBox(box);
+    reporter.ShowMessage(box);
 }
 
 // The table could not be put back: what state it is in, where its backup is, and
@@ -31,7 +30,7 @@ void ReportStuck(const std::string& table, const std::string& reason, const std:
                  const std::string& journalPath, Reporter& reporter) {
     const auto& texts = Texts();
     reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + reason);
-    platform::Ui().messageBox(texts.unfinishedFailedBox + table + texts.notRestored + reason + "\n" + texts.tableWord +
+    reporter.ShowMessage(texts.unfinishedFailedBox + table + texts.notRestored + reason + "\n" + texts.tableWord +
                               table + texts.partlyConverted + backupFolder + texts.journalIn + journalPath + ".\n" +
                               texts.agendaRefused);
 }

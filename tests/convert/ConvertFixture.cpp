@@ -32,6 +32,8 @@ void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
     support::AppendLine(convert::StateLine(count, text), logPath_);
 }
 
+void RecordingReporter::ShowMessage(const std::string& text) { platform::Ui().messageBox(text); }
+
 void RecordingReporter::Progress(std::int32_t done, std::int32_t total) {
     progress.emplace_back(done, total);
     if (onProgress) onProgress(done, total);

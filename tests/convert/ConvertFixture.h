@@ -35,6 +35,8 @@ class RecordingReporter : public convert::Reporter {
 public:
     explicit RecordingReporter(std::string logPath) : logPath_(std::move(logPath)) {}
     void ShowState(std::int32_t count, const std::string& text) override;
+    // Recorded with the boxes, as the window shows them.
+    void ShowMessage(const std::string& text) override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override { finished.insert(table); }

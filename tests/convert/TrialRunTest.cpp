@@ -23,7 +23,9 @@ public:
     void ShowState(std::int32_t count, const std::string& text) override {
         lines.push_back(convert::StateLine(count, text));
     }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> lines;
+    std::vector<std::string> messages;
 };
 
 const std::set<TableId> kAll{TableId::Adresy,        TableId::Uzivatele, TableId::Doklady, TableId::DokladyArchiv,
