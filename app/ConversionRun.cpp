@@ -3,7 +3,6 @@
 
 #include "app/MainKonvLogic.h"
 #include "app/MainKonvTexts.h"
-#include "app/WindowReporter.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
 #include "convert/Run.h"
@@ -28,35 +27,43 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
     for (const auto& step : convert::RunOrder())
         if (view_.TableTicked(step.id)) chosen.insert(step.id);
 
-    WindowReporter reporter(*this);
-    convert::Run(MakeJob(), chosen, LogPath(), reporter);
-    if (!platform::FileExists(LogPath())) return;
-    // Without a text viewer the user still learns where the log is.
-    if (!platform::Ui().startProgram("NotePad.exe " + LogPath()))
-        platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + LogPath());
+    const std::string logPath = LogPath();
+    StartWork([job = MakeJob(), chosen, logPath](convert::Reporter& reporter) {
+        convert::Run(job, chosen, logPath, reporter);
+    }, [logPath] {
+        if (!platform::FileExists(logPath)) return;
+        // Without a text viewer the user still learns where the log is.
+        if (!platform::Ui().startProgram("NotePad.exe " + logPath))
+            platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + logPath);
+    });
 }
 
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
-    view_.SetStatusLook(StatusLook::Reporting);
-    // The panel returns to its resting look even when the wait is cut short.
-    struct RestLook {
-        MainKonvView& view;
-        ~RestLook() { view.SetStatusLook(StatusLook::Resting); }
-    } restLook{view_};
-
     const std::string line = convert::StateLine(count, text);
-    view_.HideProgressBar();
-    view_.ShowStatusLine(line);
     support::AppendLine(line, LogPath());
+    calls_.Post([this, line] {
+        view_.SetStatusLook(StatusLook::Reporting);
+        view_.HideProgressBar();
+        view_.ShowStatusLine(line);
+    });
     support::Delay(StateWaitMs);
+    calls_.Post([this] { view_.SetStatusLook(StatusLook::Resting); });
 }
 
-void MainKonvLogic::ShowProgress(std::int32_t done, std::int32_t total) { view_.ShowProgressBar(done, total); }
+void MainKonvLogic::ShowMessage(const std::string& text) {
+    calls_.Call([text] { platform::Ui().messageBox(text); });
+}
 
-void MainKonvLogic::TableFinished(convert::TableId table) { view_.SetTableTicked(table, false); }
+void MainKonvLogic::ShowProgress(std::int32_t done, std::int32_t total) {
+    calls_.Post([this, done, total] { view_.ShowProgressBar(done, total); });
+}
+
+void MainKonvLogic::TableFinished(convert::TableId table) {
+    calls_.Post([this, table] { view_.SetTableTicked(table, false); });
+}
 
 void MainKonvLogic::ShowRunEnd(bool complete) {
-    if (!complete) view_.SetStatusLook(StatusLook::Stopped);
+    if (!complete) calls_.Post([this] { view_.SetStatusLook(StatusLook::Stopped); });
 }
 
 convert::Job MainKonvLogic::MakeJob() const {
@@ -74,26 +81,23 @@ convert::Job MainKonvLogic::MakeJob() const {
 // --- the converters, asked for with the window's job
 
 void MainKonvLogic::ImportAdr() {
-    WindowReporter reporter(*this);
-    convert::ImportAdr(MakeJob(), reporter);
+    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportAdr(job, reporter); }, {});
 }
 
 void MainKonvLogic::ImportUsr() {
-    WindowReporter reporter(*this);
-    convert::ImportUsr(MakeJob(), reporter);
+    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportUsr(job, reporter); }, {});
 }
 
 void MainKonvLogic::ImportHdr(bool archive) {
-    WindowReporter reporter(*this);
-    convert::ImportHdr(MakeJob(), reporter, archive);
+    StartWork([job = MakeJob(), archive](convert::Reporter& reporter) { convert::ImportHdr(job, reporter, archive); },
+              {});
 }
 
 void MainKonvLogic::ImportHst(bool archive) {
-    WindowReporter reporter(*this);
-    convert::ImportHst(MakeJob(), reporter, archive);
+    StartWork([job = MakeJob(), archive](convert::Reporter& reporter) { convert::ImportHst(job, reporter, archive); },
+              {});
 }
 
 void MainKonvLogic::ImportUhr() {
-    WindowReporter reporter(*this);
-    convert::ImportUhr(MakeJob(), reporter);
+    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportUhr(job, reporter); }, {});
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/MainKonvLayout.h"
@@ -89,7 +90,7 @@ void SetPanelFont(QLabel* panel, int pointSize, const QColor& color) {
 
 } // namespace
 
-TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), MainKonvLogic(static_cast<MainKonvView&>(*this)) {
+TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), logic(static_cast<MainKonvView&>(*this)) {
     setObjectName(QStringLiteral("MainKonvDlg"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -101,8 +102,10 @@ TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), MainKonvLogic(sta
     ConnectHandlers();
     resize(layout::ClientWidth, layout::ClientHeight);
     move(layout::DesignLeft, layout::DesignTop);
-    Created();
+    logic.Created();
 }
+
+TMainKonvDlg::~TMainKonvDlg() { logic.EndWork(); }
 
 void TMainKonvDlg::CreateControls() {
     using namespace maintexts;
@@ -195,14 +198,14 @@ void TMainKonvDlg::SetTabOrder() {
 }
 
 void TMainKonvDlg::ConnectHandlers() {
-    connect(BtnAkce, &QPushButton::clicked, this, [this] { RunPressed(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { CancelPressed(); });
-    connect(edData, &QComboBox::activated, this, [this] { AgendaChosen(); });
+    connect(BtnAkce, &QPushButton::clicked, this, [this] { logic.RunPressed(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { logic.CancelPressed(); });
+    connect(edData, &QComboBox::activated, this, [this] { logic.AgendaChosen(); });
     lblData->installEventFilter(this);
 }
 
 void TMainKonvDlg::reject() {
-    if (MayClose()) QDialog::reject();
+    if (logic.MayClose()) QDialog::reject();
 }
 
 void TMainKonvDlg::keyPressEvent(QKeyEvent* event) {
@@ -217,12 +220,12 @@ void TMainKonvDlg::keyPressEvent(QKeyEvent* event) {
 void TMainKonvDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restoring from the task bar is not a new show.
-    if (!event->spontaneous()) Shown();
+    if (!event->spontaneous()) logic.Shown();
 }
 
 bool TMainKonvDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblData && event->type() == QEvent::MouseButtonDblClick) {
-        SourceFolderDoubleClicked();
+        logic.SourceFolderDoubleClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -308,3 +311,8 @@ void TMainKonvDlg::EnableOptions(bool enabled) {
 }
 
 void TMainKonvDlg::CloseWindow() { close(); }
+
+void TMainKonvDlg::RunOnWindowThread(std::function<void()> call) {
+    // Queued to this window: Qt drops the call when the window has gone.
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}

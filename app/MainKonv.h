@@ -1,6 +1,6 @@
 #pragma once
 // The program's one window on Linux: the Qt view over the window's logic. It
-// creates the controls, passes their events to the logic and shows what the logic
+// creates the controls, passes their events to its logic and shows what the logic
 // says; what the window decides lives in MainKonvLogic.
 #include <QDialog>
 #include <cstdint>
@@ -20,10 +20,11 @@ class QProgressBar;
 class QPushButton;
 class RadioGroup;
 
-class TMainKonvDlg : public QDialog, private MainKonvView, public MainKonvLogic {
+class TMainKonvDlg : public QDialog, private MainKonvView {
     Q_OBJECT
 public:
     explicit TMainKonvDlg(QWidget* parent = nullptr);
+    ~TMainKonvDlg() override;
 
     // Controls, in their declaration order; the check boxes live in GroupBox1.
     QLabel* Label2;
@@ -46,6 +47,9 @@ public:
     QComboBox* edZpUhr;  // never shown: the list of payment-method names
     // Inside the foot of StatePnl: how far the current table is, during a run.
     QProgressBar* StateProgress;
+
+    // What the window decides; it shows what it decides through this view.
+    MainKonvLogic logic;
 
     // What the conversion reads of the window, in Windows-1250.
     int rgAkceItemIndex() const;
@@ -84,4 +88,5 @@ private:
     void HideProgressBar() override;
     void EnableOptions(bool enabled) override;
     void CloseWindow() override;
+    void RunOnWindowThread(std::function<void()> call) override;
 };

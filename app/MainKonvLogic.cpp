@@ -1,6 +1,7 @@
 #include "app/MainKonvLogic.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "app/MainKonvTexts.h"
@@ -15,7 +16,17 @@
 #include "support/FileNames.h"
 #include "support/Text.h"
 
-MainKonvLogic::MainKonvLogic(MainKonvView& view) : view_(view) {}
+MainKonvLogic::MainKonvLogic(MainKonvView& view) : view_(view), calls_(view) {}
+
+MainKonvLogic::~MainKonvLogic() { EndWork(); }
+
+void MainKonvLogic::EndWork() {
+    // A run that waits for an answer is let go, stops at its next record and
+    // puts its table back.
+    calls_.Close();
+    stopAsked_ = true;
+    if (worker_.joinable()) worker_.join();
+}
 
 template <typename Handler>
 void MainKonvLogic::Guarded(Handler&& handler) {
@@ -53,21 +64,8 @@ void MainKonvLogic::CancelPressed() {
 }
 
 void MainKonvLogic::RunPressed() {
-    // The run's waits process input: a press that arrives during a run is dropped.
+    // The window takes input during a run: a press that arrives then is dropped.
     if (running_) return;
-    struct UnderWay {
-        MainKonvLogic& logic;
-        explicit UnderWay(MainKonvLogic& l) : logic(l) {
-            logic.running_ = true;
-            logic.stopAsked_ = false;
-            logic.view_.EnableOptions(false);
-        }
-        ~UnderWay() {
-            logic.view_.EnableOptions(true);
-            logic.view_.HideProgressBar();
-            logic.running_ = false;
-        }
-    } underWay(*this);
     Guarded([this] { BtnAkceClick(); });
 }
 
@@ -109,10 +107,47 @@ void MainKonvLogic::edDataChange(const void* /*Sender*/) {
 }
 
 // A table that a run which died left under way in the agenda goes back now, so
-// that a user who only opens the program learns of it.
+// that a user who only opens the program learns of it. Only an agenda with such a
+// table needs the run's thread.
 void MainKonvLogic::PutBackUnfinished() {
-    WindowReporter reporter(*this);
-    convert::PutBackUnfinishedOnOpen(TargetDir, reporter);
+    if (running_ || !convert::HasUnfinishedTables(TargetDir)) return;
+    StartWork([targetDir = TargetDir](convert::Reporter& reporter) {
+        convert::PutBackUnfinishedOnOpen(targetDir, reporter);
+    }, {});
+}
+
+// --- the run's thread
+
+void MainKonvLogic::StartWork(std::function<void(convert::Reporter&)> work, std::function<void()> then) {
+    running_ = true;
+    stopAsked_ = false;
+    view_.EnableOptions(false);
+    worker_ = std::thread([this, work = std::move(work), then = std::move(then)] {
+        std::optional<std::string> error;
+        try {
+            WindowReporter reporter(*this);
+            work(reporter);
+        } catch (const std::exception& exception) {
+            error = exception.what();
+        } catch (...) {
+            error = convert::Texts().unknownError;
+        }
+        // After everything the work reported: the window takes the end last.
+        calls_.Post([this, error, then] { WorkEnded(error, then); });
+    });
+}
+
+void MainKonvLogic::WorkEnded(const std::optional<std::string>& error, const std::function<void()>& then) {
+    // Posting the end was the thread's last step.
+    worker_.join();
+    if (error) {
+        platform::Ui().errorBox(*error);
+    } else if (then) {
+        Guarded(then);
+    }
+    view_.EnableOptions(true);
+    view_.HideProgressBar();
+    running_ = false;
 }
 
 void MainKonvLogic::lblDataDblClick(const void* /*Sender*/) {

@@ -5,18 +5,34 @@
 // MainKonvView and asks the user through the platform's UI hooks. Texts held for
 // the core (folders, log lines) are Windows-1250; folders are Windows paths ending
 // in a backslash.
+//
+// Each view holds one as a member and passes its events in; the logic calls the
+// view back, never the other way round. The core's work runs on a thread of its
+// own: the window's thread only shows what the run reports and answers what it
+// asks, so the window takes input through every step of a run.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainKonvView.h"
+#include "app/WindowCalls.h"
 #include "convert/Job.h"
+#include "convert/Reporter.h"
 #include "convert/Tables.h"
 
 class MainKonvLogic {
 public:
-    // The view is only stored here: a view may pass itself while it is being built.
+    // Created on the window's thread. The view is only stored here: a view may
+    // pass itself while it is being built.
     explicit MainKonvLogic(MainKonvView& view);
+    // A run still under way is asked to stop and waited for (EndWork).
+    ~MainKonvLogic();
+    MainKonvLogic(const MainKonvLogic&) = delete;
+    MainKonvLogic& operator=(const MainKonvLogic&) = delete;
 
     std::string AppDir;
     std::string TargetDir;
@@ -42,18 +58,27 @@ public:
     // asks once whether to stop, and the window stays open.
     bool MayClose();
 
-    // Shows a line in StatePnl and appends it to import.log: count -1 shows the
-    // text, otherwise the count line of a converter.
+    // What a run says, from the run's thread (or the window's): each is shown on
+    // the window's thread. ShowState shows a line in StatePnl and appends it to
+    // import.log (count -1 shows the text, otherwise the count line of a
+    // converter), then waits 200 ms; ShowMessage waits until the box is closed.
     void ShowState(std::int32_t count, const std::string& text);
-    // What a run shows while it goes: the current table's progress, a converted
-    // table's cleared tick, and its end (in red when not every table was converted).
+    void ShowMessage(const std::string& text);
+    // The current table's progress, a converted table's cleared tick, and the
+    // run's end (in red when not every table was converted).
     void ShowProgress(std::int32_t done, std::int32_t total);
     void TableFinished(convert::TableId table);
     void ShowRunEnd(bool complete);
+    // From the window's press of Spustit until the window has taken the run's end.
     bool RunUnderWay() const { return running_; }
+    // For a view that is going: nothing more reaches it, and a run under way is
+    // asked to stop (its table goes back) and waited for. A view calls it first
+    // thing in its destructor.
+    void EndWork();
     bool StopAsked() const { return stopAsked_; }
 
-    // The converters of the core, each asked for with the window's job.
+    // The converters of the core, each asked for with the window's job and run as
+    // a run is, on the run's thread.
     void ImportAdr();
     void ImportUsr();
     void ImportHdr(bool archive);
@@ -74,10 +99,17 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void PutBackUnfinished();
+    // Starts the work on the run's thread with the options closed to input. Its
+    // end comes back to the window's thread: an exception's message goes to the
+    // error box, otherwise `then` runs; then the options take input again.
+    void StartWork(std::function<void(convert::Reporter&)> work, std::function<void()> then);
+    void WorkEnded(const std::optional<std::string>& error, const std::function<void()>& then);
 
     MainKonvView& view_;
+    WindowCalls calls_;
+    std::thread worker_;
     bool running_ = false;
-    bool stopAsked_ = false;
+    std::atomic<bool> stopAsked_{false};
     std::string sourceFolder_;
     std::vector<std::string> agendaLines_;
 };

@@ -4,6 +4,7 @@
 // user picks (ticks, the way of transfer, the chosen agenda); the logic reads them
 // when it needs them and says what to show. Texts are Windows-1250.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     virtual void EnableOptions(bool enabled) = 0;
     // Asks the window to close, as its title bar would.
     virtual void CloseWindow() = 0;
+    // Called from another thread: runs the call on the window's thread after the
+    // events already waiting there, calls in the order they came. A window that
+    // has gone drops it.
+    virtual void RunOnWindowThread(std::function<void()> call) = 0;
 
 protected:
     ~MainKonvView() = default;

@@ -49,7 +49,6 @@ bool InputQuery(const std::string& title, const std::string& prompt, std::string
 void InstallQtUiHooks() {
     auto& ui = platform::Ui();
     const QString appCaption = QString::fromUtf8(maintexts::Caption);
-    ui.processMessages = [] { QCoreApplication::processEvents(); };
     ui.messageBox = [appCaption](const std::string& text) { ShowBox(QMessageBox::NoIcon, appCaption, text); };
     ui.warningBox = [](const std::string& text, const std::string& caption) {
         ShowBox(QMessageBox::Warning, ScreenText(caption), text);

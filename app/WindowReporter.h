@@ -1,8 +1,8 @@
 #pragma once
-// The window's side of a conversion: report lines go to ShowState, progress to the
-// bar in the status panel, a converted table loses its tick, and between records
-// the window handles its input (Konec asks whether to stop) some fifty times a
-// second.
+// The window's side of a conversion, on the run's thread: report lines, boxes,
+// progress, cleared ticks and the run's end go to the window's logic, which shows
+// them on the window's thread; the stop question's answer is a flag the window
+// sets and the run reads between records.
 #include <cstdint>
 
 #include "convert/Reporter.h"
@@ -11,7 +11,7 @@ class MainKonvLogic;
 
 class WindowReporter : public convert::Reporter {
 public:
-    explicit WindowReporter(MainKonvLogic& window);
+    explicit WindowReporter(MainKonvLogic& window) : window_(window) {}
 
     void ShowState(std::int32_t count, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
@@ -20,10 +20,6 @@ public:
     void TableFinished(convert::TableId table) override;
     void RunFinished(bool complete) override;
 
-    // Pending input and painting are handled at most this long apart.
-    static constexpr std::int32_t PollMs = 20;
-
 private:
     MainKonvLogic& window_;
-    std::uint32_t lastPoll_;
 };

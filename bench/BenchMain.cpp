@@ -76,7 +76,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 void Silence() {
     auto& ui = platform::Ui();
-    ui.processMessages = [] {};
     ui.messageBox = [](const std::string& text) { std::cerr << "message: " << text << "\n"; };
     ui.warningBox = [](const std::string& text, const std::string&) { std::cerr << "warning: " << text << "\n"; };
     ui.errorBox = [](const std::string& text) { std::cerr << "error: " << text << "\n"; };
@@ -184,7 +183,6 @@ void DemoRun(const fs::path& folder) {
     std::set<convert::TableId> all;
     for (const auto& step : convert::RunOrder()) all.insert(step.id);
     LogReporter window(win + "import.log", 200);
-    platform::Ui().processMessages = [] {};
     const auto start = Clock::now();
     convert::Run(job, all, win + "import.log", window);
     const double total = Seconds(Clock::now() - start);

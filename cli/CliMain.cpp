@@ -37,7 +37,6 @@ void Say(const std::string& cp1250) {
 
 void InstallConsoleHooks() {
     auto& ui = platform::Ui();
-    ui.processMessages = [] {};
     ui.messageBox = [](const std::string& text) {
         ++messagesShown;
         Say(text);

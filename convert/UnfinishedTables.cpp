@@ -84,9 +84,11 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
     return true;
 }
 
+bool HasUnfinishedTables(const std::string& targetDir) { return !Journals(targetDir).empty(); }
+
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
     // An agenda without journals is not touched, not even by the lock.
-    if (Journals(targetDir).empty()) return;
+    if (!HasUnfinishedTables(targetDir)) return;
     AgendaLock lock;
     if (!lock.Enter(targetDir)) return;
     std::string why;

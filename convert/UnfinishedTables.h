@@ -17,6 +17,9 @@ namespace convert {
 // for the run's last line. No run may go into the agenda then.
 bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why);
 
+// Whether a table of targetDir has a journal: a look only, nothing is touched.
+bool HasUnfinishedTables(const std::string& targetDir);
+
 // What the window does when it opens an agenda: the same, under the agenda's
 // lock, quietly nothing when another run holds it (its journal is alive).
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter);

@@ -47,7 +47,6 @@ void PutFile(const std::filesystem::path& path, const std::string* bytes) {
 
 void SilenceUi() {
     platform::UiHooks& ui = platform::Ui();
-    ui.processMessages = [] {};
     ui.messageBox = [](const std::string&) {};
     ui.warningBox = [](const std::string&, const std::string&) {};
     ui.errorBox = [](const std::string&) {};

@@ -14,7 +14,6 @@ void ToStderr(const std::string& text) {
 
 UiHooks Defaults() {
     UiHooks hooks;
-    hooks.processMessages = [] {};
     hooks.messageBox = [](const std::string& text) { ToStderr(text); };
     hooks.warningBox = [](const std::string& text, const std::string& caption) { ToStderr(caption + ": " + text); };
     hooks.errorBox = [](const std::string& text) { ToStderr(text); };

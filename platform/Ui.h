@@ -8,7 +8,6 @@
 namespace platform {
 
 struct UiHooks {
-    std::function<void()> processMessages;
     // Plain message box with an OK button.
     std::function<void(const std::string& text)> messageBox;
     std::function<void(const std::string& text, const std::string& caption)> warningBox;

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/Clock.h"
-#include "platform/Ui.h"
 
 namespace support {
 
@@ -14,26 +13,18 @@ std::int32_t TickDifference(std::uint32_t now, std::uint32_t start) {
     return static_cast<std::int32_t>(now - start);
 }
 
-void WaitTicks(std::int32_t milliseconds, bool pollAtLeastOnce, const std::function<std::uint32_t()>& tickCount,
-               const std::function<void()>& poll, const std::function<void()>& betweenPolls) {
+void WaitTicks(std::int32_t milliseconds, const std::function<std::uint32_t()>& tickCount,
+               const std::function<void()>& betweenReadings) {
     const std::uint32_t start = tickCount();
-    if (pollAtLeastOnce) poll();
-    while (TickDifference(tickCount(), start) < milliseconds) {
-        betweenPolls();
-        poll();
-    }
+    while (TickDifference(tickCount(), start) < milliseconds) betweenReadings();
 }
 
 void Delay(std::int32_t milliseconds) {
-    // Sleeping a millisecond between polls keeps the window as lively as spinning
-    // would, without holding a core for the whole wait.
-    WaitTicks(milliseconds, true, platform::TickCount, [] { platform::Ui().processMessages(); },
-              [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    WaitTicks(milliseconds, platform::TickCount, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
 void BusyWait(std::int32_t milliseconds) {
-    // Waits of one to a few milliseconds: a sleep could overshoot them several times.
-    WaitTicks(milliseconds, false, platform::TickCount, [] {}, [] { std::this_thread::yield(); });
+    WaitTicks(milliseconds, platform::TickCount, [] { std::this_thread::yield(); });
 }
 
 } // namespace support

@@ -1,8 +1,10 @@
 #include "app/win32/MainKonv.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "app/MainKonvTexts.h"
 #include "app/StatusLineFit.h"
@@ -45,15 +47,16 @@ std::set<HWND>& OpenWindows() {
 
 } // namespace
 
-TMainKonvDlg::TMainKonvDlg() : MainKonvLogic(static_cast<MainKonvView&>(*this)) {
+TMainKonvDlg::TMainKonvDlg() : logic(static_cast<MainKonvView&>(*this)) {
     const std::vector<WORD> dialog = EmptyDialogTemplate(WindowStyle, WS_EX_APPWINDOW, CaptionText(maintexts::Caption));
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog.data()),
                                nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd_) throw std::runtime_error("CreateDialogIndirectParamW failed");
-    Created();
+    logic.Created();
 }
 
 TMainKonvDlg::~TMainKonvDlg() {
+    logic.EndWork();
     if (hwnd_) DestroyWindow(hwnd_);
     for (HFONT font : {font_, boldFont_, panelFont_})
         if (font) DeleteObject(font);
@@ -97,8 +100,13 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return TRUE;
         case WM_SHOWWINDOW:
             // Shown by the program; restoring from the task bar is no new show.
-            if (wParam && lParam == 0) Shown();
+            if (wParam && lParam == 0) logic.Shown();
             return FALSE;
+        case WM_RUNCALL: {
+            const std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lParam));
+            (*call)();
+            return TRUE;
+        }
         case WM_DRAWITEM:
             if (wParam != static_cast<WPARAM>(IdStatePnl)) return FALSE;
             DrawStatePnl(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -114,7 +122,7 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CLOSE:
             // Esc, Konec and the title bar all end here; during a run they ask
             // whether to stop it, and the window stays open.
-            if (MayClose()) DestroyWindow(hwnd_);
+            if (logic.MayClose()) DestroyWindow(hwnd_);
             return TRUE;
         case WM_DESTROY:
             OpenWindows().erase(hwnd_);
@@ -128,16 +136,16 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void TMainKonvDlg::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
         case IdBtnAkce:
-            if (code == BN_CLICKED) RunPressed();
+            if (code == BN_CLICKED) logic.RunPressed();
             return;
         case IdBtnCancel:
-            if (code == BN_CLICKED) CancelPressed();
+            if (code == BN_CLICKED) logic.CancelPressed();
             return;
         case IdLblData:
-            if (code == STN_DBLCLK) SourceFolderDoubleClicked();
+            if (code == STN_DBLCLK) logic.SourceFolderDoubleClicked();
             return;
         case IdEdData:
-            if (code == CBN_SELCHANGE) AgendaChosen();
+            if (code == CBN_SELCHANGE) logic.AgendaChosen();
             return;
         default:
             return;
@@ -442,3 +450,9 @@ void TMainKonvDlg::EnableOptions(bool enabled) {
 }
 
 void TMainKonvDlg::CloseWindow() { SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+void TMainKonvDlg::RunOnWindowThread(std::function<void()> call) {
+    // The window proc takes the call over; a window that has gone drops it.
+    auto carried = std::make_unique<std::function<void()>>(std::move(call));
+    if (hwnd_ && PostMessageW(hwnd_, WM_RUNCALL, 0, reinterpret_cast<LPARAM>(carried.get()))) carried.release();
+}

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "app/MainKonvView.h"
 #include "convert/Tables.h"
 
-class TMainKonvDlg : private MainKonvView, public MainKonvLogic {
+class TMainKonvDlg : private MainKonvView {
 public:
     // Creates the window, hidden, with its controls in their design state; then
     // FormCreate runs.
@@ -53,6 +54,9 @@ public:
     HWND edZpUhr = nullptr;  // never shown: the list of payment-method names
     // Inside the foot of StatePnl: how far the current table is, during a run.
     HWND StateProgress = nullptr;
+
+    // What the window decides; it shows what it decides through this view.
+    MainKonvLogic logic;
 
     // What the conversion reads of the window, in Windows-1250.
     int rgAkceItemIndex() const;
@@ -105,6 +109,9 @@ private:
     void HideProgressBar() override;
     void EnableOptions(bool enabled) override;
     void CloseWindow() override;
+    void RunOnWindowThread(std::function<void()> call) override;
+    // A call from the run's thread, carried in lParam.
+    static constexpr UINT WM_RUNCALL = WM_APP + 1;
 
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;

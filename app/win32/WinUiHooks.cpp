@@ -75,7 +75,6 @@ void ProcessWindowMessages() {
 void InstallWinUiHooks() {
     auto& ui = platform::Ui();
     const std::wstring appCaption = CaptionText(maintexts::Caption);
-    ui.processMessages = ProcessWindowMessages;
     ui.messageBox = [appCaption](const std::string& text) { Box(text, appCaption, MB_OK); };
     ui.warningBox = [](const std::string& text, const std::string& caption) {
         Box(text, ScreenText(caption), MB_OK | MB_ICONWARNING);

@@ -21,11 +21,11 @@ TEST_F(AgendaTest, ChoosingAnAgendaReplacesTheEnteredFolder) {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.lblData, &click);
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(window.lblDataText(), "D:\\OLD\\");
+    EXPECT_EQ(window.logic.lblDataText(), "D:\\OLD\\");
 
     window.edData->setCurrentIndex(0);
-    window.edDataChange();
-    EXPECT_EQ(window.lblDataText(), appDir + "DATA2\\");
+    window.logic.edDataChange();
+    EXPECT_EQ(window.logic.lblDataText(), appDir + "DATA2\\");
 }
 
 } // namespace

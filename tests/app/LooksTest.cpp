@@ -29,8 +29,8 @@ TEST_F(LooksTest, LongLastLineKeepsItsHeadAndEndWithTheWholeInTheTooltip) {
     const int width = panel.contentsRect().width();
     for (const auto& c : LongStatusLines) {
         // As a run ends: the line, then the red look of a run that did not convert everything.
-        window.ShowState(-1, Cp(c.line));
-        window.ShowRunEnd(false);
+        window.logic.ShowState(-1, Cp(c.line));
+        window.logic.ShowRunEnd(false);
         const QString line = QString::fromUtf8(c.line);
         const QString shown = panel.ShownText();
         EXPECT_EQ(panel.text(), line);
@@ -40,7 +40,7 @@ TEST_F(LooksTest, LongLastLineKeepsItsHeadAndEndWithTheWholeInTheTooltip) {
         EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.end))) << shown.toStdString();
         EXPECT_EQ(panel.toolTip(), line);
     }
-    window.ShowState(-1, Cp("Import ukončen 16:17:36"));
+    window.logic.ShowState(-1, Cp("Import ukončen 16:17:36"));
     EXPECT_EQ(panel.ShownText(), QString::fromUtf8("Import ukončen 16:17:36"));
     EXPECT_EQ(panel.toolTip(), QString());
 }
@@ -49,7 +49,7 @@ TEST_F(LooksTest, LineStandsClearOfTheProgressBar) {
     auto& window = Window();
     window.show();
     // Descenders (p, y) and a capital with its accent, in the resting 10-point font.
-    window.ShowState(-1, Cp("Probíhá import historie pohybu ... Čj"));
+    window.logic.ShowState(-1, Cp("Probíhá import historie pohybu ... Čj"));
     window.StateProgress->setRange(0, 100);
     window.StateProgress->setValue(0);
     window.StateProgress->setVisible(true);

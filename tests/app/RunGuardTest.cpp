@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 #include "platform/Encoding.h"
 #include "platform/Exception.h"
+#include "platform/TestPoints.h"
 #include "tests/common/DemoAgenda.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +45,13 @@ TEST_F(RunGuardTest, SecondPressDuringARunDoesNothing) {
     auto& window = ShownWindowWithNothingTicked(Window());
     bool sawRun = false;
     onWait = Once([&] {
-        sawRun = window.RunUnderWay();
+        sawRun = window.logic.RunUnderWay();
         window.BtnAkce->click();
     });
     window.BtnAkce->click();
+    HandleEventsWhileWorking(window);
     EXPECT_TRUE(sawRun);
-    EXPECT_FALSE(window.RunUnderWay());
+    EXPECT_FALSE(window.logic.RunUnderWay());
     EXPECT_EQ(LogLines().size(), 4u);
     EXPECT_EQ(started.size(), 1u);
 }
@@ -79,12 +81,13 @@ TEST_F(RunGuardTest, ClosingDuringARunAsksWhetherToStop) {
             window->usrchb->setChecked(true);
             onWait = Once([&] { c.close(*window); });
             window->BtnAkce->click();
+            HandleEventsWhileWorking(*window);
             onWait = nullptr;
             EXPECT_EQ(questions, std::vector<std::string>{Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do "
                                                              "stavu před převodem.")});
             // The window stays open either way, ready for another run.
             EXPECT_TRUE(window->isVisible());
-            EXPECT_FALSE(window->RunUnderWay());
+            EXPECT_FALSE(window->logic.RunUnderWay());
             EXPECT_TRUE(window->BtnAkce->isEnabled());
             // Asked during the first line: a stop comes before the table is touched.
             const auto lines = LogLines();
@@ -105,22 +108,25 @@ TEST_F(RunGuardTest, ClosingOutsideARunClosesAtOnce) {
 }
 
 TEST_F(RunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
+    ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
     auto& window = Window();
     window.rgAkce->SetItemIndex(0);
     window.show();
-    const QString addresses = QString::fromUtf8("Probíhá import adres ...");
-    onWait = [&] {
-        if (window.StatePnl->text() == addresses) {
-            onWait = nullptr;
-            throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
-        }
-    };
+    // Thrown on the run's thread by the first change the address book's
+    // conversion makes on disk (its backup copy).
+    platform::testpoints::SetHook([thrown = false](platform::testpoints::Point, const std::string& path) mutable {
+        if (thrown || path.find("ADRESY") == std::string::npos) return;
+        thrown = true;
+        throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
+    });
     window.BtnAkce->click();
+    HandleEventsWhileWorking(window);
+    platform::testpoints::ClearHook();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], Cp("Tato transakce vyžaduje výhradní přístup!"));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.RunUnderWay());
+    EXPECT_FALSE(window.logic.RunUnderWay());
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 3u);  // header, rule, the under-way line
     EXPECT_EQ(lines[2], Cp("Probíhá import adres ..."));
@@ -130,9 +136,10 @@ TEST_F(RunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     // The panel is back at rest.
     EXPECT_EQ(window.StatePnl->font().pointSize(), 10);
 
-    // Ready for another run (no old files here: each table says so in a line).
+    // Ready for another run.
     window.BtnAkce->click();
-    EXPECT_EQ(LogLines().size(), 18u);
+    HandleEventsWhileWorking(window);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_EQ(started.size(), 1u);
 }
 

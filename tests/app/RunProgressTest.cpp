@@ -1,6 +1,6 @@
-// The window during a long table: it handles its input at least every 100 ms,
-// shows how far the table is, takes no new choices, and a stop put to it through
-// its question puts the table back.
+// The window during a long table: it handles its input at least every 100 ms
+// through every step of the run, shows how far the table is, takes no new
+// choices, and a stop put to it through its question puts the table back.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,55 +20,66 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RunProgressTest : public WindowFixture {
+// One table of many records, only that table ticked: the movement history, or
+// an address book, whose index rebuild is the long step.
+struct LongTable {
+    convert::TableId table;
+    const char* option;  // of the generator
+    int records;
+};
+
+class RunProgressTest : public WindowFixture, public ::testing::WithParamInterface<LongTable> {
 protected:
-    // The demo agenda with a movement history of many records.
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
         const CommandResult made = RunCommand({KONVERZE_GENDATA, HostFile("DATA"), "--scale", "1", "--seed", "1",
-                                               "--history", std::to_string(Movements)});
+                                               GetParam().option, std::to_string(GetParam().records)});
         ASSERT_EQ(made.exitCode, 0) << made.output;
     }
 
-    TMainKonvDlg& WindowForMovements() {
+    TMainKonvDlg& WindowForTheTable() {
         auto& window = Window();
         for (const auto& step : convert::RunOrder()) window.TableBox(step.id)->setChecked(false);
-        window.HstchB->setChecked(true);
+        window.TableBox(GetParam().table)->setChecked(true);
         window.rgAkce->SetItemIndex(0);
         window.show();
         return window;
     }
 
-    static constexpr int Movements = 300000;
+    SlowWrites slowWrites_;
 };
 
-TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
-    auto& window = WindowForMovements();
+INSTANTIATE_TEST_SUITE_P(Tables, RunProgressTest,
+                         ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
+                                           LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
+                         [](const auto& info) { return info.param.option + 2; });
+
+TEST_P(RunProgressTest, WindowHandlesInputAndShowsProgressDuringEveryStep) {
+    auto& window = WindowForTheTable();
     PollGaps gaps;
     std::vector<int> shown;
     bool optionsTakeInput = false;
     onWait = [&] {
-        // Between two handlings inside the table's record loop, where the bar is shown.
-        if (window.StateProgress->isVisible()) {
-            gaps.Handled();
-            SlowHandling();
-            if (shown.empty() || shown.back() != window.StateProgress->value())
-                shown.push_back(window.StateProgress->value());
+        // Every handling from the press to the run's end: the backup, the records,
+        // the index rebuild, the read-back and the pauses after each line.
+        gaps.Handled();
+        if (window.StateProgress->isVisible() && (shown.empty() || shown.back() != window.StateProgress->value()))
+            shown.push_back(window.StateProgress->value());
+        if (window.logic.RunUnderWay())
             optionsTakeInput = optionsTakeInput || window.BtnAkce->isEnabled() || window.GroupBox1->isEnabled() ||
                                window.rgAkce->isEnabled() || window.chbJustData->isEnabled();
-        } else {
-            gaps.Outside();
-        }
     };
     window.BtnAkce->click();
+    HandleEventsWhileWorking(window);
     onWait = nullptr;
 
     EXPECT_LE(gaps.Longest().count(), 100);
+    EXPECT_LE(gaps.LongestWait().count(), 500);
     // Progress moved on several times within the table.
     ASSERT_GE(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-    EXPECT_EQ(window.StateProgress->maximum(), Movements);
+    EXPECT_EQ(window.StateProgress->maximum(), GetParam().records);
     EXPECT_FALSE(optionsTakeInput);
     // Afterwards the bar is gone and the options take input again.
     EXPECT_FALSE(window.StateProgress->isVisible());
@@ -77,18 +88,19 @@ TEST_F(RunProgressTest, WindowHandlesInputAndShowsProgressDuringATable) {
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
 }
 
-TEST_F(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
-    auto& window = WindowForMovements();
+TEST_P(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
+    if (GetParam().table != convert::TableId::Pohyby) GTEST_SKIP() << "one table is enough";
+    auto& window = WindowForTheTable();
     confirmReply = true;
     bool asked = false;
     onWait = [&] {
         if (asked || !window.StateProgress->isVisible()) return;
-        SlowHandling();
-        if (window.StateProgress->value() < Movements / 3) return;
+        if (window.StateProgress->value() < GetParam().records / 3) return;
         asked = true;
         window.btnCancel->click();
     };
     window.BtnAkce->click();
+    HandleEventsWhileWorking(window);
     onWait = nullptr;
 
     ASSERT_TRUE(asked);

@@ -1,4 +1,7 @@
 // The conversion run as import.log and the hooks see it.
+#include <QCoreApplication>
+#include <algorithm>
+#include <thread>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +27,8 @@ TEST_F(RunTest, NothingTickedWritesHeaderAndFooterOnly) {
     auto& window = Window();
     window.rgAkce->SetItemIndex(0);
     UntickAllTables(window);
-    window.BtnAkceClick(window.BtnAkce);
+    window.logic.BtnAkceClick(window.BtnAkce);
+    HandleEventsWhileWorking(window);
 
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
@@ -39,7 +43,8 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
     ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
     auto& window = Window();
     window.rgAkce->SetItemIndex(1);
-    window.BtnAkceClick(window.BtnAkce);
+    window.logic.BtnAkceClick(window.BtnAkce);
+    HandleEventsWhileWorking(window);
 
     const auto lines = LogLines();
     ExpectRunFrame(lines);
@@ -70,23 +75,43 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
     EXPECT_EQ(started.size(), 1u);
 
     // Pressed again without ticking: nothing is converted.
-    window.BtnAkceClick(window.BtnAkce);
+    window.logic.BtnAkceClick(window.BtnAkce);
+    HandleEventsWhileWorking(window);
     EXPECT_EQ(LogLines().size(), 4u);
 }
 
+// Each look the status panel takes: its font size, boldness and colour.
+class LookRecorder : public QObject {
+public:
+    struct Look {
+        int pointSize;
+        bool bold;
+        QColor color;
+        bool operator==(const Look&) const = default;
+    };
+    explicit LookRecorder(QWidget* panel) : panel_(panel) { panel->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+            looks.push_back({panel_->font().pointSize(), panel_->font().bold(),
+                             panel_->palette().color(QPalette::WindowText)});
+        return false;
+    }
+    std::vector<Look> looks;
+
+private:
+    QWidget* panel_;
+};
+
 TEST_F(RunTest, StatusPanelIsSmallAndNavyWhileItWaits) {
     auto& window = Window();
-    int waits = 0;
-    onWait = [&] {
-        ++waits;
-        const QFont font = window.StatePnl->font();
-        EXPECT_EQ(font.pointSize(), 8);
-        EXPECT_TRUE(font.bold());
-        EXPECT_EQ(window.StatePnl->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    };
-    window.ShowState(-1, "x");
-    EXPECT_GE(waits, 1);
-    onWait = nullptr;
+    LookRecorder recorder(window.StatePnl);
+    // Said from the run's thread, which waits 200 ms after the line.
+    std::thread run([&] { window.logic.ShowState(-1, "x"); });
+    run.join();
+    QCoreApplication::processEvents();
+    const LookRecorder::Look reading{8, true, QColor(0, 0, 128)};
+    EXPECT_NE(std::find(recorder.looks.begin(), recorder.looks.end(), reading), recorder.looks.end());
+    EXPECT_EQ(window.StatePnl->text(), QStringLiteral("x"));
     EXPECT_EQ(window.StatePnl->font().pointSize(), 10);
     EXPECT_TRUE(window.StatePnl->font().bold());
     EXPECT_EQ(window.StatePnl->palette().color(QPalette::WindowText), QColor(Qt::black));

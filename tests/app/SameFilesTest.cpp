@@ -84,7 +84,7 @@ TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     // Both take the regional settings from the host, as the programs do.
     platform::ResetRegional();
     auto window = NewWindow();
-    window->FormShow();
+    window->logic.FormShow();
 
     // Overwrite leaving deleted records out, then append them all.
     const struct {
@@ -97,11 +97,12 @@ TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     };
     for (const auto& run : runs) {
         window->edData->setCurrentIndex(0);
-        window->edDataChange(window->edData);
+        window->logic.edDataChange(window->edData);
         for (const auto& step : convert::RunOrder()) window->TableBox(step.id)->setChecked(true);
         window->rgAkce->SetItemIndex(run.item);
         window->chbJustData->setChecked(run.justData);
-        window->BtnAkceClick();
+        window->logic.BtnAkceClick();
+        HandleEventsWhileWorking(*window);
 
         std::vector<std::string> args{byCli.Host("konverze-cli").string(), "--agenda", "1", "all"};
         args.insert(args.end(), run.cli.begin(), run.cli.end());

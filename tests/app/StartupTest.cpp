@@ -16,14 +16,14 @@ using StartupTest = WindowFixture;
 TEST_F(StartupTest, FoldersFollowTheProgramFile) {
     platform::OverrideProgramFilePath("C:\\PROG\\KONV.EXE");
     auto window = NewWindow();
-    EXPECT_EQ(window->AppDir, "C:\\PROG\\");
-    EXPECT_EQ(window->TargetDir, "C:\\PROG\\DATA\\");
-    EXPECT_EQ(window->TemplateDir, "C:\\PROG\\DEFAULT\\");
-    EXPECT_EQ(window->lblDataText(), "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->logic.AppDir, "C:\\PROG\\");
+    EXPECT_EQ(window->logic.TargetDir, "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->logic.TemplateDir, "C:\\PROG\\DEFAULT\\");
+    EXPECT_EQ(window->logic.lblDataText(), "C:\\PROG\\DATA\\");
     EXPECT_EQ(window->lblData->geometry().right() + 1, 328);
 
     // No agenda list there: the list stays empty and nothing is said.
-    window->FormShow();
+    window->logic.FormShow();
     EXPECT_EQ(window->edData->count(), 0);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(errors.empty());
@@ -68,13 +68,13 @@ TEST_F(StartupTest, RadioGroupHasNoItemUntilOneIsChosen) {
 TEST_F(StartupTest, SourceLabelGrowsToTheLeft) {
     auto& window = Window();
     for (const std::string folder : {"", "D:\\", "D:\\A\\VERY\\LONG\\FOLDER\\OF\\OLD\\DATA\\"}) {
-        window.SetlblDataText(folder);
+        window.logic.SetlblDataText(folder);
         EXPECT_EQ(window.lblData->geometry().right() + 1, 328) << folder;
-        EXPECT_EQ(window.lblDataText(), folder);
+        EXPECT_EQ(window.logic.lblDataText(), folder);
     }
-    window.SetlblDataText("D:\\");
+    window.logic.SetlblDataText("D:\\");
     const int shortWidth = window.lblData->width();
-    window.SetlblDataText("D:\\A\\VERY\\LONG\\FOLDER\\");
+    window.logic.SetlblDataText("D:\\A\\VERY\\LONG\\FOLDER\\");
     EXPECT_GT(window.lblData->width(), shortWidth);
 }
 

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <fstream>
 #include <iterator>
 
@@ -26,6 +28,16 @@ TMainKonvDlg& WindowFixture::Window() {
 }
 
 std::unique_ptr<TMainKonvDlg> WindowFixture::NewWindow() const { return std::make_unique<TMainKonvDlg>(); }
+
+void WindowFixture::HandleEventsWhileWorking(TMainKonvDlg& window) {
+    // Wakes the loop when nothing else comes.
+    QTimer tick;
+    tick.start(2);
+    while (window.logic.RunUnderWay()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (onWait) onWait();
+    }
+}
 
 std::string WindowFixture::HostFile(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
 

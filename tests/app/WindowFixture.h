@@ -21,6 +21,10 @@ protected:
     TMainKonvDlg& Window();
     // A fresh window, for tables of cases.
     std::unique_ptr<TMainKonvDlg> NewWindow() const;
+    // The window's event loop while the window's work (a run, a put-back) goes on
+    // on the run's thread: onWait is called after each turn of it, at least every
+    // couple of milliseconds. Returns once the window has taken the work's end.
+    void HandleEventsWhileWorking(TMainKonvDlg& window);
 
     // Windows-form folder of the program, ending in a backslash.
     std::string appDir;

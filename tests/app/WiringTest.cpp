@@ -12,9 +12,9 @@ using WiringTest = WindowFixture;
 
 TEST_F(WiringTest, FoldersComeFromTheWindow) {
     auto& window = Window();
-    window.TargetDir = "D:\\UCTO\\";
-    window.SetlblDataText("E:\\STARA\\");
-    const convert::Job job = window.MakeJob();
+    window.logic.TargetDir = "D:\\UCTO\\";
+    window.logic.SetlblDataText("E:\\STARA\\");
+    const convert::Job job = window.logic.MakeJob();
     EXPECT_EQ(job.TargetDir, "D:\\UCTO\\");
     EXPECT_EQ(job.SourceDir, "E:\\STARA\\");
     EXPECT_EQ(job.TemplateDir, appDir + "DEFAULT\\");
@@ -28,23 +28,23 @@ TEST_F(WiringTest, WayOfTransferFromTheRadioGroup) {
     } cases[] = {{0, true}, {1, false}, {-1, false}};
     for (const auto& c : cases) {
         window.rgAkce->SetItemIndex(c.item);
-        EXPECT_EQ(window.MakeJob().overwrite, c.overwrite) << c.item;
+        EXPECT_EQ(window.logic.MakeJob().overwrite, c.overwrite) << c.item;
     }
 }
 
 TEST_F(WiringTest, LeavingOutDeletedFollowsTheTick) {
     auto& window = Window();
-    EXPECT_TRUE(window.MakeJob().leaveOutDeleted);  // ticked by design
+    EXPECT_TRUE(window.logic.MakeJob().leaveOutDeleted);  // ticked by design
     window.chbJustData->setChecked(false);
-    EXPECT_FALSE(window.MakeJob().leaveOutDeleted);
+    EXPECT_FALSE(window.logic.MakeJob().leaveOutDeleted);
 }
 
 TEST_F(WiringTest, PaymentMethodsAreTheItemsOfTheHiddenList) {
     auto& window = Window();
-    EXPECT_EQ(window.MakeJob().payMethods, convert::DefaultPayMethods());
+    EXPECT_EQ(window.logic.MakeJob().payMethods, convert::DefaultPayMethods());
     window.edZpUhr->clear();
     window.edZpUhr->addItem(QString::fromUtf8("šekem"));
-    EXPECT_EQ(window.MakeJob().payMethods, std::vector<std::string>{Cp("šekem")});
+    EXPECT_EQ(window.logic.MakeJob().payMethods, std::vector<std::string>{Cp("šekem")});
 }
 
 TEST_F(WiringTest, TicksChooseTheTablesOfTheRun) {
@@ -52,7 +52,8 @@ TEST_F(WiringTest, TicksChooseTheTablesOfTheRun) {
     for (const auto& step : convert::RunOrder()) window.TableBox(step.id)->setChecked(false);
     window.HstArcCHB->setChecked(true);
     window.rgAkce->SetItemIndex(1);
-    window.BtnAkceClick();
+    window.logic.BtnAkceClick();
+    HandleEventsWhileWorking(window);
     // No old file here: its under-way line, then the line that says so.
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);

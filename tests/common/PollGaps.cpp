@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/TestPoints.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -31,10 +33,23 @@ std::chrono::nanoseconds ThreadTime() {
 
 void SlowHandling() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
+SlowWrites::SlowWrites() {
+    platform::testpoints::SetHook([](platform::testpoints::Point point, const std::string&) {
+        if (point == platform::testpoints::Point::Write) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+}
+
+SlowWrites::~SlowWrites() { platform::testpoints::ClearHook(); }
+
 void PollGaps::Handled() {
     const auto now = ThreadTime();
-    if (started_) longest_ = std::max(longest_, now - last_);
+    const auto seen = std::chrono::steady_clock::now();
+    if (started_) {
+        longest_ = std::max(longest_, now - last_);
+        longestWait_ = std::max<std::chrono::nanoseconds>(longestWait_, seen - lastSeen_);
+    }
     started_ = true;
     last_ = now;
+    lastSeen_ = seen;
 }
 

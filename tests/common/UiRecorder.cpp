@@ -15,9 +15,6 @@ UiRecorder::UiRecorder() {
     platform::SetRegional(czech);
 
     auto& ui = platform::Ui();
-    ui.processMessages = [this] {
-        if (onWait) onWait();
-    };
     ui.messageBox = [this](const std::string& text) { messages.push_back(text); };
     ui.warningBox = [this](const std::string& text, const std::string&) { messages.push_back(text); };
     ui.errorBox = [this](const std::string& text) { errors.push_back(text); };

@@ -26,7 +26,7 @@ public:
     // Questions asked, and the answer to them (true: yes).
     std::vector<std::string> questions;
     bool confirmReply = false;
-    // Called from every "process pending messages" of a wait.
+    // Called whenever the window handles its input while work goes on.
     std::function<void()> onWait;
 };
 

@@ -7,7 +7,6 @@ using namespace platform;
 TEST(Ui, DefaultsNeverBlock) {
     ResetUi();
     UiHooks& ui = Ui();
-    ui.processMessages();
     ui.beep();
     testing::internal::CaptureStderr();
     ui.messageBox("zprava");

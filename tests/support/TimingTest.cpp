@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
-#include "platform/Ui.h"
 #include "support/Timing.h"
 
 using namespace support;
@@ -40,45 +40,29 @@ struct FakeClock {
 TEST(Timing, WaitEndsAfterTheTimeAcrossTheWrap) {
     for (std::uint32_t start : {0u, 0xFFFFFF9Cu, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
         FakeClock clock{start, {}};
-        int polls = 0;
-        WaitTicks(200, true, std::ref(clock), [&] { ++polls; }, [] {});
+        int pauses = 0;
+        WaitTicks(200, std::ref(clock), [&] { ++pauses; });
         // The last reading is the first one at or past 200 ms.
         EXPECT_EQ(TickDifference(clock.readings.back(), start), 200) << start;
-        EXPECT_EQ(polls, 200) << start;
+        EXPECT_EQ(pauses, 199) << start;
     }
 }
 
-TEST(Timing, ZeroAndNegativeWaits) {
+TEST(Timing, ZeroAndNegativeWaitsReturnAtOnce) {
     for (std::int32_t ms : {0, -1, -200}) {
         FakeClock clock{0xFFFFFFFFu, {}};
-        int polls = 0, pauses = 0;
-        WaitTicks(ms, true, std::ref(clock), [&] { ++polls; }, [&] { ++pauses; });
-        EXPECT_EQ(polls, 1) << ms;  // Delay processes messages at least once
+        int pauses = 0;
+        WaitTicks(ms, std::ref(clock), [&] { ++pauses; });
         EXPECT_EQ(pauses, 0) << ms;
-        polls = 0;
-        WaitTicks(ms, false, std::ref(clock), [&] { ++polls; }, [&] { ++pauses; });
-        EXPECT_EQ(polls, 0) << ms;  // BusyWait returns at once
-        EXPECT_EQ(pauses, 0) << ms;
+        EXPECT_EQ(clock.readings.size(), 2u) << ms;
     }
 }
 
-TEST(Timing, DelayProcessesMessages) {
-    int processed = 0;
-    platform::Ui().processMessages = [&] { ++processed; };
-    Delay(0);
-    EXPECT_EQ(processed, 1);
-    Delay(-5);
-    EXPECT_EQ(processed, 2);
-    Delay(3);
-    EXPECT_GE(processed, 3);
-    platform::ResetUi();
-}
-
-TEST(Timing, BusyWaitProcessesNothing) {
-    int processed = 0;
-    platform::Ui().processMessages = [&] { ++processed; };
-    BusyWait(0);
-    BusyWait(2);
-    EXPECT_EQ(processed, 0);
-    platform::ResetUi();
+TEST(Timing, DelayWaitsItsTime) {
+    for (std::int32_t ms : {0, 5, 30}) {
+        const auto start = std::chrono::steady_clock::now();
+        Delay(ms);
+        // The tick counter moves in whole milliseconds: at most one less.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms - 1)) << ms;
+    }
 }

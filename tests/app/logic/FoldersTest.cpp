@@ -21,10 +21,10 @@ std::string Expand(const std::string& pattern, const std::string& appDir) {
 TEST_F(LogicFoldersTest, FoldersFollowTheProgramFile) {
     platform::OverrideProgramFilePath("C:\\PROG\\KONV.EXE");
     auto window = NewWindow();
-    EXPECT_EQ(window->AppDir, "C:\\PROG\\");
-    EXPECT_EQ(window->TargetDir, "C:\\PROG\\DATA\\");
-    EXPECT_EQ(window->TemplateDir, "C:\\PROG\\DEFAULT\\");
-    EXPECT_EQ(window->lblDataText(), "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->logic.AppDir, "C:\\PROG\\");
+    EXPECT_EQ(window->logic.TargetDir, "C:\\PROG\\DATA\\");
+    EXPECT_EQ(window->logic.TemplateDir, "C:\\PROG\\DEFAULT\\");
+    EXPECT_EQ(window->logic.lblDataText(), "C:\\PROG\\DATA\\");
     EXPECT_EQ(window->folder, "C:\\PROG\\DATA\\");
     EXPECT_EQ(window->folderTooltip, "C:\\PROG\\DATA\\\n" + Cp("Dvojklikem zadáte jinou složku starých dat."));
 
@@ -42,7 +42,7 @@ TEST_F(LogicFoldersTest, AgendaListHasOneItemPerLineWhateverItsEnd) {
     const std::vector<std::string> expected{Cp("1    Účetnictví Žďár    DATA"), Cp("2    Sklad    SKLAD"),
                                             Cp("3    Pobočka    POB"), Cp("4    Poslední    X")};
     EXPECT_EQ(window.agendas, expected);
-    EXPECT_EQ(window.AgendaLines()[0], Cp("1\tÚčetnictví Žďár\tDATA"));
+    EXPECT_EQ(window.logic.AgendaLines()[0], Cp("1\tÚčetnictví Žďár\tDATA"));
     EXPECT_EQ(window.chosenAgenda, -1);
     EXPECT_TRUE(errors.empty());
 }
@@ -58,7 +58,7 @@ TEST_F(LogicFoldersTest, UnreadableAgendaListIsNamedAndLeavesTheListEmpty) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], Cp("Nelze přečíst soubor ") + appDir + "zavody.ini");
     EXPECT_TRUE(window.agendas.empty());
-    EXPECT_TRUE(window.AgendaLines().empty());
+    EXPECT_TRUE(window.logic.AgendaLines().empty());
     EXPECT_FALSE(window.closed);
 }
 
@@ -89,13 +89,13 @@ TEST_F(LogicFoldersTest, ThirdItemOfTheChosenLineIsTheAgendaFolder) {
         auto window = NewWindow();
         window->Shown();
         ASSERT_EQ(window->agendas.size(), std::size(cases));
-        window->SetlblDataText("D:\\OLD\\");
+        window->logic.SetlblDataText("D:\\OLD\\");
         window->chosenAgenda = i;
         window->AgendaChosen();
         const std::string expected = Expand(cases[i].expected, appDir);
-        EXPECT_EQ(window->TargetDir, expected);
+        EXPECT_EQ(window->logic.TargetDir, expected);
         // A folder entered before is replaced in every case.
-        EXPECT_EQ(window->lblDataText(), expected);
+        EXPECT_EQ(window->logic.lblDataText(), expected);
         EXPECT_EQ(window->folder, expected);
     }
 }
@@ -105,11 +105,11 @@ TEST_F(LogicFoldersTest, AgendaWithoutFolderKeepsThePreviousAgenda) {
     auto& window = Window();
     window.Shown();
     window.chosenAgenda = 0;
-    window.edDataChange();
+    window.logic.edDataChange();
     window.chosenAgenda = 1;
-    window.edDataChange();
-    EXPECT_EQ(window.TargetDir, "D:\\UCTO\\");
-    EXPECT_EQ(window.lblDataText(), "D:\\UCTO\\");
+    window.logic.edDataChange();
+    EXPECT_EQ(window.logic.TargetDir, "D:\\UCTO\\");
+    EXPECT_EQ(window.logic.lblDataText(), "D:\\UCTO\\");
 }
 
 struct InputCase {
@@ -135,9 +135,9 @@ TEST_F(LogicFoldersTest, DoubleClickOnTheLabelAsksForTheSourceFolder) {
         EXPECT_EQ(queries[0].title, "Vstup dat");
         EXPECT_EQ(queries[0].prompt, Cp("Zadejte zdrojové uložiště dat"));
         EXPECT_EQ(queries[0].start, appDir + "DATA\\");
-        EXPECT_EQ(window->lblDataText(), Expand(c.expectedLabel, appDir));
-        EXPECT_EQ(window->folder, window->lblDataText());
-        EXPECT_EQ(window->TargetDir, appDir + "DATA\\");
+        EXPECT_EQ(window->logic.lblDataText(), Expand(c.expectedLabel, appDir));
+        EXPECT_EQ(window->folder, window->logic.lblDataText());
+        EXPECT_EQ(window->logic.TargetDir, appDir + "DATA\\");
     }
 }
 
@@ -147,10 +147,10 @@ TEST_F(LogicFoldersTest, ChoosingAnAgendaReplacesTheEnteredFolder) {
     window.Shown();
     inputReply = "D:\\OLD";
     window.SourceFolderDoubleClicked();
-    EXPECT_EQ(window.lblDataText(), "D:\\OLD\\");
+    EXPECT_EQ(window.logic.lblDataText(), "D:\\OLD\\");
     window.chosenAgenda = 0;
     window.AgendaChosen();
-    EXPECT_EQ(window.lblDataText(), appDir + "DATA2\\");
+    EXPECT_EQ(window.logic.lblDataText(), appDir + "DATA2\\");
 }
 
 } // namespace

@@ -7,9 +7,9 @@ using LogicJobTest = LogicFixture;
 
 TEST_F(LogicJobTest, FoldersComeFromTheWindow) {
     auto& window = Window();
-    window.TargetDir = "D:\\UCTO\\";
-    window.SetlblDataText("E:\\STARA\\");
-    const convert::Job job = window.MakeJob();
+    window.logic.TargetDir = "D:\\UCTO\\";
+    window.logic.SetlblDataText("E:\\STARA\\");
+    const convert::Job job = window.logic.MakeJob();
     EXPECT_EQ(job.TargetDir, "D:\\UCTO\\");
     EXPECT_EQ(job.SourceDir, "E:\\STARA\\");
     EXPECT_EQ(job.TemplateDir, appDir + "DEFAULT\\");
@@ -24,14 +24,14 @@ TEST_F(LogicJobTest, WayOfTransferDeletedRecordsAndPaymentMethods) {
     } ways[] = {{0, true}, {1, false}, {-1, false}};
     for (const auto& c : ways) {
         window.way = c.item;
-        EXPECT_EQ(window.MakeJob().overwrite, c.overwrite) << c.item;
+        EXPECT_EQ(window.logic.MakeJob().overwrite, c.overwrite) << c.item;
     }
-    EXPECT_TRUE(window.MakeJob().leaveOutDeleted);
+    EXPECT_TRUE(window.logic.MakeJob().leaveOutDeleted);
     window.leaveOutDeleted = false;
-    EXPECT_FALSE(window.MakeJob().leaveOutDeleted);
-    EXPECT_EQ(window.MakeJob().payMethods, convert::DefaultPayMethods());
+    EXPECT_FALSE(window.logic.MakeJob().leaveOutDeleted);
+    EXPECT_EQ(window.logic.MakeJob().payMethods, convert::DefaultPayMethods());
     window.payMethods = {Cp("šekem")};
-    EXPECT_EQ(window.MakeJob().payMethods, std::vector<std::string>{Cp("šekem")});
+    EXPECT_EQ(window.logic.MakeJob().payMethods, std::vector<std::string>{Cp("šekem")});
 }
 
 } // namespace

@@ -18,6 +18,14 @@ TestWindow& LogicFixture::Window() {
     return *window_;
 }
 
+std::unique_ptr<TestWindow> LogicFixture::NewWindow() const {
+    auto window = std::make_unique<TestWindow>();
+    window->onInput = [this] {
+        if (onWait) onWait();
+    };
+    return window;
+}
+
 std::vector<std::string> LogicFixture::LogLines() const { return SplitLogLines(program.Read("import.log")); }
 
 std::function<void()> Once(std::function<void()> action) {

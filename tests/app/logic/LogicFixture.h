@@ -18,7 +18,7 @@ protected:
     // A window created as the program creates it.
     TestWindow& Window();
     // A fresh one, for tables of cases.
-    std::unique_ptr<TestWindow> NewWindow() const { return std::make_unique<TestWindow>(); }
+    std::unique_ptr<TestWindow> NewWindow() const;
 
     testutil::TempFolder program;
     // Windows-form folder of the program, ending in a backslash.

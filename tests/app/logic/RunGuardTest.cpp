@@ -8,6 +8,7 @@
 #include "RunCommand.h"
 #include "tests/common/PollGaps.h"
 #include "platform/Exception.h"
+#include "platform/TestPoints.h"
 #include "tests/common/DemoAgenda.h"
 
 namespace fs = std::filesystem;
@@ -95,15 +96,18 @@ TEST_F(LogicRunGuardTest, ClosingOutsideARunClosesAtOnce) {
 }
 
 TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
     auto& window = Window();
     window.way = 0;
-    onWait = [&] {
-        if (window.statusLine == Cp("Probíhá import adres ...")) {
-            onWait = nullptr;
-            throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
-        }
-    };
+    // Thrown on the run's thread by the first change the address book's
+    // conversion makes on disk (its backup copy).
+    platform::testpoints::SetHook([thrown = false](platform::testpoints::Point, const std::string& path) mutable {
+        if (thrown || path.find("ADRESY") == std::string::npos) return;
+        thrown = true;
+        throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
+    });
     window.RunPressed();
+    platform::testpoints::ClearHook();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], Cp("Tato transakce vyžaduje výhradní přístup!"));
@@ -118,54 +122,64 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(window.look, StatusLook::Resting);
 
-    // Ready for another run (no old files here: each table says so in a line).
+    // Ready for another run.
     window.RunPressed();
-    EXPECT_EQ(LogLines().size(), 18u);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_EQ(started.size(), 1u);
 }
 
-// The demo agenda with a movement history of many records, only that table ticked.
-class LogicLongTableTest : public LogicFixture {
+// The demo agenda with one table of many records, only that table ticked: the
+// movement history, or an address book, whose index rebuild is the long step.
+struct LongTable {
+    convert::TableId table;
+    const char* option;  // of the generator
+    int records;
+};
+
+class LogicLongTableTest : public LogicFixture, public ::testing::WithParamInterface<LongTable> {
 protected:
     void SetUp() override {
         LogicFixture::SetUp();
         ASSERT_TRUE(MakeDemoAgenda(program.Host()));
         const CommandResult made = RunCommand({KONVERZE_GENDATA, program.Host("DATA").string(), "--scale", "1",
-                                               "--seed", "1", "--history", std::to_string(Movements)});
+                                               "--seed", "1", GetParam().option, std::to_string(GetParam().records)});
         ASSERT_EQ(made.exitCode, 0) << made.output;
         auto& window = Window();
         window.UntickAll();
-        window.ticks[convert::TableId::Pohyby] = true;
+        window.ticks[GetParam().table] = true;
         window.way = 0;
     }
 
-    static constexpr int Movements = 300000;
+    SlowWrites slowWrites_;
 };
 
-TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
+INSTANTIATE_TEST_SUITE_P(Tables, LogicLongTableTest,
+                         ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
+                                           LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
+                         [](const auto& info) { return info.param.option + 2; });
+
+TEST_P(LogicLongTableTest, InputIsHandledAndProgressShownDuringEveryStep) {
     auto& window = Window();
     PollGaps gaps;
     std::vector<std::int32_t> shown;
     bool optionsEnabled = false;
     onWait = [&] {
-        // Between two handlings inside the table's record loop, where the bar is shown.
-        if (window.progressShown) {
-            gaps.Handled();
-            SlowHandling();
-            if (shown.empty() || shown.back() != window.progressDone) shown.push_back(window.progressDone);
-            optionsEnabled = optionsEnabled || window.optionsEnabled;
-        } else {
-            gaps.Outside();
-        }
+        // Every handling from the press to the run's end: the backup, the records,
+        // the index rebuild, the read-back and the pauses after each line.
+        gaps.Handled();
+        if (window.progressShown && (shown.empty() || shown.back() != window.progressDone))
+            shown.push_back(window.progressDone);
+        if (window.RunUnderWay()) optionsEnabled = optionsEnabled || window.optionsEnabled;
     };
     window.RunPressed();
     onWait = nullptr;
 
     EXPECT_LE(gaps.Longest().count(), 100);
+    EXPECT_LE(gaps.LongestWait().count(), 500);
     // Progress moved on several times within the table.
     ASSERT_GE(shown.size(), 3u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-    EXPECT_EQ(window.progressTotal, Movements);
+    EXPECT_EQ(window.progressTotal, GetParam().records);
     EXPECT_FALSE(optionsEnabled);
     // Afterwards the bar is gone and the options take input again.
     EXPECT_FALSE(window.progressShown);
@@ -173,14 +187,14 @@ TEST_F(LogicLongTableTest, InputIsHandledAndProgressShownDuringTheTable) {
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
 }
 
-TEST_F(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
+TEST_P(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
+    if (GetParam().table != convert::TableId::Pohyby) GTEST_SKIP() << "one table is enough";
     auto& window = Window();
     confirmReply = true;
     bool asked = false;
     onWait = [&] {
         if (asked || !window.progressShown) return;
-        SlowHandling();
-        if (window.progressDone < Movements / 3) return;
+        if (window.progressDone < GetParam().records / 3) return;
         asked = true;
         window.CancelPressed();
     };

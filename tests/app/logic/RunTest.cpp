@@ -1,5 +1,6 @@
 // The conversion run as import.log, the status line and the hooks see it.
 #include <filesystem>
+#include <thread>
 
 #include "LogicFixture.h"
 #include "platform/File.h"
@@ -129,7 +130,7 @@ TEST_F(LogicRunTest, ShowStateFormsTheLineFromCountOrText) {
     auto& window = Window();
     std::string expectedLog;
     for (const auto& c : cases) {
-        window.ShowState(c.count, Cp(c.text));
+        window.logic.ShowState(c.count, Cp(c.text));
         EXPECT_EQ(window.statusLine, Cp(c.line));
         expectedLog += Cp(c.line) + "\r\n";
     }
@@ -139,16 +140,14 @@ TEST_F(LogicRunTest, ShowStateFormsTheLineFromCountOrText) {
 TEST_F(LogicRunTest, StatusLineIsReadInItsOwnLookWhileItWaits) {
     auto& window = Window();
     window.ShowProgressBar(1, 2);
-    int waits = 0;
-    onWait = [&] {
-        ++waits;
-        EXPECT_EQ(window.look, StatusLook::Reporting);
-        EXPECT_EQ(window.statusLine, "x");
-        EXPECT_FALSE(window.progressShown);
-    };
-    window.ShowState(-1, "x");
-    EXPECT_GE(waits, 1);
-    EXPECT_EQ(window.look, StatusLook::Resting);
+    // Said from the run's thread, which waits after the line: the line comes in
+    // its reading look and goes back to rest after the wait.
+    std::thread run([&] { window.logic.ShowState(-1, "x"); });
+    run.join();
+    window.HandleCalls();
+    EXPECT_EQ(window.statusLine, "x");
+    EXPECT_FALSE(window.progressShown);
+    EXPECT_EQ(window.looks, (std::vector<StatusLook>{StatusLook::Reporting, StatusLook::Resting}));
 }
 
 TEST_F(LogicRunTest, LogHeldOpenElsewhereIsAppendedTo) {

@@ -152,7 +152,7 @@ TEST_F(WinViewTest, FontsAndLooksOfTheDesign) {
     EXPECT_TRUE(Checked(window.chbJustData));
     EXPECT_EQ(window.rgAkceItemIndex(), -1);
     EXPECT_FALSE(IsWindowVisible(window.edZpUhr));
-    EXPECT_EQ(window.MakeJob().payMethods, convert::DefaultPayMethods());
+    EXPECT_EQ(window.logic.MakeJob().payMethods, convert::DefaultPayMethods());
     EXPECT_EQ(window.lblDataTooltip(),
               platform::WideFromCp1250(appDir + "DATA\\\n" + Cp("Dvojklikem zadáte jinou složku starých dat.")));
 }
@@ -172,20 +172,20 @@ TEST_F(WinViewTest, FocusOrderDefaultAndCancelButtons) {
 
 TEST_F(WinViewTest, LongFolderGrowsToTheLeftAndIsShortenedInTheMiddle) {
     auto& window = Window();
-    window.SetlblDataText("D:\\");
+    window.logic.SetlblDataText("D:\\");
     const layout::Rect shortFolder = PlaceOf(window.lblData);
-    window.SetlblDataText("D:\\A\\VERY\\LONG\\FOLDER\\");
+    window.logic.SetlblDataText("D:\\A\\VERY\\LONG\\FOLDER\\");
     const layout::Rect longer = PlaceOf(window.lblData);
     EXPECT_GT(longer.width, shortFolder.width);
     EXPECT_EQ(longer.right(), shortFolder.right());
     const std::string endless = "D:\\" + std::string(200, 'X') + "\\OLD\\DATA\\";
-    window.SetlblDataText(endless);
+    window.logic.SetlblDataText(endless);
     const std::string shown = CoreTextOf(window.lblData);
     EXPECT_EQ(shown.rfind("D:\\X", 0), 0u) << shown;
     EXPECT_NE(shown.find("..."), std::string::npos) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 5), "DATA\\") << shown;
     EXPECT_GE(PlaceOf(window.lblData).left, PlaceOf(window.Label1).right());
-    EXPECT_EQ(window.lblDataText(), endless);
+    EXPECT_EQ(window.logic.lblDataText(), endless);
 }
 
 TEST_F(WinViewTest, NotificationsReachTheLogic) {
@@ -196,18 +196,18 @@ TEST_F(WinViewTest, NotificationsReachTheLogic) {
 
     SendMessageW(window.edData, CB_SETCURSEL, 1, 0);
     Notify(window.edData, CBN_SELCHANGE);
-    EXPECT_EQ(window.TargetDir, "D:\\SKLAD\\");
+    EXPECT_EQ(window.logic.TargetDir, "D:\\SKLAD\\");
     EXPECT_EQ(CoreTextOf(window.lblData), "D:\\SKLAD\\");
 
     inputReply = "E:\\STARA";
     Notify(window.lblData, STN_DBLCLK);
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(window.lblDataText(), "E:\\STARA\\");
+    EXPECT_EQ(window.logic.lblDataText(), "E:\\STARA\\");
 
     SendMessageW(window.rgAkceItems[1], BM_CLICK, 0, 0);
     EXPECT_EQ(window.rgAkceItemIndex(), 1);
     SendMessageW(window.chbJustData, BM_CLICK, 0, 0);
-    const convert::Job job = window.MakeJob();
+    const convert::Job job = window.logic.MakeJob();
     EXPECT_FALSE(job.overwrite);
     EXPECT_FALSE(job.leaveOutDeleted);
     EXPECT_EQ(job.SourceDir, "E:\\STARA\\");
@@ -215,7 +215,7 @@ TEST_F(WinViewTest, NotificationsReachTheLogic) {
     // Spustit with one table ticked; its old file is not there.
     UntickAllTables();
     SendMessageW(window.HstArcCHB, BM_CLICK, 0, 0);
-    window.SetlblDataText(appDir);
+    window.logic.SetlblDataText(appDir);
     SendMessageW(window.BtnAkce, BM_CLICK, 0, 0);
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
@@ -236,7 +236,7 @@ TEST_F(WinViewTest, StatusPanelIsSmallAndNavyWhileItWaits) {
         EXPECT_EQ(window.StatePnlColor(), RGB(0, 0, 128));
         EXPECT_EQ(CoreTextOf(window.StatePnl), Cp("Probíhá import adres ..."));
     };
-    window.ShowState(-1, Cp("Probíhá import adres ..."));
+    window.logic.ShowState(-1, Cp("Probíhá import adres ..."));
     EXPECT_GE(waits, 1);
     onWait = nullptr;
     EXPECT_EQ(FontOf(window.StatePnl).lfHeight, -MulDiv(10, ScreenDpi(), 72));
@@ -320,8 +320,8 @@ TEST_F(WinViewTest, LongLastLineKeepsItsHeadAndEndWithTheWholeInTheTooltip) {
     RECT panel{};
     GetClientRect(window.StatePnl, &panel);
     for (const auto& c : LongStatusLines) {
-        window.ShowState(-1, Cp(c.line));
-        window.ShowRunEnd(false);
+        window.logic.ShowState(-1, Cp(c.line));
+        window.logic.ShowRunEnd(false);
         const std::wstring line = Wide(c.line);
         const std::wstring shown = window.ShownStatusLine();
         ASSERT_NE(shown, line) << c.line;
@@ -332,7 +332,7 @@ TEST_F(WinViewTest, LongLastLineKeepsItsHeadAndEndWithTheWholeInTheTooltip) {
         EXPECT_EQ(window.StatePnlTooltip(), line);
     }
     // A line that fits is shown whole, without a tooltip.
-    window.ShowState(-1, Cp("Import ukončen 16:17:36"));
+    window.logic.ShowState(-1, Cp("Import ukončen 16:17:36"));
     EXPECT_EQ(window.ShownStatusLine(), Wide("Import ukončen 16:17:36"));
     EXPECT_EQ(window.StatePnlTooltip(), L"");
 }
