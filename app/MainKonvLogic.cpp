@@ -122,6 +122,17 @@ void MainKonvLogic::StartWork(std::function<void(convert::Reporter&)> work, std:
     running_ = true;
     stopAsked_ = false;
     view_.EnableOptions(false);
+    // A thread the system refuses leaves the window as it was; the handler's
+    // guard shows why.
+    struct Refused {
+        MainKonvLogic& logic;
+        bool started = false;
+        ~Refused() {
+            if (started) return;
+            logic.view_.EnableOptions(true);
+            logic.running_ = false;
+        }
+    } refused{*this};
     worker_ = std::thread([this, work = std::move(work), then = std::move(then)] {
         std::optional<std::string> error;
         try {
@@ -135,6 +146,7 @@ void MainKonvLogic::StartWork(std::function<void(convert::Reporter&)> work, std:
         // After everything the work reported: the window takes the end last.
         calls_.Post([this, error, then] { WorkEnded(error, then); });
     });
+    refused.started = true;
 }
 
 void MainKonvLogic::WorkEnded(const std::optional<std::string>& error, const std::function<void()>& then) {

@@ -76,6 +76,8 @@ public:
     static bool DialogMessage(MSG& message);
     // A main window that is open, or none.
     static HWND OpenWindow();
+    // The message that carries a call from the run's thread, in lParam.
+    static constexpr UINT WM_RUNCALL = WM_APP + 1;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -110,8 +112,6 @@ private:
     void EnableOptions(bool enabled) override;
     void CloseWindow() override;
     void RunOnWindowThread(std::function<void()> call) override;
-    // A call from the run's thread, carried in lParam.
-    static constexpr UINT WM_RUNCALL = WM_APP + 1;
 
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "DialogDriver.h"
@@ -17,6 +18,7 @@
 #include "tests/common/DemoAgenda.h"
 #include "tests/common/LogLines.h"
 #include "tests/common/LongStatusLines.h"
+#include "tests/common/PollGaps.h"
 #include "tests/common/UiRecorder.h"
 #include "tests/platform/TempFolder.h"
 
@@ -41,6 +43,16 @@ protected:
         return *window_;
     }
     std::vector<std::string> LogLines() const { return SplitLogLines(program.Read("import.log")); }
+    // The window's message loop while its work goes on on the run's thread:
+    // onWait after each turn, at least every couple of milliseconds, until the
+    // window has taken the work's end.
+    void HandleEventsWhileWorking(TMainKonvDlg& window) {
+        while (window.logic.RunUnderWay()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+            ProcessWindowMessages();
+            if (onWait) onWait();
+        }
+    }
 
     // Where a control stands in the window's client area.
     layout::Rect PlaceOf(HWND control) {
@@ -217,6 +229,7 @@ TEST_F(WinViewTest, NotificationsReachTheLogic) {
     SendMessageW(window.HstArcCHB, BM_CLICK, 0, 0);
     window.logic.SetlblDataText(appDir);
     SendMessageW(window.BtnAkce, BM_CLICK, 0, 0);
+    HandleEventsWhileWorking(window);
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
@@ -228,17 +241,19 @@ TEST_F(WinViewTest, NotificationsReachTheLogic) {
 
 TEST_F(WinViewTest, StatusPanelIsSmallAndNavyWhileItWaits) {
     auto& window = Window();
-    int waits = 0;
-    onWait = [&] {
-        ++waits;
-        EXPECT_EQ(FontOf(window.StatePnl).lfHeight, -MulDiv(8, ScreenDpi(), 72));
-        EXPECT_EQ(FontOf(window.StatePnl).lfWeight, FW_BOLD);
-        EXPECT_EQ(window.StatePnlColor(), RGB(0, 0, 128));
-        EXPECT_EQ(CoreTextOf(window.StatePnl), Cp("Probíhá import adres ..."));
-    };
-    window.logic.ShowState(-1, Cp("Probíhá import adres ..."));
-    EXPECT_GE(waits, 1);
-    onWait = nullptr;
+    // Said from the run's thread, which waits 200 ms after the line; the window
+    // takes each call in turn, and the first one shows the line in its reading look.
+    std::thread run([&] { window.logic.ShowState(-1, Cp("Probíhá import adres ...")); });
+    MSG message;
+    while (!PeekMessageW(&message, window.Handle(), TMainKonvDlg::WM_RUNCALL, TMainKonvDlg::WM_RUNCALL, PM_REMOVE))
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_POSTMESSAGE);
+    DispatchMessageW(&message);
+    EXPECT_EQ(FontOf(window.StatePnl).lfHeight, -MulDiv(8, ScreenDpi(), 72));
+    EXPECT_EQ(FontOf(window.StatePnl).lfWeight, FW_BOLD);
+    EXPECT_EQ(window.StatePnlColor(), RGB(0, 0, 128));
+    EXPECT_EQ(CoreTextOf(window.StatePnl), Cp("Probíhá import adres ..."));
+    run.join();
+    ProcessWindowMessages();
     EXPECT_EQ(FontOf(window.StatePnl).lfHeight, -MulDiv(10, ScreenDpi(), 72));
     EXPECT_EQ(window.StatePnlColor(), RGB(0, 0, 0));
 }
@@ -270,6 +285,7 @@ TEST_F(WinViewTest, ClosingAsksDuringARunAndClosesOutsideOne) {
             ProcessWindowMessages();
         };
         SendMessageW(window.BtnAkce, BM_CLICK, 0, 0);
+        HandleEventsWhileWorking(window);
         onWait = nullptr;
         EXPECT_EQ(questions.size(), 1u);
         EXPECT_TRUE(window.IsOpen());
@@ -295,7 +311,11 @@ TEST_F(WinViewTest, ProgressAndDisabledOptionsDuringATable) {
     SendMessageW(window.rgAkceItems[0], BM_CLICK, 0, 0);
     int progressShown = 0;
     bool optionsEnabled = false;
+    PollGaps gaps;
+    SlowWrites slowWrites;
     onWait = [&] {
+        // Every step of the run, the index rebuild and the pauses included.
+        gaps.Handled();
         if (!IsWindowVisible(window.StateProgress)) return;
         ++progressShown;
         for (HWND option : {window.BtnAkce, window.edData, window.HstchB, window.rgAkceItems[1], window.chbJustData,
@@ -304,7 +324,10 @@ TEST_F(WinViewTest, ProgressAndDisabledOptionsDuringATable) {
         EXPECT_TRUE(IsWindowEnabled(window.btnCancel));
     };
     SendMessageW(window.BtnAkce, BM_CLICK, 0, 0);
+    HandleEventsWhileWorking(window);
     onWait = nullptr;
+    EXPECT_LE(gaps.Longest().count(), 100);
+    EXPECT_LE(gaps.LongestWait().count(), 500);
     EXPECT_GE(progressShown, 1);
     EXPECT_FALSE(optionsEnabled);
     EXPECT_EQ(SendMessageW(window.StateProgress, PBM_GETRANGE, FALSE, 0), 150000);
