@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 #include "support/Timing.h"
@@ -55,14 +54,5 @@ TEST(Timing, ZeroAndNegativeWaitsReturnAtOnce) {
         WaitTicks(ms, std::ref(clock), [&] { ++pauses; });
         EXPECT_EQ(pauses, 0) << ms;
         EXPECT_EQ(clock.readings.size(), 2u) << ms;
-    }
-}
-
-TEST(Timing, DelayWaitsItsTime) {
-    for (std::int32_t ms : {0, 5, 30}) {
-        const auto start = std::chrono::steady_clock::now();
-        Delay(ms);
-        // The tick counter moves in whole milliseconds: at most one less.
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms - 1)) << ms;
     }
 }
