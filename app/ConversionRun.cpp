@@ -47,7 +47,8 @@ void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = convert::StateLine(count, text);
     view_.HideProgressBar();
     view_.ShowStatusLine(line);
-    support::AppendLine(line, LogPath());
+    // A line that cannot be written is lost from the log; the window still shows it.
+    (void)support::AppendLine(line, LogPath());
     support::Delay(StateWaitMs);
 }
 

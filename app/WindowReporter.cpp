@@ -14,6 +14,8 @@ void WindowReporter::ShowState(std::int32_t count, const std::string& text) {
 
 void WindowReporter::ShowMessage(const std::string& text) { platform::Ui().messageBox(text); }
 
+void WindowReporter::Beep() { platform::Ui().beep(); }
+
 void WindowReporter::Progress(std::int32_t done, std::int32_t total) { window_.ShowProgress(done, total); }
 
 bool WindowReporter::StopRequested() {

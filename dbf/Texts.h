@@ -33,6 +33,31 @@ struct TableTexts {
     std::string indexKeyNames;   // + key + indexKeyLacks + field + indexKeyLacksEnd
     std::string indexKeyLacks;
     std::string indexKeyLacksEnd;
+    // Steps named in a failure's reason, before the file's name ("step NAME: why").
+    std::string stepOpen;
+    std::string stepClose;
+    std::string stepReadHeader;
+    std::string stepRead;
+    std::string stepAppend;
+    std::string stepWrite;
+    std::string stepWriteHeader;
+    std::string stepCut;
+    std::string stepZap;
+    std::string stepMemo;
+    std::string stepIndexWrite;
+    std::string stepIndexRebuild;
+    std::string stepGoTo;
+    // Why, where the system said nothing: a file that would grow past the largest
+    // offset its format allows (+ the offset + formatLimitEnd), a file that ends early.
+    std::string formatLimit;
+    std::string formatLimitEnd;
+    std::string fileEndsEarly;
+    std::string noMemoFile;
+    std::string memoPlaceTooLong;
+    std::string headerUnusable;
+    std::string alreadyOpen;
+    std::string noCurrentRecord;
+    std::string noIndex;
 };
 
 const TableTexts& Texts();
