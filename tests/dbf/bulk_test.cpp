@@ -261,7 +261,7 @@ TEST_F(BulkTest, AFailedWriteWhileRunsGoOutFailsThePostThatSentThem) {
         EXPECT_FALSE(t.Post()) << what;
         EXPECT_GE(faults::WritesFailed(), 1) << what;
         faults::Disarm();
-        EXPECT_TRUE(t.AppendBlank());
+        EXPECT_FALSE(t.AppendBlank()) << what;
         EXPECT_EQ(t.RecNo, 0) << what;
         EXPECT_FALSE(t.Post()) << what;
         EXPECT_FALSE(t.EndBulk()) << what;

@@ -106,7 +106,7 @@ TEST_F(OpenTest, HeaderShapes) {
         EXPECT_EQ(table.Header.RecordCount(), c.recordCount) << c.what;
         if (c.opens) continue;
         // What a converter would do next finds nothing to write to.
-        EXPECT_TRUE(table.AppendBlank());
+        EXPECT_FALSE(table.AppendBlank()) << c.what;
         table.SetFieldStr("NAZEV", "abc");
         EXPECT_FALSE(table.Post()) << c.what;
         EXPECT_FALSE(table.IsOpen) << c.what;
@@ -135,7 +135,7 @@ TEST_F(OpenTest, RecordsShorterThanTheirFieldsLeaveEveryFileAlone) {
     EXPECT_FALSE(table.Valid);
     EXPECT_FALSE(table.HasIndex);
     EXPECT_EQ(table.RecordCount(), 0);
-    EXPECT_TRUE(table.AppendBlank());
+    EXPECT_FALSE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "novy");
     table.SetFieldStr("POZN", "text");
     EXPECT_FALSE(table.Post());

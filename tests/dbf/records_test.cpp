@@ -291,10 +291,12 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
+TEST_F(RecordsTest, ZapOnReadOnlyDataFailsAtItsHeaderWrite) {
     Bind({Record(kFields, {"a", "1"})}, 0x83);  // memo file missing: read-only
     const std::string before = Bytes("T.DBF");
-    EXPECT_THROW(table.Zap(), platform::FileError);
+    const platform::Result zapped = table.Zap();
+    EXPECT_FALSE(zapped);
+    EXPECT_EQ(zapped.Reason().rfind(Cp("zápis záhlaví T.DBF: "), 0), 0u) << zapped.Reason();
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(table.OpenMode, 64);
     EXPECT_EQ(Bytes("T.DBF"), before);
@@ -333,7 +335,14 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         const std::string prefixBefore = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
         const auto sizeBefore = std::filesystem::file_size(folder.Host(name));
 
-        EXPECT_TRUE(t.AppendBlank());
+        const platform::Result appended = t.AppendBlank();
+        EXPECT_FALSE(appended) << c.what;
+        // The reason names the step and the file, and for the format's own limit that limit.
+        EXPECT_EQ(appended.Reason().rfind(Cp("přidání záznamu do ") + name + ": ", 0), 0u) << appended.Reason();
+        if (!c.sizeLimit) {
+            EXPECT_EQ(appended.What(), Cp("soubor by přesáhl největší velikost, kterou jeho formát dovoluje "
+                                          "(2147483647 bajtů)"));
+        }
         EXPECT_EQ(t.RecNo, 0) << c.what;
         t.SetFieldStr("NAZEV", "treti");
         EXPECT_FALSE(t.Post()) << c.what;

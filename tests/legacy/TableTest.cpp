@@ -435,7 +435,7 @@ TEST_F(TableTest, RecordPositionsStayWithinSigned32Bits) {
     // One byte more cannot be addressed: refused, not wrapped.
     folder.Write("BIG.DTA", "");
     std::filesystem::resize_file(folder.Host("BIG.DTA"), 2147483648);
-    Table tooLarge;
+    Table tooLarge(settings);
     EXPECT_TRUE(tooLarge.Init(folder.Win("BIG.DTA"), 1, false, false));
     EXPECT_EQ(tooLarge.LastCount, -1);
     const std::vector<std::string> lines = LogLines(folder);
