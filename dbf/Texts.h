@@ -34,10 +34,7 @@ struct TableTexts {
     std::string indexKeyLacks;
     std::string indexKeyLacksEnd;
     // Steps named in a failure's reason, before the file's name ("step NAME: why").
-    std::string stepOpen;
-    std::string stepClose;
     std::string stepReadHeader;
-    std::string stepRead;
     std::string stepAppend;
     std::string stepWrite;
     std::string stepWriteHeader;

@@ -8,6 +8,7 @@
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
 #include "support/Files.h"
+#include "support/Texts.h"
 #include "support/TableErrorLine.h"
 #include "support/Trim.h"
 
@@ -71,7 +72,7 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
 
 platform::Result dbTable::Open() {
     const dbf::TableTexts& texts = dbf::Texts();
-    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(texts.stepOpen);
+    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
     MemoFileSize = -1;
     const platform::Share share = ShareOf(OpenMode);
     const std::string memoFileName = MemoFileName();
@@ -105,12 +106,12 @@ platform::Result dbTable::Open() {
             (void)IndexFile.Close();
             IsOpen = false;
         }
-        OpenedReadOnlyBecause = std::move(complete.During(texts.stepOpen));
+        OpenedReadOnlyBecause = std::move(complete.During(support::texts::StepOpen()));
     }
 
     if (platform::Result opened = DataFile.Open(FileName, platform::Access::Read, share); !opened) {
         ReportError(texts.opening);
-        return std::move(opened.During(texts.stepOpen));
+        return std::move(opened.During(support::texts::StepOpen()));
     }
     IsOpen = true;
     ReadOnly = true;
@@ -135,7 +136,7 @@ platform::Result dbTable::Close() {
     if (ShowProgress && settings.ProgressIndicator) settings.ProgressIndicator(0);
     if (IndexFile.IsOpen()) result = platform::FirstFailure(std::move(result), IndexFile.Close());
     if (!result) ReportError(dbf::Texts().closing);
-    return std::move(result.During(dbf::Texts().stepClose));
+    return std::move(result.During(support::texts::StepClose()));
 }
 
 platform::Result dbTable::SetExclusive(bool exclusive) {

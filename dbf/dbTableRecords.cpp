@@ -5,6 +5,7 @@
 #include "dbf/Texts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
+#include "support/Texts.h"
 #include "platform/Clock.h"
 #include "support/Timing.h"
 
@@ -131,7 +132,7 @@ platform::Result dbTable::ReadRecord() {
     }
     DropMemoTexts(*this);
     if (!read) ReportError(texts.reading);
-    return std::move(read.During(texts.stepRead));
+    return std::move(read.During(support::texts::StepReadRecord()));
 }
 
 platform::Result dbTable::GoTo(std::int32_t recNo) {

@@ -7,6 +7,7 @@
 #include "platform/Encoding.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
+#include "support/Texts.h"
 #include "support/TableErrorLine.h"
 #include "support/Timing.h"
 
@@ -51,7 +52,7 @@ platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, 
 
 platform::Result Table::Open() {
     const TableTexts& texts = Texts();
-    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(texts.stepOpen);
+    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
     if (DataStream.Open(FileName, platform::Access::ReadWrite, platform::Share::DenyNone)) {
         IsOpen = true;
         return {};
@@ -63,14 +64,14 @@ platform::Result Table::Open() {
         return {};
     }
     ReportError(texts.opening);
-    return std::move(opened.During(texts.stepOpen));
+    return std::move(opened.During(support::texts::StepOpen()));
 }
 
 platform::Result Table::Close() {
     if (!IsOpen) return {};
     if (platform::Result closed = DataStream.Close(); !closed) {
         ReportError(Texts().closing);
-        return std::move(closed.During(Texts().stepClose));
+        return std::move(closed.During(support::texts::StepClose()));
     }
     if (ShowProgress && Settings.ProgressIndicator && !Busy) Settings.ProgressIndicator(0);
     IsOpen = false;
@@ -140,7 +141,7 @@ platform::Result Table::ReadRec(std::int32_t recNo, void* buffer) {
     }
 
     if (closedOnEntry) CloseAfterCall();
-    return std::move(result.During(texts.stepRead));
+    return std::move(result.During(support::texts::StepReadRecord()));
 }
 
 std::int32_t Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer) {

@@ -11,9 +11,6 @@ struct TableTexts {
     std::string measuring;
     std::string reading;
     // Steps named in a failure's reason, before the file's name; and why.
-    std::string stepOpen;
-    std::string stepClose;
-    std::string stepRead;
     std::string stepReadIndexList;
     std::string alreadyOpen;
     std::string noSuchRecord;

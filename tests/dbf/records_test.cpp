@@ -414,3 +414,52 @@ TEST_F(RecordsTest, WaitingMemoTextsAreWrittenLastSetFirst) {
     EXPECT_EQ(table.GetFieldStr(1), "jedna");
     EXPECT_EQ(table.GetFieldStr(2), "dva");
 }
+
+// Each file of a table that would grow past the largest offset its format allows
+// fails with a reason that names the step, the file and the limit, and keeps its
+// bytes. The limit is lowered for the test instead of making files of 2 GiB.
+TEST_F(RecordsTest, GrowingPastTheFormatLimitFailsNamingTheFileAndTheLimit) {
+    const std::vector<FieldSpec> fields = {{"NAZEV", 'C', 5}, {"POZN", 'M', 10}};
+    enum class Step { Append, MemoPost, Reindex };
+    struct Case {
+        const char* what;
+        Step step;
+        std::int64_t limit;
+        const char* file;    // whose bytes stay as they were
+        const char* reason;  // before the limit's own words
+    } cases[] = {
+        {"data file", Step::Append, 129, "L.DBF", "přidání záznamu do L.DBF: "},
+        {"memo file", Step::MemoPost, 515, "L.DBT", "zápis memo textu do L.dbt: "},
+        {"index file", Step::Reindex, 121, "L.idx", "obnova indexu L.idx: "},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(folder.Host("L.DBF"), TableImage(0x83, fields, {Record(fields, {"a"})}));
+        WriteBytes(folder.Host("L.DBT"), MemoHeaderBlock(1));
+        WriteBytes(folder.Host("L.idx"), IndexImage("NAZEV", {" a    "}));
+        dbTable t;
+        ASSERT_TRUE(t.Init(folder.Win("L.DBF"), false)) << c.what;
+        const std::string before = Bytes(c.file);
+        t.LargestOffset = c.limit;
+        platform::Result failed;
+        if (c.step == Step::Reindex) {
+            failed = t.Reindex();
+        } else {
+            ASSERT_TRUE(t.Open()) << c.what;
+            failed = t.AppendBlank();
+            if (c.step == Step::MemoPost) {
+                ASSERT_TRUE(failed) << c.what << ": " << failed.Reason();
+                t.SetFieldStr("POZN", "text");
+                failed = t.Post();
+            }
+            EXPECT_TRUE(t.Close()) << c.what;
+        }
+        EXPECT_FALSE(failed) << c.what;
+        EXPECT_EQ(failed.Reason(), Cp(c.reason) +
+                                       Cp("soubor by přesáhl největší velikost, kterou jeho formát dovoluje (") +
+                                       std::to_string(c.limit) + Cp(" bajtů)"))
+            << c.what;
+        if (c.step != Step::Reindex) {
+            EXPECT_EQ(Bytes(c.file), before) << c.what;
+        }
+    }
+}
