@@ -47,6 +47,7 @@ const TableTexts& Texts() {
         .headerUnusable = platform::Cp1250FromUtf8("záhlaví popisuje strukturu, kterou tabulka nemůže mít"),
         .alreadyOpen = platform::Cp1250FromUtf8("tabulka je už otevřena"),
         .noCurrentRecord = platform::Cp1250FromUtf8("žádný záznam není aktuální"),
+        .noFileName = platform::Cp1250FromUtf8("tabulka nemá jméno souboru"),
         .noIndex = platform::Cp1250FromUtf8("tabulka nemá index"),
     };
     return texts;

@@ -54,6 +54,7 @@ struct TableTexts {
     std::string headerUnusable;
     std::string alreadyOpen;
     std::string noCurrentRecord;
+    std::string noFileName;
     std::string noIndex;
 };
 

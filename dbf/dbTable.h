@@ -53,7 +53,9 @@ public:
     dbTable& operator=(const dbTable&) = delete;
 
     // --- binding, opening, sharing
-    bool Init(const std::string& path, bool createIndex);
+    // Binds the table and reads its structure; closed afterwards. A failure when
+    // the data file cannot be opened or its header cannot be used (Valid false).
+    platform::Result Init(const std::string& path, bool createIndex);
     platform::Result Open();
     platform::Result Close();
     platform::Result SetExclusive(bool exclusive);

@@ -194,8 +194,10 @@ platform::Result dbTable::RebuildIndex() {
         IndexFileSize = -1;
     }
     // A writable table that now opened read-only (its index file could not be made
-    // anew, as on a full disk) has its index in memory only.
-    if (ok && writable && ReadOnly) ok = OpenedReadOnlyBecause;
+    // anew, as on a full disk) has its index in memory only; the file that could
+    // not be made is the rebuild's failure.
+    if (ok && writable && ReadOnly)
+        ok = platform::Result::Failure(OpenedReadOnlyBecause.File(), OpenedReadOnlyBecause.What());
     ok = platform::FirstFailure(std::move(walked), std::move(ok));
     return std::move(ok.During(texts.stepIndexRebuild, IndexFileName));
 }

@@ -24,7 +24,7 @@ platform::Share ShareOf(std::uint16_t openMode) {
 
 dbTable::dbTable() { RecordBuffer.fill(' '); }
 
-bool dbTable::Init(const std::string& path, bool createIndex) {
+platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     // Binding anew must not keep the former table's files; a failed closing leaves
     // nothing of them to keep.
     if (IsOpen) (void)Close();
@@ -44,14 +44,16 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     // A table bound anew has no current record: a Post before the next append or
     // GoTo must not write the former table's record into this one.
     RecNo = 0;
-    if (support::Trim(path).empty()) return false;
+    if (support::Trim(path).empty())
+        return platform::Result::Failure(path, dbf::Texts().noFileName).During(support::texts::StepOpen());
 
     IndexData.clear();
     IndexUnreadable = false;
     IndexFileName = support::ChangeExtension(path, ".idx");
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
-    Valid = static_cast<bool>(Open());
+    platform::Result bound = Open();
+    Valid = static_cast<bool>(bound);
     MemoTexts.clear();
     MemoFieldNos.fill(0);
     HasIndex = HasIndex && Valid;
@@ -66,8 +68,9 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
             IndexUnreadable = true;
         }
     }
+    // The structure is read; a failed closing of a table only read loses nothing.
     (void)Close();
-    return Valid;
+    return bound;
 }
 
 platform::Result dbTable::Open() {

@@ -19,10 +19,16 @@
 namespace platform {
 namespace {
 
-// The folder is there, or the library's words for why it could not be made.
+// The folder is there, or the system's words for why it could not be made (the
+// library's error carries the system's own code).
 Result FolderMade(const std::string& winPath, const std::error_code& error) {
     if (FolderExists(winPath)) return {};
-    return Result::Failure(winPath, error ? Cp1250FromUtf8(error.message()) : std::string());
+#ifdef _WIN32
+    SetLastError(static_cast<DWORD>(error.value()));
+#else
+    errno = error.value();
+#endif
+    return Result::SystemFailure(winPath);
 }
 
 } // namespace
@@ -45,7 +51,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
     return {};
 }
 
-bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place

@@ -9,6 +9,7 @@
 #include "convert/Run.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/TestPoints.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,9 @@ namespace {
 
 using convert::TableId;
 
-enum class Where { TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexRebuild };
+enum class Where {
+    TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexEntries, IndexRebuild
+};
 
 struct FailureCase {
     const char* name;
@@ -61,11 +64,18 @@ protected:
             case Where::MiddleRecord: AtQuestion(firstRecord + 5, "\\DATA\\EVIDENCE.DBF"); break;
             case Where::LastRecord: AtQuestion(firstRecord + 9, "\\DATA\\EVIDENCE.DBF"); break;
             case Where::MemoWrite: AtQuestion(firstRecord, "\\DATA\\EVIDENCE.DBT"); break;
-            case Where::IndexRebuild:
+            case Where::IndexEntries:
                 // After the loop: the last progress report comes when every record is done.
                 reporter.onProgress = [](std::int32_t done, std::int32_t total) {
                     if (total == 10 && done == total) platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
                 };
+                break;
+            case Where::IndexRebuild:
+                // The rebuild deletes the index file first, then makes it anew.
+                platform::testpoints::SetHook([](platform::testpoints::Point point, const std::string& path) {
+                    if (point == platform::testpoints::Point::Delete && path.ends_with("\\EVIDENCE.idx"))
+                        platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
+                });
                 break;
         }
     }
@@ -94,6 +104,7 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     const bool all = convert::Run(MakeJob(c.way, false), {TableId::Uzivatele, TableId::Doklady, TableId::Uhrady},
                                   appDir + "import.log", reporter);
     platform::faults::Disarm();
+    platform::testpoints::ClearHook();
     reporter.onStopQuestion = nullptr;
     reporter.onProgress = nullptr;
 
@@ -130,7 +141,9 @@ constexpr const char* kTemplateCopy = "kopírování šablony do EVIDENCE.DBT.pa
 constexpr const char* kRecords = "zápis záznamu do EVIDENCE.DBF";
 constexpr const char* kMemo = "zápis memo textu do EVIDENCE.dbt";
 // The index entries gathered during the loop go out after it.
-constexpr const char* kIndex = "zápis indexu EVIDENCE.idx";
+constexpr const char* kIndexEntries = "zápis indexu EVIDENCE.idx";
+// The index file made anew for the rebuild.
+constexpr const char* kIndexRebuild = "obnova indexu EVIDENCE.idx";
 
 const FailureCase kCases[] = {
     {"TemplateCopyOverwrite", Where::TemplateCopy, ConvertFixture::Overwrite, kTemplateCopy},
@@ -145,8 +158,10 @@ const FailureCase kCases[] = {
     {"LastRecordAppend", Where::LastRecord, ConvertFixture::Append, kRecords},
     {"MemoWriteOverwrite", Where::MemoWrite, ConvertFixture::Overwrite, kMemo},
     {"MemoWriteAppend", Where::MemoWrite, ConvertFixture::Append, kMemo},
-    {"IndexRebuildOverwrite", Where::IndexRebuild, ConvertFixture::Overwrite, kIndex},
-    {"IndexRebuildAppend", Where::IndexRebuild, ConvertFixture::Append, kIndex},
+    {"IndexEntriesOverwrite", Where::IndexEntries, ConvertFixture::Overwrite, kIndexEntries},
+    {"IndexEntriesAppend", Where::IndexEntries, ConvertFixture::Append, kIndexEntries},
+    {"IndexRebuildOverwrite", Where::IndexRebuild, ConvertFixture::Overwrite, kIndexRebuild},
+    {"IndexRebuildAppend", Where::IndexRebuild, ConvertFixture::Append, kIndexRebuild},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, FailureMatrixTest, ::testing::ValuesIn(kCases),

@@ -101,7 +101,7 @@ TEST_F(OpenTest, HeaderShapes) {
         const std::string before = image + c.tail;
         WriteBytes(folder.Host("S.DBF"), before);
         dbTable table;
-        EXPECT_EQ(table.Init(folder.Win("S.DBF"), false), c.opens) << c.what;
+        EXPECT_EQ(static_cast<bool>(table.Init(folder.Win("S.DBF"), false)), c.opens) << c.what;
         EXPECT_EQ(table.FieldCount, c.fieldCount) << c.what;
         EXPECT_EQ(table.Header.RecordCount(), c.recordCount) << c.what;
         if (c.opens) continue;
