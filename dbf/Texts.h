@@ -20,11 +20,6 @@ struct TableTexts {
     // Texts of EXBaseException.
     std::string readOnlyData;
     std::string exclusiveNeeded;
-    // Messages of platform::FileError, followed by the path.
-    std::string headerWriteFailed;
-    std::string cutFailed;
-    std::string memoHeaderWriteFailed;
-    std::string memoWriteFailed;
     // What is wrong with an index file.
     std::string indexUnreadable;
     std::string indexEmpty;

@@ -107,10 +107,8 @@ public:
     platform::Result ReadRecord();
     platform::Result WriteRecord();
     platform::Result Post();
-    // Raises platform::FileError when the header cannot be written.
-    void WriteHeader();
-    // The same, giving the failure instead.
-    platform::Result PutHeader();
+    // Writes the header with today's date and the record count.
+    platform::Result WriteHeader();
     // After a failed write that may have extended or overwritten the data file past
     // its whole records: cuts it back to the size it had, puts its end byte back and
     // writes the header with the count of whole records, as far as the disk lets it.
@@ -156,9 +154,10 @@ public:
     // before anything is read back from the files, at Close and at EndBulk. The
     // files then hold the same bytes as record by record. It assumes that nobody
     // else writes the table meanwhile. A write that fails while runs go out is
-    // reported as a failed Post ("zápisu"); the operation that sent them gives false
-    // (Post, Close, EndBulk; an AppendBlank leaves no current record), and every
-    // append and post after it fails until EndBulk, which gives false too.
+    // reported as a failed Post ("zápisu"); the operation that sent them fails with
+    // that write's reason (Post, Close, EndBulk; an AppendBlank leaves no current
+    // record), and every append and post after it fails so until EndBulk, which
+    // gives the failure too.
     static constexpr std::size_t DefaultBulkBufferSize = 256 * 1024;
     void BeginBulk(std::size_t bulkBufferSize = DefaultBulkBufferSize);
     // Sends the runs out and ends the mode; fails when a write failed, now or

@@ -71,7 +71,7 @@ platform::Result dbTable::FlushBulk() {
         sent = SendRun(IndexRun, IndexFile, false, [] { return platform::Result(); }, cutTo(IndexFile))
                    .During(texts.stepIndexWrite);
     if (sent)
-        sent = SendRun(DataRun, DataFile, HeaderPending, [this] { return PutHeader(); },
+        sent = SendRun(DataRun, DataFile, HeaderPending, [this] { return WriteHeader(); },
                        [this](std::int64_t size) { CutBackData(size); })
                    .During(texts.stepWrite);
     dropRuns();

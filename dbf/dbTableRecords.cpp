@@ -72,7 +72,7 @@ platform::Result AppendRecord(dbTable& table) {
     platform::Result written = table.DataFile.WriteAt(offset, image.data(), image.size());
     if (written) {
         header.SetRecordCount(count + 1);
-        written = table.PutHeader();
+        written = table.WriteHeader();
     }
     if (!written) {
         table.CutBackData(size);
@@ -181,7 +181,7 @@ platform::Result dbTable::WriteRecord() {
         written = WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size());
     }
     if (written) {
-        if (!Bulk) written = PutHeader();
+        if (!Bulk) written = WriteHeader();
         else HeaderPending = true;
     }
     // Runs that failed to go out were reported when they did.
@@ -206,16 +206,12 @@ platform::Result dbTable::Post() {
     return written;
 }
 
-platform::Result dbTable::PutHeader() {
+platform::Result dbTable::WriteHeader() {
     const platform::DateTimeParts today = platform::NowParts();
     Header.year = HeaderYearByte(today.year);
     Header.month = static_cast<std::uint8_t>(today.month);
     Header.day = static_cast<std::uint8_t>(today.day);
     return DataFile.WriteAt(0, &Header, sizeof Header).During(dbf::Texts().stepWriteHeader);
-}
-
-void dbTable::WriteHeader() {
-    if (!PutHeader()) throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
 }
 
 void dbTable::CutBackData(std::int64_t sizeBefore) {
@@ -228,7 +224,7 @@ void dbTable::CutBackData(std::int64_t sizeBefore) {
     // write may have overwritten.
     if (sizeBefore == recordsEnd + 1) (void)DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1);
     Header.SetRecordCount(count);
-    (void)PutHeader();
+    (void)WriteHeader();
 }
 
 bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }

@@ -28,7 +28,7 @@ platform::Result dbTable::Zap() {
     Header.SetRecordCount(0);
     // The records are gone, and with them the current one.
     RecNo = 0;
-    platform::Result emptied = PutHeader();
+    platform::Result emptied = WriteHeader();
     // Cut at once, through the handle held exclusively: a header of 0 records
     // must not stand over the old records. Should the cut fail, the header
     // gets the old count back.
