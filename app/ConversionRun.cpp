@@ -40,7 +40,8 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
 
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = convert::StateLine(count, text);
-    support::AppendLine(line, LogPath());
+    // A line that cannot be written is lost from the log; the window still shows it.
+    (void)support::AppendLine(line, LogPath());
     calls_.Post([this, line] {
         view_.SetStatusLook(StatusLook::Reporting);
         view_.HideProgressBar();
@@ -52,6 +53,10 @@ void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
 
 void MainKonvLogic::ShowMessage(const std::string& text) {
     calls_.Call([text] { platform::Ui().messageBox(text); });
+}
+
+void MainKonvLogic::Beep() {
+    calls_.Post([] { platform::Ui().beep(); });
 }
 
 void MainKonvLogic::ShowProgress(std::int32_t done, std::int32_t total) {

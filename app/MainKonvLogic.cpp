@@ -90,7 +90,7 @@ void MainKonvLogic::FormShow(const void* /*Sender*/) {
     if (!platform::FileExists(listPath)) return;
     agendaLines_.clear();
     std::vector<std::string> lines;
-    const bool read = platform::ReadTextLines(listPath, lines);
+    const bool read = static_cast<bool>(platform::ReadTextLines(listPath, lines));
     if (read) agendaLines_ = std::move(lines);
     std::vector<std::string> items;
     for (const std::string& line : agendaLines_) items.push_back(AgendaItemText(line));

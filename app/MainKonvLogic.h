@@ -64,6 +64,7 @@ public:
     // converter), then waits 200 ms; ShowMessage waits until the box is closed.
     void ShowState(std::int32_t count, const std::string& text);
     void ShowMessage(const std::string& text);
+    void Beep();
     // The current table's progress, a converted table's cleared tick, and the
     // run's end (in red when not every table was converted).
     void ShowProgress(std::int32_t done, std::int32_t total);

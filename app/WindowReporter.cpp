@@ -6,6 +6,8 @@ void WindowReporter::ShowState(std::int32_t count, const std::string& text) { wi
 
 void WindowReporter::ShowMessage(const std::string& text) { window_.ShowMessage(text); }
 
+void WindowReporter::Beep() { window_.Beep(); }
+
 void WindowReporter::Progress(std::int32_t done, std::int32_t total) { window_.ShowProgress(done, total); }
 
 bool WindowReporter::StopRequested() { return window_.StopAsked(); }

@@ -15,6 +15,7 @@ public:
 
     void ShowState(std::int32_t count, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override;

@@ -1,12 +1,10 @@
 #include <QApplication>
 
 #include "app/MainKonv.h"
-#include "app/ModuleStartup.h"
 #include "app/QtUiHooks.h"
 #include "app/ToolkitTranslations.h"
 
 int main(int argc, char* argv[]) {
-    ResetTableModuleSettings();
     QApplication application(argc, argv);
     InstallToolkitTranslations(application);
     InstallQtUiHooks();

@@ -147,13 +147,15 @@ class LogReporter : public convert::Reporter {
 public:
     LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
     void ShowState(std::int32_t count, const std::string& text) override {
-        support::AppendLine(convert::StateLine(count, text), logPath_);
+        // As the window's log: a line that cannot be written is lost, the run goes on.
+        (void)support::AppendLine(convert::StateLine(count, text), logPath_);
         if (pauseMs_ <= 0) return;
         const auto start = Clock::now();
         support::Delay(pauseMs_);
         paused += Seconds(Clock::now() - start);
     }
     void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void Beep() override { platform::Ui().beep(); }
     double paused = 0;
 
 private:
@@ -201,8 +203,6 @@ int main(int argc, char** argv) {
         std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--folder DIR] [--keep]\n";
         return 2;
     }
-    legacy::ResetTableSettings();
-    ResetDbTableSettings();
     Silence();
 
     const fs::path base = options.folder.empty() ? fs::temp_directory_path() : fs::path(options.folder);

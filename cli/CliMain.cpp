@@ -10,8 +10,6 @@
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
-#include "dbf/dbTable.h"
-#include "legacy/Table.h"
 #include "platform/Console.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
@@ -61,8 +59,6 @@ int WrongUse(const std::string& cp1250) {
 } // namespace
 
 int main(int argc, char** argv) {
-    legacy::ResetTableSettings();
-    ResetDbTableSettings();
     platform::PrepareConsole();
 
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(platform::ConsoleArguments(argc, argv));

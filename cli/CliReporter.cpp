@@ -37,7 +37,8 @@ void CliReporter::ShowState(std::int32_t count, const std::string& text) {
     EndProgressLine();
     const std::string line = convert::StateLine(count, text);
     // No log at all for a trial run.
-    if (!logPath_.empty()) support::AppendLine(line, logPath_);
+    // A line that cannot be written is lost from the log; standard output still has it.
+    if (!logPath_.empty()) (void)support::AppendLine(line, logPath_);
     std::fprintf(out_, "%s\n", platform::ConsoleText(line).c_str());
     std::fflush(out_);
 }
@@ -46,6 +47,8 @@ void CliReporter::ShowMessage(const std::string& text) {
     EndProgressLine();
     platform::Ui().messageBox(text);
 }
+
+void CliReporter::Beep() { platform::Ui().beep(); }
 
 void CliReporter::Progress(std::int32_t done, std::int32_t total) {
     if (!showProgress_) return;

@@ -17,6 +17,7 @@ public:
     void ShowState(std::int32_t count, const std::string& text) override;
     // One line on standard error, as the program's every message box.
     void ShowMessage(const std::string& text) override;
+    void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
 

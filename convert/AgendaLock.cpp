@@ -1,7 +1,6 @@
 #include "convert/AgendaLock.h"
 
 #include "convert/ConvertTexts.h"
-#include "convert/FailureReason.h"
 #include "convert/TableBackup.h"
 #include "platform/Folders.h"
 
@@ -20,24 +19,26 @@ bool AgendaLock::Enter(const std::string& targetDir) {
     // Another run may remove an empty ZALOHA just as this one makes it: a few tries.
     auto result = platform::FileLock::Result::Failed;
     for (int attempt = 0; attempt < 3 && result == platform::FileLock::Result::Failed; ++attempt) {
-        platform::CreateFolder(BackupRoot(targetDir));
+        // A folder that cannot be made fails the lock's own creation, which says why.
+        (void)platform::CreateFolder(BackupRoot(targetDir));
         result = lock_.Acquire(path);
     }
     switch (result) {
         case platform::FileLock::Result::Locked: targetDir_ = targetDir; return true;
         case platform::FileLock::Result::Busy: refusal_ = texts.agendaBusy + targetDir + texts.agendaBusyEnd; break;
         case platform::FileLock::Result::Failed:
-            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + FailureReason();
+            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + lock_.Failure().What();
             break;
     }
-    platform::DeleteEmptyFolder(BackupRoot(targetDir));
+    // Left when another run's lock or backups are in it.
+    (void)platform::DeleteEmptyFolder(BackupRoot(targetDir));
     return false;
 }
 
 void AgendaLock::Leave() {
     if (!lock_.Held()) return;
     lock_.Release();
-    platform::DeleteEmptyFolder(BackupRoot(targetDir_));
+    (void)platform::DeleteEmptyFolder(BackupRoot(targetDir_));
     targetDir_.clear();
 }
 

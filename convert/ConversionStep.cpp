@@ -6,7 +6,6 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
-#include "convert/FailureReason.h"
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
@@ -28,27 +27,30 @@ namespace {
 constexpr std::int32_t WaitAfterCopyMs = 200;
 // A file copied under a temporary name beside its place, then renamed into it:
 // the place holds the whole file or nothing of it.
-bool CopyWhole(const std::string& from, const std::string& to, std::string& reason) {
+platform::Result CopyWhole(const std::string& from, const std::string& to) {
     const std::string part = to + ".part";
-    if (support::CopyDataFile(from, part) && platform::RenameFile(part, to)) return true;
-    reason = FailureReason();
-    platform::DeleteFile(part);
-    return false;
+    platform::Result copied = support::CopyDataFile(from, part);
+    if (copied) copied = platform::RenameFile(part, to);
+    if (copied) return copied;
+    // The half copy goes; the copy's own failure is the reason.
+    (void)platform::DeleteFile(part);
+    return std::move(copied.During(Texts().stepTemplateCopy));
 }
 
 // A missing target is made from its empty template, the memo file first, so that
 // a .DBF never stands without its .DBT. A target .DBF without its .DBT is left
 // alone: it then opens read-only, as a damaged table should.
-bool CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath,
-                             std::string& reason) {
-    if (platform::FileExists(targetPath)) return true;
+platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath) {
+    if (platform::FileExists(targetPath)) return {};
     const std::string templatePath = job.TemplateDir + c.table + ".DBF";
-    if (!platform::FileExists(templatePath)) return true;
-    if (c.withMemo && !CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT", reason))
-        return false;
-    if (!CopyWhole(templatePath, targetPath, reason)) return false;
+    if (!platform::FileExists(templatePath)) return {};
+    if (c.withMemo)
+        if (platform::Result copied = CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT");
+            !copied)
+            return copied;
+    if (platform::Result copied = CopyWhole(templatePath, targetPath); !copied) return copied;
     if (c.waitAfterCopy) support::Delay(WaitAfterCopyMs);
-    return true;
+    return {};
 }
 
 // Every field that the converter writes must be in the target; one message names
@@ -84,17 +86,23 @@ std::string UnreadLine(std::int32_t count) {
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
 
+// A failed operation: its reason names the step, the file and what went wrong.
+TableResult Failed(const platform::Result& result) {
+    const std::string reason = result.Reason();
+    return Failed(reason.empty() ? Texts().writeFailed : reason);
+}
+
 // The steps from the template copy to the count line, on a table whose files are
 // saved. Every early end gives its outcome; the caller puts the files back.
 TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source,
                          TableBackup& backup) {
     const auto& texts = Texts();
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
-    std::string reason;
-    if (!CopyTemplateWhenMissing(job, c, targetPath, reason)) return Failed(reason);
+    if (platform::Result copied = CopyTemplateWhenMissing(job, c, targetPath); !copied) return Failed(copied);
 
     // The table closes its files when it goes out of scope, also on an exception.
     dbTable target;
+    target.ShowMessage = [&reporter](const std::string& text) { reporter.ShowMessage(text); };
     if (!target.Init(targetPath, false)) {
         reporter.ShowMessage(texts.initFailed + "\n" + targetPath);
         reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
@@ -104,8 +112,9 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (!HasSoundIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
     // Looked up once: the loop writes by field number.
     const std::vector<int> fieldNos = FieldNumbers(target, c);
-    if (job.overwrite && !target.Zap()) return Failed(FailureReason());
-    if (!target.Open()) return Failed(FailureReason());
+    if (job.overwrite)
+        if (platform::Result emptied = target.Zap(); !emptied) return Failed(emptied);
+    if (platform::Result opened = target.Open(); !opened) return Failed(opened);
     // A failed table is put back whole, so nothing needs each record on disk the
     // moment it is posted: the writes go out in large blocks.
     if (job.bulkWrites) target.BeginBulk();
@@ -116,23 +125,25 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (job.readBack) posted.Start(target);
     const auto ended = WalkRecords(source, c, job, reporter, account,
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-                                       target.AppendBlank();
-                                       // No current record: the blank record could not be written.
-                                       if (target.RecNo == 0) return Failed(FailureReason());
+                                       if (platform::Result appended = target.AppendBlank(); !appended)
+                                           return Failed(appended);
                                        FillRecord(target, c, fieldNos, record, recNo);
                                        if (job.readBack) posted.BeforePost(target);
-                                       if (!target.Post()) return Failed(FailureReason());
+                                       if (platform::Result written = target.Post(); !written) return Failed(written);
                                        if (job.readBack) posted.AfterPost(target);
                                        ++count;
                                        return std::nullopt;
                                    });
     if (ended) return *ended;
 
-    source.Close();
-    if (job.bulkWrites && !target.EndBulk()) return Failed(FailureReason());
-    if (!target.Close()) return Failed(FailureReason());
+    // The old file was only read: nothing of it is lost when its closing fails.
+    (void)source.Close();
+    if (job.bulkWrites)
+        if (platform::Result sent = target.EndBulk(); !sent) return Failed(sent);
+    if (platform::Result closed = target.Close(); !closed) return Failed(closed);
     // A table without an index file has nothing to rebuild.
-    if (c.reindex && target.HasIndex && !target.Reindex()) return Failed(FailureReason());
+    if (c.reindex && target.HasIndex)
+        if (platform::Result rebuilt = target.Reindex(); !rebuilt) return Failed(rebuilt);
     // What was written must read back as what was posted, before the table counts as done.
     if (job.readBack) {
         const ReadBackResult check = ReadBack(targetPath, posted);

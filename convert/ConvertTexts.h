@@ -45,6 +45,13 @@ struct ConvertTexts {
     std::string restoredAs;
     std::string stoppedByUser;     // the reason when the user stopped
     std::string writeFailed;       // the reason when the system gave none
+    // Steps of the conversion named in a failure's reason, before the file's name.
+    std::string stepTemplateCopy;
+    std::string stepBackup;
+    std::string stepFlush;
+    std::string stepRestore;
+    std::string stepJournal;
+    std::string stepRemoveJournal;
     std::string unknownError;      // an exception that carries no message (window and command line)
     std::string conversionOf;      // "Tabulku " + NAME + failedBecause + reason
     std::string failedBecause;

@@ -158,7 +158,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
 
     const std::size_t length = posted.RecordLength();
-    const std::string& key = DbTableSettings().ScrambleKey;
+    const std::string& key = check.Settings.ScrambleKey;
     const bool checkIndex = check.HasIndex && check.KeyLength > 0;
     MemoWindow memoFile(check.MemoFile);
     std::string memo;

@@ -33,7 +33,7 @@ public:
             std::copy(from, from + size_, record);
             return true;
         }
-        return table_.ReadRec(recNo, record);
+        return static_cast<bool>(table_.ReadRec(recNo, record));
     }
 
 private:

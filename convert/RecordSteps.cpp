@@ -20,7 +20,8 @@ std::string MissingFields(const dbTable& target, const Conversion& c) {
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
     const auto& texts = Texts();
     const std::string sourcePath = job.SourceDir + c.oldFile;
-    source.Init(sourcePath, c.recordSize, false, c.useIndexList);
+    // Whether the file is there and can be read is asked below, in the log's words.
+    (void)source.Init(sourcePath, c.recordSize, false, c.useIndexList);
     if (!platform::FileExists(sourcePath)) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
         return false;

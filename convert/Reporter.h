@@ -31,6 +31,8 @@ public:
     // A message box with an OK button; the conversion goes on once the user has
     // closed it.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A short sound and nothing more: the run could not delete the old log.
+    virtual void Beep() = 0;
     // Records of the old file gone through, of all its records; at most about ten
     // times a second, and once with done == total at the end of the loop.
     virtual void Progress(std::int32_t done, std::int32_t total) { (void)done, (void)total; }

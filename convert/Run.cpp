@@ -18,7 +18,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
         reporter.ShowMessage(lock.Refusal());
         return false;
     }
-    support::EraseFile(logPath);
+    if (!support::EraseFile(logPath)) reporter.Beep();
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());

@@ -10,7 +10,7 @@
 
 namespace convert {
 
-// Deletes the log at logPath (a beep when it cannot be deleted, absence included),
+// Deletes the log at logPath (the reporter beeps when it cannot be deleted, absence included),
 // then reports every line through the reporter, which writes the log. A table
 // that is left as it was lets the run go on; one that had to be put back ends it.
 // The last line says "Import ukončen" only when every chosen table was converted,

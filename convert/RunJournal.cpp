@@ -6,7 +6,7 @@
 #include "platform/File.h"
 #include "platform/Flush.h"
 #include "platform/Folders.h"
-#include "platform/SystemError.h"
+#include "convert/ConvertTexts.h"
 #include "support/FileNames.h"
 
 namespace convert {
@@ -64,21 +64,22 @@ bool IsJournalName(const std::string& fileName) { return EndsWith(fileName, Exte
 
 bool IsUnfinishedName(const std::string& fileName) { return EndsWith(fileName, PartEnd); }
 
-bool WriteJournal(const std::string& path, const Journal& journal) {
+platform::Result WriteJournal(const std::string& path, const Journal& journal) {
     const std::string part = path + PartEnd;
     const std::string text = Text(journal);
-    bool written = platform::CreateEmptyFileAt(part);
+    platform::Result written = platform::CreateEmptyFileAt(part);
     if (written) {
         platform::File file;
-        written = file.Open(part, platform::Access::Write, platform::Share::DenyNone) &&
-                  file.WriteAt(0, text.data(), text.size()) && file.Close();
+        written = file.Open(part, platform::Access::Write, platform::Share::DenyNone);
+        if (written) written = file.WriteAt(0, text.data(), text.size());
+        written = platform::FirstFailure(std::move(written), file.Close());
     }
-    if (written && platform::FlushFile(part) && platform::RenameFile(part, path) &&
-        platform::FlushFolder(support::FileFolder(path)))
-        return true;
-    platform::KeepSystemError keep;
-    platform::DeleteFile(part);
-    return false;
+    if (written) written = platform::FlushFile(part);
+    if (written) written = platform::RenameFile(part, path);
+    if (written) return platform::FlushFolder(support::FileFolder(path)).During(Texts().stepJournal);
+    // What stays of the new journal goes; the failed step is the reason.
+    (void)platform::DeleteFile(part);
+    return std::move(written.During(Texts().stepJournal));
 }
 
 bool ReadJournal(const std::string& path, Journal& journal) {
@@ -111,14 +112,18 @@ bool ReadJournal(const std::string& path, Journal& journal) {
     return true;
 }
 
-bool MarkPuttingBack(const std::string& backupFolder, const std::string& table) {
+platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table) {
     const std::string marked = JournalPath(backupFolder, table, true);
-    if (platform::FileExists(marked)) return true;
-    return platform::RenameFile(JournalPath(backupFolder, table), marked) && platform::FlushFolder(backupFolder);
+    if (platform::FileExists(marked)) return {};
+    platform::Result renamed = platform::RenameFile(JournalPath(backupFolder, table), marked);
+    if (renamed) renamed = platform::FlushFolder(backupFolder);
+    return std::move(renamed.During(Texts().stepJournal));
 }
 
-bool RemoveJournal(const std::string& path) {
-    return platform::DeleteFile(path) && platform::FlushFolder(support::FileFolder(path));
+platform::Result RemoveJournal(const std::string& path) {
+    platform::Result removed = platform::DeleteFile(path);
+    if (removed) removed = platform::FlushFolder(support::FileFolder(path));
+    return std::move(removed.During(Texts().stepRemoveJournal));
 }
 
 } // namespace convert

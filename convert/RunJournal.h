@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace convert {
 
 struct JournalFile {
@@ -53,15 +55,15 @@ bool IsUnfinishedName(const std::string& fileName);
 
 // Written whole or not at all: under a temporary name, flushed, renamed into
 // place, and the folder flushed. An existing journal is replaced in one step.
-// False with the system's error when any step fails (nothing then stays behind
-// but a journal that was already there).
-bool WriteJournal(const std::string& path, const Journal& journal);
+// The failure of the step that failed (nothing then stays behind but a journal
+// that was already there).
+platform::Result WriteJournal(const std::string& path, const Journal& journal);
 // False when the file cannot be read or is not a whole journal.
 bool ReadJournal(const std::string& path, Journal& journal);
 // Renames the journal of a table under way to that of its put-back and flushes
-// the folder; true when it is so named after.
-bool MarkPuttingBack(const std::string& backupFolder, const std::string& table);
-// Deletes the journal and flushes its folder; false when either fails.
-bool RemoveJournal(const std::string& path);
+// the folder; success when it is so named after.
+platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table);
+// Deletes the journal and flushes its folder; the failure of either.
+platform::Result RemoveJournal(const std::string& path);
 
 } // namespace convert

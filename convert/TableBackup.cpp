@@ -1,7 +1,6 @@
 #include "convert/TableBackup.h"
 
 #include "convert/ConvertTexts.h"
-#include "convert/FailureReason.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Flush.h"
@@ -58,15 +57,18 @@ Journal TableBackup::MakeJournal() const {
     return journal;
 }
 
-void TableBackup::Fail() { failure_ = FailureReason(); }
+void TableBackup::Fail(const platform::Result& failure) {
+    failure_ = failure.Reason();
+    if (failure_.empty()) failure_ = Texts().writeFailed;
+}
 
 bool TableBackup::Save() {
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
     // The journal lives in the backup folder even when there is nothing to copy:
     // a template copied into place must go again after a run that dies.
     const bool newFolder = !platform::FolderExists(backupFolder_);
-    if (!platform::CreateFolder(backupFolder_)) {
-        Fail();
+    if (platform::Result made = platform::CreateFolder(backupFolder_); !made) {
+        Fail(made.During(Texts().stepBackup));
         return false;
     }
     for (Entry& entry : entries_) {
@@ -76,10 +78,14 @@ bool TableBackup::Save() {
         // are copied: a read-only file cannot be flushed on Windows.
         const std::string copy = backupFolder_ + support::BareFileName(entry.target);
         const std::string part = copy + PartEnd;
-        if (!support::CopyDataFile(entry.target, part) || !platform::FlushFile(part) ||
-            !platform::CopyFileAttributes(entry.target, part) || !platform::RenameFile(part, copy)) {
-            Fail();
-            platform::DeleteFile(part);
+        platform::Result saved = support::CopyDataFile(entry.target, part);
+        if (saved) saved = platform::FlushFile(part);
+        if (saved) saved = platform::CopyFileAttributes(entry.target, part);
+        if (saved) saved = platform::RenameFile(part, copy);
+        if (!saved) {
+            Fail(saved.During(Texts().stepBackup));
+            // The half copy goes with the rest; the copy's failure is the reason.
+            (void)platform::DeleteFile(part);
             Discard();
             return false;
         }
@@ -87,10 +93,12 @@ bool TableBackup::Save() {
     }
     // The folders above a new backup folder hold its entry; the journal's write
     // flushes the backup folder itself, with the copies' entries.
-    const bool placed = !newFolder || (platform::FlushFolder(ParentOf(backupFolder_)) &&
-                                       platform::FlushFolder(ParentOf(ParentOf(backupFolder_))));
-    if (!placed || !WriteJournal(JournalPath(backupFolder_, table_), MakeJournal())) {
-        Fail();
+    platform::Result placed;
+    if (newFolder) placed = platform::FlushFolder(ParentOf(backupFolder_)).During(Texts().stepBackup);
+    if (newFolder && placed) placed = platform::FlushFolder(ParentOf(ParentOf(backupFolder_))).During(Texts().stepBackup);
+    if (placed) placed = WriteJournal(JournalPath(backupFolder_, table_), MakeJournal());
+    if (!placed) {
+        Fail(placed);
         Discard();
         return false;
     }
@@ -100,14 +108,17 @@ bool TableBackup::Save() {
 
 bool TableBackup::Finish() {
     for (const Entry& entry : entries_) {
-        if (platform::FileExists(entry.target) && !platform::FlushFile(entry.target)) {
-            failure_ = FailureReason() + " (" + entry.target + ")";
+        if (!platform::FileExists(entry.target)) continue;
+        if (platform::Result flushed = platform::FlushFile(entry.target); !flushed) {
+            Fail(flushed.During(Texts().stepFlush));
             return false;
         }
     }
     // The folder holds the entries of a copied template.
-    if (!platform::FlushFolder(targetDir_) || (journaled_ && !RemoveJournal(JournalPath(backupFolder_, table_)))) {
-        Fail();
+    platform::Result finished = platform::FlushFolder(targetDir_).During(Texts().stepFlush);
+    if (finished && journaled_) finished = RemoveJournal(JournalPath(backupFolder_, table_));
+    if (!finished) {
+        Fail(finished);
         return false;
     }
     journaled_ = false;
@@ -116,12 +127,13 @@ bool TableBackup::Finish() {
 }
 
 void TableBackup::Discard() {
+    // As far as it goes: what stays is found and tidied by the next start.
     RemoveCreatedFiles();
     // The journal before the copies: a journal never names a copy that is gone.
-    if (journaled_) RemoveJournal(JournalPath(backupFolder_, table_));
+    if (journaled_) (void)RemoveJournal(JournalPath(backupFolder_, table_));
     journaled_ = false;
     for (Entry& entry : entries_) {
-        if (!entry.copy.empty()) platform::DeleteFile(entry.copy);
+        if (!entry.copy.empty()) (void)platform::DeleteFile(entry.copy);
         entry.copy.clear();
     }
     DropEmptyFolder();
@@ -139,8 +151,8 @@ bool TableBackup::CopiesReadable() {
             return false;
         }
         platform::File copy;
-        if (!copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone)) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + FailureReason();
+        if (platform::Result opened = copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone); !opened) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + opened.What();
             return false;
         }
     }
@@ -151,25 +163,22 @@ bool TableBackup::Restore() {
     if (!CopiesReadable()) return false;
     // Marked first, so that a put-back cut short knows which files are back.
     // Without the mark (nothing more can be written) the put-back still goes on.
-    if (journaled_ && !puttingBack_) puttingBack_ = MarkPuttingBack(backupFolder_, table_);
+    if (journaled_ && !puttingBack_) puttingBack_ = static_cast<bool>(MarkPuttingBack(backupFolder_, table_));
     RemoveCreatedFiles();
-    bool restored = true;
+    platform::Result restored;
     for (Entry& entry : entries_) {
         if (!entry.existed || !platform::FileExists(entry.copy)) continue;
-        if (!platform::RenameFile(entry.copy, entry.target)) {
-            Fail();
-            restored = false;
+        // Every file that can come back does; the first that cannot is the reason.
+        if (platform::Result back = platform::RenameFile(entry.copy, entry.target); !back) {
+            restored = platform::FirstFailure(std::move(restored), std::move(back.During(Texts().stepRestore)));
             continue;
         }
         entry.copy.clear();
     }
-    if (!restored) return false;
-    if (!platform::FlushFolder(targetDir_)) {
-        Fail();
-        return false;
-    }
-    if (journaled_ && !RemoveJournal(JournalPath(backupFolder_, table_, puttingBack_))) {
-        Fail();
+    if (restored) restored = platform::FlushFolder(targetDir_).During(Texts().stepRestore);
+    if (restored && journaled_) restored = RemoveJournal(JournalPath(backupFolder_, table_, puttingBack_));
+    if (!restored) {
+        Fail(restored);
         return false;
     }
     journaled_ = false;
@@ -179,10 +188,12 @@ bool TableBackup::Restore() {
 
 void TableBackup::RemoveCreatedFiles() {
     for (const Entry& entry : entries_) {
-        if (!entry.existed && platform::FileExists(entry.target)) platform::DeleteFile(entry.target);
+        // A file that cannot go keeps the table from being as it was: Restore's
+        // renames and the next start's put-back meet it.
+        if (!entry.existed && platform::FileExists(entry.target)) (void)platform::DeleteFile(entry.target);
         // A template copy that did not reach its place.
         const std::string part = entry.target + PartEnd;
-        if (platform::FileExists(part)) platform::DeleteFile(part);
+        if (platform::FileExists(part)) (void)platform::DeleteFile(part);
     }
 }
 
@@ -190,7 +201,7 @@ void TableBackup::RemoveCreatedFiles() {
 // too when it is left empty.
 void TableBackup::DropEmptyFolder() {
     if (!platform::DeleteEmptyFolder(backupFolder_)) return;
-    platform::DeleteEmptyFolder(ParentOf(backupFolder_));
+    (void)platform::DeleteEmptyFolder(ParentOf(backupFolder_));
 }
 
 } // namespace convert

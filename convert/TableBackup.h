@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/RunJournal.h"
+#include "platform/Result.h"
 
 namespace convert {
 
@@ -57,7 +58,8 @@ private:
     bool CopiesReadable();
     void RemoveCreatedFiles();
     void DropEmptyFolder();
-    void Fail();
+    // Keeps the failure's reason for Failure().
+    void Fail(const platform::Result& failure);
 
     std::string targetDir_;
     std::string table_;

@@ -53,8 +53,9 @@ void RemoveUnfinishedFiles(const std::string& targetDir) {
     for (const std::string& backupName : platform::FolderEntries(root, platform::EntryKind::Folders)) {
         const std::string folder = root + backupName + "\\";
         for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files))
-            if (IsUnfinishedName(name)) platform::DeleteFile(folder + name);
-        platform::DeleteEmptyFolder(folder);
+            // What cannot go now is met again at the next start.
+            if (IsUnfinishedName(name)) (void)platform::DeleteFile(folder + name);
+        (void)platform::DeleteEmptyFolder(folder);
     }
 }
 

@@ -15,14 +15,17 @@ public:
     OpenForCall(dbTable& table, bool markCall, std::int32_t networkWaitMs) : table_(table), markCall_(markCall) {
         if (table_.IsOpen) return;
         if (markCall_) table_.OpenedForCall = true;
-        if (DbTableSettings().NetworkMode && networkWaitMs > 0) support::BusyWait(networkWaitMs);
-        if (!table_.Open()) {
+        if (table_.Settings.NetworkMode && networkWaitMs > 0) support::BusyWait(networkWaitMs);
+        failure_ = table_.Open();
+        if (!failure_) {
             if (markCall_) table_.OpenedForCall = false;
             ok_ = false;
             return;
         }
         opened_ = true;
     }
+    // A closing that fails here has nobody to tell: the operation's own result
+    // stands (the runs of bulk mode went out before, or their failure was given).
     ~OpenForCall() {
         if (opened_ && table_.Close() && markCall_) table_.OpenedForCall = false;
     }
@@ -31,12 +34,15 @@ public:
 
     bool Ok() const { return ok_; }
     bool Opened() const { return opened_; }
+    // Why the table could not be opened.
+    platform::Result Failure() const { return failure_; }
 
 private:
     dbTable& table_;
     bool markCall_;
     bool ok_ = true;
     bool opened_ = false;
+    platform::Result failure_;
 };
 
 }  // namespace dbf

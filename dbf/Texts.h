@@ -20,11 +20,6 @@ struct TableTexts {
     // Texts of EXBaseException.
     std::string readOnlyData;
     std::string exclusiveNeeded;
-    // Messages of platform::FileError, followed by the path.
-    std::string headerWriteFailed;
-    std::string cutFailed;
-    std::string memoHeaderWriteFailed;
-    std::string memoWriteFailed;
     // What is wrong with an index file.
     std::string indexUnreadable;
     std::string indexEmpty;
@@ -33,6 +28,29 @@ struct TableTexts {
     std::string indexKeyNames;   // + key + indexKeyLacks + field + indexKeyLacksEnd
     std::string indexKeyLacks;
     std::string indexKeyLacksEnd;
+    // Steps named in a failure's reason, before the file's name ("step NAME: why").
+    std::string stepReadHeader;
+    std::string stepAppend;
+    std::string stepWrite;
+    std::string stepWriteHeader;
+    std::string stepCut;
+    std::string stepZap;
+    std::string stepMemo;
+    std::string stepIndexWrite;
+    std::string stepIndexRebuild;
+    std::string stepGoTo;
+    // Why, where the system said nothing: a file that would grow past the largest
+    // offset its format allows (+ the offset + formatLimitEnd), a file that ends early.
+    std::string formatLimit;
+    std::string formatLimitEnd;
+    std::string fileEndsEarly;
+    std::string noMemoFile;
+    std::string memoPlaceTooLong;
+    std::string headerUnusable;
+    std::string alreadyOpen;
+    std::string noCurrentRecord;
+    std::string noFileName;
+    std::string noIndex;
 };
 
 const TableTexts& Texts();

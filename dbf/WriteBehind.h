@@ -28,9 +28,9 @@ public:
         return true;
     }
 
-    // Sends the run out and empties it; false when the write failed.
-    bool WriteOut(platform::File& file) {
-        const bool written = bytes_.empty() || file.WriteAt(start_, bytes_.data(), bytes_.size());
+    // Sends the run out and empties it; the write's failure when it failed.
+    platform::Result WriteOut(platform::File& file) {
+        platform::Result written = bytes_.empty() ? platform::Result() : file.WriteAt(start_, bytes_.data(), bytes_.size());
         bytes_.clear();
         return written;
     }

@@ -2,6 +2,8 @@
 // A table of the new version: the data file (.DBF), its memo file (.dbt) where the
 // version byte asks for one, and its own index file (.idx). Bound by Init, used
 // through Open, Close and operations that give results. Texts are Windows-1250.
+// An operation that can fail gives a platform::Result: the step, the file and the
+// system's words for the call that failed (or what the table itself found wrong).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,11 +17,14 @@
 #include "dbf/IndexFileHeader.h"
 #include "dbf/MemoFileHeader.h"
 #include "dbf/FormatLimits.h"
+#include "dbf/RecordPlacement.h"
 #include "dbf/TableHeader.h"
 #include "dbf/WriteBehind.h"
 #include "platform/File.h"
+#include "platform/Result.h"
 
-// Module settings, shared by all tables. Nothing in the program changes them.
+// The table's settings. The program keeps the start values; a caller that wants
+// others (a test, a check of scrambled tables) sets them on the table before Init.
 struct dbTableSettings {
     bool ReportErrors = false;
     bool ErrorBoxDefault = false;
@@ -29,9 +34,6 @@ struct dbTableSettings {
     std::function<void(int percent)> ProgressIndicator;  // empty: none
     std::string ScrambleKey;                             // empty: texts pass unchanged
 };
-dbTableSettings& DbTableSettings();
-// Back to the defaults (done at program start).
-void ResetDbTableSettings();
 
 // Value scrambling of record images and memo texts with the module's key.
 std::string EncodeText(const std::string& text, const std::string& key);
@@ -51,19 +53,23 @@ public:
     dbTable& operator=(const dbTable&) = delete;
 
     // --- binding, opening, sharing
-    bool Init(const std::string& path, bool createIndex);
-    bool Open();
-    bool Close();
-    bool SetExclusive(bool exclusive);
+    // Binds the table and reads its structure; closed afterwards. A failure when
+    // the data file cannot be opened or its header cannot be used (Valid false).
+    platform::Result Init(const std::string& path, bool createIndex);
+    platform::Result Open();
+    platform::Result Close();
+    platform::Result SetExclusive(bool exclusive);
     // False when the header or a field descriptor cannot be read, or the header
     // declares a structure the table cannot hold (more than 128 fields, a record of
     // 0 or 1 or above 4000 bytes, or shorter than the deletion mark and its fields);
     // Open refuses it.
     bool ReadHeader();
+    // The same, giving why the header cannot be used.
+    platform::Result ReadTableHeader();
     void ReportError(const std::string& operation);
     std::string FieldErrorText(const std::string& fieldName) const;
     // True when the number names one of the fields; otherwise shows the invalid
-    // field message.
+    // field message through ShowMessage.
     bool HasField(int fieldNo) const;
 
     // --- field access
@@ -92,15 +98,17 @@ public:
 
     // --- records
     void BlankRecord();
-    void AppendBlank();
-    bool GoTo(std::int32_t recNo);
-    bool ReadRecord();
-    bool WriteRecord();
-    bool Post();
-    // Raises platform::FileError when the header cannot be written.
-    void WriteHeader();
-    // The same, giving false instead.
-    bool PutHeader();
+    // Appends a blank record and makes it current; on failure there is no current
+    // record (RecNo 0).
+    platform::Result AppendBlank();
+    // A number outside the records fails with the out-of-range message, also shown
+    // through ShowMessage.
+    platform::Result GoTo(std::int32_t recNo);
+    platform::Result ReadRecord();
+    platform::Result WriteRecord();
+    platform::Result Post();
+    // Writes the header with today's date and the record count.
+    platform::Result WriteHeader();
     // After a failed write that may have extended or overwritten the data file past
     // its whole records: cuts it back to the size it had, puts its end byte back and
     // writes the header with the count of whole records, as far as the disk lets it.
@@ -110,13 +118,13 @@ public:
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();
-    bool Zap();
+    platform::Result Zap();
 
     // --- memo fields
     void SetMemoText(int fieldNo, std::string text);
-    // Raises platform::FileError when the memo file cannot be written (or a place
-    // would lie beyond a 32-bit offset); WriteRecord reports that as its write failure.
-    void WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);
+    // Fails when the memo file cannot be written, or a place would lie beyond the
+    // largest offset of the format; WriteRecord gives that failure as its own.
+    platform::Result WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text);
     std::string ReadMemo(int fieldNo, std::int32_t blockNo);
     // The text waiting in MemoTexts for the field, nullptr when none waits.
     const std::string* WaitingMemoText(int fieldNo) const;
@@ -131,9 +139,9 @@ public:
     bool ReadKeyExpr();
     void ParseKeyFields(const std::string& keyExpr);
     std::string BuildKey() const;
-    bool ResetIndexFile();
-    bool RebuildIndex();
-    bool Reindex();
+    platform::Result ResetIndexFile();
+    platform::Result RebuildIndex();
+    platform::Result Reindex();
     // The current record's entry, refreshed after GoTo (toFile false: IndexData only)
     // and Post (toFile true: IndexData and the index file). Does nothing unless
     // HasIndex is set and KeyLength is above 0; failures are ignored.
@@ -146,19 +154,23 @@ public:
     // before anything is read back from the files, at Close and at EndBulk. The
     // files then hold the same bytes as record by record. It assumes that nobody
     // else writes the table meanwhile. A write that fails while runs go out is
-    // reported as a failed Post ("zápisu"); the operation that sent them gives false
-    // (Post, Close, EndBulk; an AppendBlank leaves no current record), and every
-    // append and post after it fails until EndBulk, which gives false too.
+    // reported as a failed Post ("zápisu"); the operation that sent them fails with
+    // that write's reason (Post, Close, EndBulk; an AppendBlank leaves no current
+    // record), and every append and post after it fails so until EndBulk, which
+    // gives the failure too.
     static constexpr std::size_t DefaultBulkBufferSize = 256 * 1024;
     void BeginBulk(std::size_t bulkBufferSize = DefaultBulkBufferSize);
-    // Sends the runs out and ends the mode; false when a write failed, now or
-    // earlier in the mode.
-    bool EndBulk();
-    // Sends the runs out; true when nothing waited or all of it was written.
-    bool FlushBulk();
+    // Sends the runs out and ends the mode; fails when a write failed, now or
+    // earlier in the mode (with the reason of that write).
+    platform::Result EndBulk();
+    // Sends the runs out; success when nothing waited or all of it was written.
+    platform::Result FlushBulk();
     // Writes bytes to one of the table's files, or in bulk mode gathers them in that
     // file's run (sending the runs out first when they do not continue it).
-    bool WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data, std::size_t n);
+    platform::Result WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
+                                std::size_t n);
+    // The failure of a file that would grow past LargestOffset.
+    platform::Result PastFormatLimit(const platform::File& file) const;
 
     // --- state, in the order the table keeps it
     std::int32_t FieldCount = 0;
@@ -186,6 +198,9 @@ public:
     bool ShowErrorBox = false;
     bool LogErrors = false;
     bool ReadOnly = false;
+    // Why the last Open gave read-only access to a table that was to be written:
+    // the opening for writing that failed.
+    platform::Result OpenedReadOnlyBecause;
     bool HasIndex = false;
     bool IndexUnreadable = false;  // Init found an index file it could not read
     bool ShowProgress = false;
@@ -207,9 +222,23 @@ public:
     // Spares the entry upkeep of Post a size query per record.
     std::int64_t IndexFileSize = -1;
 
+    dbTableSettings Settings;
+
+    // The largest offset a file of the table may reach, as its format allows; a
+    // test lowers it to meet the limit without a file of 2 GiB.
+    std::int64_t LargestOffset = dbf::MaxFileOffset;
+
+    // Where the table's messages to the user go (the invalid field, the record out
+    // of range): the caller that decides what the user sees; empty, none is shown.
+    std::function<void(const std::string& text)> ShowMessage;
+    // Where ReportError's box goes, when ShowErrorBox asks for one.
+    std::function<void(const std::string& line)> ShowError;
+
     // Bulk mode (see BeginBulk).
     bool Bulk = false;
     bool BulkFailed = false;
+    // Why the runs could not go out: every later append, post and EndBulk gives it.
+    platform::Result BulkFailure;
     std::size_t BulkBufferSize = DefaultBulkBufferSize;
     dbf::WriteBehind DataRun;
     dbf::WriteBehind MemoRun;

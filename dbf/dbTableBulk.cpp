@@ -14,17 +14,21 @@ namespace {
 // size it had, which needs no space; cutBack does that for the data file, which
 // must also keep its end byte and header.
 template <class Follow, class CutBack>
-bool SendRun(dbf::WriteBehind& run, platform::File& file, bool followPending, Follow follow, CutBack cutBack) {
-    if (run.Empty() && !followPending) return true;
+platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool followPending, Follow follow,
+                         CutBack cutBack) {
+    if (run.Empty() && !followPending) return {};
     const std::int64_t sizeBefore = file.Size();
-    const bool sent = sizeBefore >= 0 && run.WriteOut(file) && (!followPending || follow());
-    if (!sent && sizeBefore >= 0) cutBack(sizeBefore);
+    if (sizeBefore < 0) return platform::Result::SystemFailure(file.Path());
+    platform::Result sent = run.WriteOut(file);
+    if (sent && followPending) sent = follow();
+    if (!sent) cutBack(sizeBefore);
     return sent;
 }
 
 }  // namespace
 
-dbTable::~dbTable() { FlushBulk(); }
+// A failure here has nobody to tell: EndBulk and Close are where it is learnt.
+dbTable::~dbTable() { (void)FlushBulk(); }
 
 void dbTable::BeginBulk(std::size_t bulkBufferSize) {
     BulkBufferSize = std::max<std::size_t>(bulkBufferSize, 1);
@@ -34,16 +38,17 @@ void dbTable::BeginBulk(std::size_t bulkBufferSize) {
     MemoFileSize = -1;
 }
 
-bool dbTable::EndBulk() {
-    const bool sent = FlushBulk();
+platform::Result dbTable::EndBulk() {
+    platform::Result sent = FlushBulk();
     Bulk = false;
     BulkFailed = false;
     MemoFileSize = -1;
     return sent;
 }
 
-bool dbTable::FlushBulk() {
-    if (!Bulk) return true;
+platform::Result dbTable::FlushBulk() {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (!Bulk) return {};
     auto dropRuns = [this] {
         DataRun.Drop();
         MemoRun.Drop();
@@ -53,32 +58,41 @@ bool dbTable::FlushBulk() {
     };
     if (BulkFailed) {
         dropRuns();
-        return false;
+        return BulkFailure;
     }
-    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { file.Truncate(size); }; };
-    const bool sent =
+    // Cutting back is as far as the disk lets it; the failed write is the reason.
+    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { (void)file.Truncate(size); }; };
+    platform::Result sent =
         SendRun(
             MemoRun, MemoFile, MemoHeaderPending,
-            [this] { return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes); }, cutTo(MemoFile)) &&
-        SendRun(IndexRun, IndexFile, false, [] { return true; }, cutTo(IndexFile)) &&
-        SendRun(DataRun, DataFile, HeaderPending, [this] { return PutHeader(); },
-                [this](std::int64_t size) { CutBackData(size); });
+            [this] { return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes); }, cutTo(MemoFile))
+            .During(texts.stepMemo);
+    if (sent)
+        sent = SendRun(IndexRun, IndexFile, false, [] { return platform::Result(); }, cutTo(IndexFile))
+                   .During(texts.stepIndexWrite);
+    if (sent)
+        sent = SendRun(DataRun, DataFile, HeaderPending, [this] { return WriteHeader(); },
+                       [this](std::int64_t size) { CutBackData(size); })
+                   .During(texts.stepWrite);
     dropRuns();
-    if (sent) return true;
+    if (sent) return sent;
     // The records gathered are lost: the table must not go on as if they were written.
     BulkFailed = true;
     RecNo = 0;
     MemoFileSize = -1;
     IndexFileSize = -1;
-    ReportError(dbf::Texts().writing);
-    return false;
+    BulkFailure = sent;
+    ReportError(texts.writing);
+    return sent;
 }
 
-bool dbTable::WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
-                         std::size_t n) {
+platform::Result dbTable::WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
+                                     std::size_t n) {
     if (!Bulk) return file.WriteAt(pos, data, n);
-    if (BulkFailed) return false;
-    if (run.Gather(pos, data, n)) return true;
+    if (BulkFailed) return BulkFailure;
+    if (run.Gather(pos, data, n)) return {};
     // An empty run takes any write.
-    return FlushBulk() && run.Gather(pos, data, n);
+    platform::Result sent = FlushBulk();
+    if (sent && !run.Gather(pos, data, n)) sent = platform::Result::Failure(file.Path(), {});
+    return sent;
 }

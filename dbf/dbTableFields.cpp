@@ -9,7 +9,6 @@
 #include "dbf/FieldFill.h"
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
-#include "dbf/ShowMessage.h"
 #include "dbf/dbTable.h"
 #include "platform/Clock.h"
 #include "platform/Encoding.h"
@@ -34,7 +33,7 @@ std::string DateText(double dateTime) {
 
 bool dbTable::HasField(int fieldNo) const {
     if (fieldNo >= 1 && fieldNo <= FieldCount) return true;
-    dbf::ShowMessage(FieldErrorText(""));
+    if (ShowMessage) ShowMessage(FieldErrorText(""));
     return false;
 }
 
@@ -126,7 +125,7 @@ void dbTable::SetFieldStr(const std::string& name, const std::string& text) {
     if (fieldNo > 0)
         SetFieldStrNo(fieldNo, text);
     else
-        dbf::ShowMessage(FieldErrorText(name));
+        if (ShowMessage) ShowMessage(FieldErrorText(name));
 }
 
 void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFieldStr(name, std::to_string(value)); }

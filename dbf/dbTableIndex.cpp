@@ -13,6 +13,7 @@
 #include "dbf/KeyItems.h"
 #include "dbf/OpenForCall.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/File.h"
 #include "support/Text.h"
@@ -30,8 +31,8 @@ std::int64_t CompleteEntries(std::int64_t size, std::int32_t entryLength) {
     return (size - IndexHeaderLength) / entryLength;
 }
 
-bool FitsIndexFile(std::int32_t recNo, std::int32_t entryLength) {
-    return recNo >= 1 && EntryOffset(recNo, entryLength) + entryLength <= dbf::MaxFileOffset;
+bool FitsIndexFile(const dbTable& table, std::int32_t recNo) {
+    return recNo >= 1 && EntryOffset(recNo, table.KeyLength) + table.KeyLength <= table.LargestOffset;
 }
 
 // Writes bytes at a position of the buffer, filling a gap behind its end with zeros.
@@ -103,11 +104,12 @@ std::string dbTable::BuildKey() const {
 }
 
 void dbTable::UpdateIndexEntry(bool toFile) {
-    if (!HasIndex || KeyLength <= 0 || !FitsIndexFile(RecNo, KeyLength)) return;
+    if (!HasIndex || KeyLength <= 0 || !FitsIndexFile(*this, RecNo)) return;
     const std::int32_t recNo = RecNo;
     const std::int64_t offset = EntryOffset(recNo, KeyLength);
 
-    if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1) RebuildIndex();
+    // Failures are ignored here: Reindex after the records makes the file whole.
+    if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1) (void)RebuildIndex();
     const std::string entry = CurrentEntry(*this);
     PutBytes(IndexData, offset, entry);
     if (!toFile) return;
@@ -115,7 +117,7 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     if (IndexFileSize < 0) IndexFileSize = IndexFile.Size();
     if (IndexFileSize < 0) return;
     if (CompleteEntries(IndexFileSize, KeyLength) < recNo - 1) {
-        RebuildIndex();
+        (void)RebuildIndex();
         IndexFileSize = IndexFile.Size();
     }
     const auto end = offset + static_cast<std::int64_t>(entry.size());
@@ -125,13 +127,16 @@ void dbTable::UpdateIndexEntry(bool toFile) {
         IndexFileSize = -1;
 }
 
-bool dbTable::RebuildIndex() {
-    if (!HasIndex || KeyFields.Count == 0) return false;
+platform::Result dbTable::RebuildIndex() {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (!HasIndex) return platform::Result::Failure(IndexFileName, texts.noIndex).During(texts.stepIndexRebuild);
+    if (KeyFields.Count == 0)
+        return platform::Result::Failure(IndexFileName, texts.indexKeyEmpty).During(texts.stepIndexRebuild);
     // It reads the records and the index file's size, and writes the file itself.
-    FlushBulk();
+    if (platform::Result sent = FlushBulk(); !sent) return std::move(sent.During(texts.stepIndexRebuild));
     const bool writable = !ReadOnly;
     const dbf::OpenForCall call(*this, false, 0);
-    if (!call.Ok()) return false;
+    if (!call.Ok()) return call.Failure().During(texts.stepIndexRebuild);
 
     const bool wasEmpty = IndexData.empty();
     const std::int64_t known = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
@@ -146,13 +151,19 @@ bool dbTable::RebuildIndex() {
     const auto savedMemoFieldNos = MemoFieldNos;
     HasIndex = false;
     bool visited = false;
+    // What the walk met: the index then holds the entries before it, and says so.
+    platform::Result walked;
     const std::int32_t count = RecordCount();
     for (std::int64_t i = known + 1; i <= count; ++i) {
         const auto recNo = static_cast<std::int32_t>(i);
-        if (!FitsIndexFile(recNo, KeyLength)) break;
+        if (!FitsIndexFile(*this, recNo)) {
+            walked = PastFormatLimit(IndexFile);
+            break;
+        }
         visited = true;
         // An entry is only made from a record that could be read.
-        if (!GoTo(recNo)) break;
+        walked = GoTo(recNo);
+        if (!walked) break;
         PutBytes(IndexData, EntryOffset(recNo, KeyLength), CurrentEntry(*this));
     }
     HasIndex = true;
@@ -164,14 +175,14 @@ bool dbTable::RebuildIndex() {
     }
 
     // A rebuilt index that did not reach its file is no index: the caller learns it.
-    bool ok = true;
+    platform::Result ok;
     if (!ReadOnly) {
         std::int64_t onFile = 0;
         if (wasEmpty) {
             ok = IndexFile.WriteAt(0, header.data(), header.size());
         } else {
             const std::int64_t fileSize = IndexFile.Size();
-            ok = fileSize >= 0;
+            if (fileSize < 0) ok = platform::Result::SystemFailure(IndexFileName);
             onFile = CompleteEntries(fileSize, KeyLength);
         }
         const std::int64_t inMemory = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
@@ -183,31 +194,38 @@ bool dbTable::RebuildIndex() {
         IndexFileSize = -1;
     }
     // A writable table that now opened read-only (its index file could not be made
-    // anew, as on a full disk) has its index in memory only.
-    return ok && !(writable && ReadOnly);
+    // anew, as on a full disk) has its index in memory only; the file that could
+    // not be made is the rebuild's failure.
+    if (ok && writable && ReadOnly)
+        ok = platform::Result::Failure(OpenedReadOnlyBecause.File(), OpenedReadOnlyBecause.What());
+    ok = platform::FirstFailure(std::move(walked), std::move(ok));
+    return std::move(ok.During(texts.stepIndexRebuild, IndexFileName));
 }
 
-bool dbTable::ResetIndexFile() {
-    FlushBulk();
+platform::Result dbTable::ResetIndexFile() {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (platform::Result sent = FlushBulk(); !sent) return std::move(sent.During(texts.stepIndexRebuild));
     IndexData.clear();
     IndexFileSize = -1;
     // A table that cannot be written cannot write the file anew either: deleting it
     // would only lose the key expression.
-    if (ReadOnly) return true;
-    if (platform::DeleteFile(IndexFileName)) return true;
-    if (!platform::FileExists(IndexFileName)) return true;
+    if (ReadOnly) return {};
+    if (platform::DeleteFile(IndexFileName)) return {};
+    if (!platform::FileExists(IndexFileName)) return {};
 
     std::string start = KeyExpr.substr(0, MaxKeyExprLength);
     start.push_back(EndOfFileMark);
-    if (IsOpen && IndexFile.IsOpen()) return IndexFile.WriteAt(0, start.data(), start.size());
+    if (IsOpen && IndexFile.IsOpen()) return IndexFile.WriteAt(0, start.data(), start.size()).During(texts.stepIndexRebuild);
     platform::File file;
-    if (!file.Open(IndexFileName, platform::Access::Write, static_cast<platform::Share>(OpenMode))) return false;
-    const bool written = file.WriteAt(0, start.data(), start.size());
-    return file.Close() && written;
+    platform::Result written = file.Open(IndexFileName, platform::Access::Write, static_cast<platform::Share>(OpenMode));
+    if (written) written = file.WriteAt(0, start.data(), start.size());
+    written = platform::FirstFailure(std::move(written), file.Close());
+    return std::move(written.During(texts.stepIndexRebuild));
 }
 
-bool dbTable::Reindex() {
-    if (!HasIndex) return false;
-    if (!ResetIndexFile()) return false;
+platform::Result dbTable::Reindex() {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (!HasIndex) return platform::Result::Failure(IndexFileName, texts.noIndex).During(texts.stepIndexRebuild);
+    if (platform::Result reset = ResetIndexFile(); !reset) return reset;
     return RebuildIndex();
 }

@@ -9,7 +9,6 @@
 #include "dbf/RecordPlacement.h"
 #include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
-#include "platform/Exception.h"
 #include "support/ByteOrder.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
@@ -18,10 +17,6 @@ namespace {
 
 // A text of this length and its two end bytes fill one block exactly.
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
-
-[[noreturn]] void RefuseMemoWrite(const dbTable& table) {
-    throw platform::FileError(dbf::Texts().memoWriteFailed + table.MemoFile.Path());
-}
 
 // Reads the memo starting at the block; false when a read failed (text then holds
 // what was read).
@@ -64,8 +59,7 @@ std::int64_t MemoSize(dbTable& table) {
 
 // The memo as the file stores it, after what `bytes` holds: the text (scrambled
 // when the settings have a key) and the end pair.
-void AppendMemoBytes(std::string& bytes, const std::string& text) {
-    const std::string& key = DbTableSettings().ScrambleKey;
+void AppendMemoBytes(std::string& bytes, const std::string& text, const std::string& key) {
     bytes.reserve(bytes.size() + text.size() + 2);
     if (key.empty())
         bytes += text;
@@ -74,10 +68,11 @@ void AppendMemoBytes(std::string& bytes, const std::string& text) {
     bytes.append(2, EndOfFileMark);
 }
 
-void WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) {
-    if (!table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size())) RefuseMemoWrite(table);
-    if (table.Bulk && table.MemoFileSize >= 0)
+platform::Result WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) {
+    platform::Result written = table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size());
+    if (written && table.Bulk && table.MemoFileSize >= 0)
         table.MemoFileSize = std::max(table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
+    return written;
 }
 
 } // namespace
@@ -99,15 +94,17 @@ void dbTable::SetMemoText(int fieldNo, std::string text) {
     MemoTexts.push_back(std::move(text));
 }
 
-void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
-    if (!HasField(fieldNo)) return;
+platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (!HasField(fieldNo)) return {};
     if (support::TrimsToNothing(text)) {
         if (blockNo != 0) PutFieldText(fieldNo, "");
-        return;
+        return {};
     }
     // A negative number names no block of the file; such a field gets a new place.
     if (text.size() > OneBlockText || blockNo < 0) blockNo = 0;
-    if (!MemoFile.IsOpen()) RefuseMemoWrite(*this);
+    const std::string memoFileName = MemoFileName();
+    if (!MemoFile.IsOpen()) return platform::Result::Failure(memoFileName, texts.noMemoFile).During(texts.stepMemo);
 
     // The memo's bytes: the text and its end pair.
     const auto memoBytes = static_cast<std::int64_t>(text.size()) + 2;
@@ -115,37 +112,44 @@ void dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& te
     if (blockNo != 0) {
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
-        if (pos + memoBytes > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+        if (pos + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
         std::string bytes;
-        AppendMemoBytes(bytes, text);
-        WriteMemoBytes(*this, pos, bytes);
-        return;
+        AppendMemoBytes(bytes, text, Settings.ScrambleKey);
+        return WriteMemoBytes(*this, pos, bytes).During(texts.stepMemo);
     }
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
     const std::int64_t size = MemoSize(*this);
-    if (size < 0) RefuseMemoWrite(*this);
+    if (size < 0) return platform::Result::SystemFailure(memoFileName).During(texts.stepMemo);
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
-    if (boundary + memoBytes > dbf::MaxFileOffset) RefuseMemoWrite(*this);
+    if (boundary + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
     const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
     // A field too short for the block's number would point nowhere: the memo would
     // be lost while the record reads as written.
     const std::string blockText = std::to_string(newBlock);
-    if (blockText.size() > Fields[fieldNo - 1].length) RefuseMemoWrite(*this);
+    if (blockText.size() > Fields[fieldNo - 1].length)
+        return platform::Result::Failure(memoFileName, texts.memoPlaceTooLong).During(texts.stepMemo);
     std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
     place[place.size() - 2] = EndOfFileMark;
     place[place.size() - 1] = EndOfFileMark;
-    AppendMemoBytes(place, text);
-    WriteMemoBytes(*this, fillStart, place);
+    AppendMemoBytes(place, text, Settings.ScrambleKey);
+    if (platform::Result written = WriteMemoBytes(*this, fillStart, place); !written)
+        return std::move(written.During(texts.stepMemo));
 
     PutFieldText(fieldNo, blockText);
     SetNextFreeBlock(newBlock + static_cast<std::int32_t>(memoBytes / MemoBlockSize) + 1);
-    if (Bulk)
+    if (Bulk) {
         MemoHeaderPending = true;
-    else if (!MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes))
-        RefuseMemoWrite(*this);
+        return {};
+    }
+    return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes).During(texts.stepMemo);
+}
+
+platform::Result dbTable::PastFormatLimit(const platform::File& file) const {
+    const dbf::TableTexts& texts = dbf::Texts();
+    return platform::Result::Failure(file.Path(), texts.formatLimit + std::to_string(LargestOffset) + texts.formatLimitEnd);
 }
 
 std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
@@ -153,9 +157,9 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
 
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return {};
-    // What is read must be on disk.
-    FlushBulk();
+    // What is read must be on disk; a failed flush was reported when it failed.
+    (void)FlushBulk();
     std::string text;
     if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
-    return DecodeText(text, DbTableSettings().ScrambleKey);
+    return DecodeText(text, Settings.ScrambleKey);
 }

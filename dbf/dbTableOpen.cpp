@@ -7,8 +7,8 @@
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
-#include "platform/Ui.h"
 #include "support/Files.h"
+#include "support/Texts.h"
 #include "support/TableErrorLine.h"
 #include "support/Trim.h"
 
@@ -24,10 +24,11 @@ platform::Share ShareOf(std::uint16_t openMode) {
 
 dbTable::dbTable() { RecordBuffer.fill(' '); }
 
-bool dbTable::Init(const std::string& path, bool createIndex) {
-    // Binding anew must not keep the former table's files.
-    if (IsOpen) Close();
-    const dbTableSettings& settings = DbTableSettings();
+platform::Result dbTable::Init(const std::string& path, bool createIndex) {
+    // Binding anew must not keep the former table's files; a failed closing leaves
+    // nothing of them to keep.
+    if (IsOpen) (void)Close();
+    const dbTableSettings& settings = Settings;
     FileName = path.substr(0, MaxFileNameLength);
     ShowErrorBox = settings.ErrorBoxDefault;
     LogErrors = settings.ErrorLogDefault;
@@ -43,14 +44,16 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
     // A table bound anew has no current record: a Post before the next append or
     // GoTo must not write the former table's record into this one.
     RecNo = 0;
-    if (support::Trim(path).empty()) return false;
+    if (support::Trim(path).empty())
+        return platform::Result::Failure(path, dbf::Texts().noFileName).During(support::texts::StepOpen());
 
     IndexData.clear();
     IndexUnreadable = false;
     IndexFileName = support::ChangeExtension(path, ".idx");
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
-    Valid = Open();
+    platform::Result bound = Open();
+    Valid = static_cast<bool>(bound);
     MemoTexts.clear();
     MemoFieldNos.fill(0);
     HasIndex = HasIndex && Valid;
@@ -65,87 +68,97 @@ bool dbTable::Init(const std::string& path, bool createIndex) {
             IndexUnreadable = true;
         }
     }
-    Close();
-    return Valid;
+    // The structure is read; a failed closing of a table only read loses nothing.
+    (void)Close();
+    return bound;
 }
 
-bool dbTable::Open() {
-    if (IsOpen) return false;
+platform::Result dbTable::Open() {
     const dbf::TableTexts& texts = dbf::Texts();
+    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
     MemoFileSize = -1;
     const platform::Share share = ShareOf(OpenMode);
     const std::string memoFileName = MemoFileName();
 
-    auto openIndexFile = [&](platform::Access access) {
-        if (!platform::FileExists(IndexFileName) && !platform::CreateEmptyFileAt(IndexFileName)) return false;
+    auto openIndexFile = [&](platform::Access access) -> platform::Result {
+        if (!platform::FileExists(IndexFileName))
+            if (platform::Result made = platform::CreateEmptyFileAt(IndexFileName); !made) return made;
         IndexFileSize = -1;
         return IndexFile.Open(IndexFileName, access, share);
     };
     // A header the table cannot hold leaves the table closed: the data file decides.
-    auto refuse = [&] {
-        DataFile.Close();
+    auto refuse = [&](platform::Result why) {
+        (void)DataFile.Close();
         IsOpen = false;
         ReportError(texts.opening);
-        return false;
+        return std::move(why.During(texts.stepReadHeader, FileName));
     };
 
-    if (!ReadOnlyBinding && DataFile.Open(FileName, platform::Access::ReadWrite, share)) {
-        IsOpen = true;
-        ReadOnly = false;
-        if (!ReadHeader()) return refuse();
-        bool complete = !Header.HasMemo() || MemoFile.Open(memoFileName, platform::Access::ReadWrite, share);
-        complete = complete && (!HasIndex || openIndexFile(platform::Access::ReadWrite));
-        if (complete) return true;
-        DataFile.Close();
-        MemoFile.Close();
-        IndexFile.Close();
-        IsOpen = false;
+    OpenedReadOnlyBecause = {};
+    if (!ReadOnlyBinding) {
+        platform::Result complete = DataFile.Open(FileName, platform::Access::ReadWrite, share);
+        if (complete) {
+            IsOpen = true;
+            ReadOnly = false;
+            if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
+            if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::ReadWrite, share);
+            if (complete && HasIndex) complete = openIndexFile(platform::Access::ReadWrite);
+            if (complete) return {};
+            (void)DataFile.Close();
+            (void)MemoFile.Close();
+            (void)IndexFile.Close();
+            IsOpen = false;
+        }
+        OpenedReadOnlyBecause = std::move(complete.During(support::texts::StepOpen()));
     }
 
-    if (!DataFile.Open(FileName, platform::Access::Read, share)) {
+    if (platform::Result opened = DataFile.Open(FileName, platform::Access::Read, share); !opened) {
         ReportError(texts.opening);
-        return false;
+        return std::move(opened.During(support::texts::StepOpen()));
     }
     IsOpen = true;
     ReadOnly = true;
-    if (!ReadHeader()) return refuse();
+    if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
     bool complete = true;
     // Reading the memo texts never needs more than shared access.
     if (Header.HasMemo() && !MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone))
         complete = false;
     if (HasIndex && !openIndexFile(platform::Access::Read)) complete = false;
     if (!complete) ReportError(texts.opening);
-    return true;
+    return {};
 }
 
-bool dbTable::Close() {
-    if (!IsOpen) return true;
+platform::Result dbTable::Close() {
+    if (!IsOpen) return {};
     // Runs that cannot go out make the closing fail: what was posted is not on disk.
-    const bool sent = !Bulk || BulkFailed || FlushBulk();
-    bool closed = DataFile.Close();
-    if (MemoFile.IsOpen()) closed = MemoFile.Close() && closed;
+    platform::Result result = !Bulk || BulkFailed ? platform::Result() : FlushBulk();
+    result = platform::FirstFailure(std::move(result), DataFile.Close());
+    if (MemoFile.IsOpen()) result = platform::FirstFailure(std::move(result), MemoFile.Close());
     IsOpen = false;
-    const dbTableSettings& settings = DbTableSettings();
+    const dbTableSettings& settings = Settings;
     if (ShowProgress && settings.ProgressIndicator) settings.ProgressIndicator(0);
-    if (IndexFile.IsOpen()) closed = IndexFile.Close() && closed;
-    if (!closed) ReportError(dbf::Texts().closing);
-    return closed && sent;
+    if (IndexFile.IsOpen()) result = platform::FirstFailure(std::move(result), IndexFile.Close());
+    if (!result) ReportError(dbf::Texts().closing);
+    return std::move(result.During(support::texts::StepClose()));
 }
 
-bool dbTable::SetExclusive(bool exclusive) {
-    if (IsOpen && !Close()) return false;
+platform::Result dbTable::SetExclusive(bool exclusive) {
+    if (IsOpen)
+        if (platform::Result closed = Close(); !closed) return closed;
     OpenMode = exclusive ? ExclusiveOpenMode : SharedOpenMode;
-    const bool opened = Open();
-    Close();
+    platform::Result opened = Open();
+    (void)Close();
     return opened;
 }
 
-bool dbTable::ReadHeader() {
+bool dbTable::ReadHeader() { return static_cast<bool>(ReadTableHeader()); }
+
+platform::Result dbTable::ReadTableHeader() {
     Header = TableHeader{};
     Fields.fill(FieldDesc{});
     FieldCount = 0;
 
-    bool read = DataFile.ReadAt(0, &Header, sizeof Header);
+    platform::Result read = DataFile.ReadAt(0, &Header, sizeof Header);
     const int headerLength = Header.HeaderLength();
     const int recordLength = Header.RecordLength();
     const int declaredFields = std::max(0, (headerLength - 33) / 32);
@@ -157,7 +170,7 @@ bool dbTable::ReadHeader() {
 
     if (usable) {
         const std::int64_t size = DataFile.Size();
-        read = size >= 0;
+        if (size < 0) read = platform::Result::SystemFailure(FileName);
         Header.SetRecordCount(dbf::RecordsInFile(size, Header));
         FieldCount = declaredFields;
         std::int32_t position = 2;
@@ -179,15 +192,18 @@ bool dbTable::ReadHeader() {
         Header.SetRecordCount(0);
     }
     if (!read || !usable) ReportError(dbf::Texts().readingHeader);
-    return usable;
+    if (!read) return std::move(read.During(dbf::Texts().stepReadHeader));
+    if (!usable) return platform::Result::Failure(FileName, dbf::Texts().headerUnusable).During(dbf::Texts().stepReadHeader);
+    return {};
 }
 
 void dbTable::ReportError(const std::string& operation) {
-    const dbTableSettings& settings = DbTableSettings();
+    const dbTableSettings& settings = Settings;
     if (!settings.ReportErrors) return;
     const std::string line = support::TableErrorLine(operation, FileName);
-    if (ShowErrorBox && platform::Ui().errorBox) platform::Ui().errorBox(line);
-    if (LogErrors && !settings.ErrorLogFile.empty()) support::AppendLine(line, settings.ErrorLogFile);
+    if (ShowErrorBox && ShowError) ShowError(line);
+    // The report itself has nowhere to report a failure of its own.
+    if (LogErrors && !settings.ErrorLogFile.empty()) (void)support::AppendLine(line, settings.ErrorLogFile);
 }
 
 std::string dbTable::FieldErrorText(const std::string& fieldName) const {

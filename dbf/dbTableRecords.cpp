@@ -2,10 +2,10 @@
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
-#include "dbf/ShowMessage.h"
 #include "dbf/Texts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
+#include "support/Texts.h"
 #include "platform/Clock.h"
 #include "support/Timing.h"
 
@@ -24,7 +24,7 @@ void DropMemoTexts(dbTable& table) {
 // scrambled copy kept in `scrambled`.
 std::string_view RecordImage(const dbTable& table, std::string& scrambled) {
     const std::string_view image(table.RecordBuffer.data(), table.Header.RecordLength());
-    const std::string& key = DbTableSettings().ScrambleKey;
+    const std::string& key = table.Settings.ScrambleKey;
     if (key.empty()) return image;
     scrambled = EncodeText(std::string(image), key);
     return scrambled;
@@ -33,7 +33,7 @@ std::string_view RecordImage(const dbTable& table, std::string& scrambled) {
 // Puts a blank record and the end byte after the last whole record and makes it
 // current. Record by record they go to the file at once, with the header; in bulk
 // mode they join the data run.
-bool AppendRecord(dbTable& table) {
+platform::Result AppendRecord(dbTable& table) {
     TableHeader& header = table.Header;
     // In bulk mode the count is known while the appended records wait in the run,
     // which then ends with the last one's end byte.
@@ -42,9 +42,9 @@ bool AppendRecord(dbTable& table) {
                               table.DataRun.Size() < table.BulkBufferSize;
     std::int64_t size = -1;
     if (!continuesRun) {
-        if (!table.FlushBulk()) return false;
+        if (platform::Result sent = table.FlushBulk(); !sent) return sent;
         size = table.DataFile.Size();
-        if (size < 0) return false;
+        if (size < 0) return platform::Result::SystemFailure(table.FileName);
         header.SetRecordCount(dbf::RecordsInFile(size, header));
     }
     const std::int32_t count = header.RecordCount();
@@ -53,38 +53,41 @@ bool AppendRecord(dbTable& table) {
     std::string scrambled;
     const std::string_view record = RecordImage(table, scrambled);
     const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
-    if (end + 1 > dbf::MaxFileOffset) return false;
+    if (end + 1 > table.LargestOffset) return table.PastFormatLimit(table.DataFile);
 
     if (table.Bulk) {
+        // An empty run takes any write, and the run was sent out unless the record continues it.
         if (!table.DataRun.Gather(offset, record.data(), record.size()) ||
             !table.DataRun.Gather(end, &EndOfFileMark, 1))
-            return false;
+            return platform::Result::Failure(table.FileName, {});
         header.SetRecordCount(count + 1);
         table.HeaderPending = true;
         // Read back, the record would be the blanks that the buffer holds already.
         table.RecNo = count + 1;
-        return true;
+        return {};
     }
     // One write: the record and its end byte reach the file together.
     std::string image(record);
     image += EndOfFileMark;
-    bool written = table.DataFile.WriteAt(offset, image.data(), image.size());
+    platform::Result written = table.DataFile.WriteAt(offset, image.data(), image.size());
     if (written) {
         header.SetRecordCount(count + 1);
-        written = table.PutHeader();
+        written = table.WriteHeader();
     }
     if (!written) {
         table.CutBackData(size);
-        return false;
+        return written;
     }
     table.RecNo = count + 1;
     return table.ReadRecord();
 }
 
-void ReopenForNetwork(dbTable& table) {
-    table.Close();
+// Network mode: the table is closed and opened again around a call, so that
+// others' changes are seen; the reopening decides whether the call can go on.
+platform::Result ReopenForNetwork(dbTable& table) {
+    (void)table.Close();
     support::BusyWait(NetworkReopenWaitMs);
-    table.Open();
+    return table.Open();
 }
 
 }  // namespace
@@ -97,127 +100,131 @@ void dbTable::BlankRecord() {
     DropMemoTexts(*this);
 }
 
-void dbTable::AppendBlank() {
+platform::Result dbTable::AppendBlank() {
+    const dbf::TableTexts& texts = dbf::Texts();
     dbf::OpenForCall call(*this, false, 0);
-    if (!call.Ok()) return;
-    if (DbTableSettings().NetworkMode) {
-        ReopenForNetwork(*this);
-        if (!IsOpen) return;
-    }
-    if (ReadOnly) throw EXBaseException(dbf::Texts().readOnlyData);
+    if (!call.Ok()) return call.Failure();
+    if (Settings.NetworkMode)
+        if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
     RecNo = 0;
-    if (!AppendRecord(*this)) ReportError(dbf::Texts().appending);
+    platform::Result appended = AppendRecord(*this);
+    if (!appended) {
+        RecNo = 0;
+        ReportError(texts.appending);
+    }
+    return std::move(appended.During(texts.stepAppend));
 }
 
-bool dbTable::ReadRecord() {
+platform::Result dbTable::ReadRecord() {
+    const dbf::TableTexts& texts = dbf::Texts();
     // What is read must be on disk.
-    FlushBulk();
-    bool read = RecNo >= 1 &&
-                DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
-    const std::string& key = DbTableSettings().ScrambleKey;
+    platform::Result read = FlushBulk();
+    if (read && RecNo < 1) read = platform::Result::Failure(FileName, texts.recordOutOfRange);
+    if (read) read = DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
+    const std::string& key = Settings.ScrambleKey;
     if (read && !key.empty()) {
         const std::string plain = DecodeText(std::string(RecordBuffer.data(), Header.RecordLength()), key);
         std::copy(plain.begin(), plain.end(), RecordBuffer.begin());
     }
     DropMemoTexts(*this);
-    if (!read) ReportError(dbf::Texts().reading);
-    return read;
+    if (!read) ReportError(texts.reading);
+    return std::move(read.During(support::texts::StepReadRecord()));
 }
 
-bool dbTable::GoTo(std::int32_t recNo) {
+platform::Result dbTable::GoTo(std::int32_t recNo) {
+    const dbf::TableTexts& texts = dbf::Texts();
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
-    if (!call.Ok()) return false;
+    if (!call.Ok()) return call.Failure();
     const std::int32_t count = Header.RecordCount();
     if (recNo < 1 || recNo > count) {
-        dbf::ShowMessage(dbf::Texts().recordOutOfRange);
-        return false;
+        if (ShowMessage) ShowMessage(texts.recordOutOfRange);
+        return platform::Result::Failure(FileName, texts.recordOutOfRange).During(texts.stepGoTo);
     }
     RecNo = recNo;
     if (ShowProgress && count != 0) {
         const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
-        const auto& indicator = DbTableSettings().ProgressIndicator;
+        const auto& indicator = Settings.ProgressIndicator;
         if (percent != ProgressPercent && !OpenedForCall && indicator) indicator(percent);
         ProgressPercent = percent;
     }
-    const bool read = ReadRecord();
+    platform::Result read = ReadRecord();
     if (read && HasIndex && KeyLength > 0) UpdateIndexEntry(false);
     return read;
 }
 
-bool dbTable::WriteRecord() {
-    if (ReadOnly) throw EXBaseException(dbf::Texts().readOnlyData);
-    // No current record (none appended or made current, or the append failed), or
-    // records gathered in bulk mode were lost.
-    if (RecNo < 1 || (Bulk && BulkFailed)) return false;
-    try {
-        if (Header.HasMemo()) {
-            // Last set first, as the texts wait.
-            while (!MemoTexts.empty()) {
-                const std::size_t k = MemoTexts.size() - 1;
-                const int fieldNo = MemoFieldNos[k];
-                WriteMemo(fieldNo, dbf::WholeNumberOrZero(FieldBytes(fieldNo)), MemoTexts[k]);
-                MemoTexts.pop_back();
-                MemoFieldNos[k] = 0;
-            }
+platform::Result dbTable::WriteRecord() {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
+    // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
+    if (Bulk && BulkFailed) return BulkFailure;
+    // No current record (none appended or made current, or the append failed).
+    if (RecNo < 1) return platform::Result::Failure(FileName, texts.noCurrentRecord).During(texts.stepWrite);
+    platform::Result written;
+    if (Header.HasMemo()) {
+        // Last set first, as the texts wait.
+        while (written && !MemoTexts.empty()) {
+            const std::size_t k = MemoTexts.size() - 1;
+            const int fieldNo = MemoFieldNos[k];
+            written = WriteMemo(fieldNo, dbf::WholeNumberOrZero(FieldBytes(fieldNo)), MemoTexts[k]);
+            if (!written) break;
+            MemoTexts.pop_back();
+            MemoFieldNos[k] = 0;
         }
+    }
+    if (written) {
         std::string scrambled;
         const std::string_view image = RecordImage(*this, scrambled);
-        if (WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size())) {
-            if (Bulk)
-                HeaderPending = true;
-            else
-                WriteHeader();
-            return true;
-        }
-    } catch (const platform::FileError&) {
+        written = WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size());
+    }
+    if (written) {
+        if (!Bulk) written = WriteHeader();
+        else HeaderPending = true;
     }
     // Runs that failed to go out were reported when they did.
-    if (!BulkFailed) ReportError(dbf::Texts().writing);
-    return false;
+    if (!written && !BulkFailed) ReportError(texts.writing);
+    return std::move(written.During(texts.stepWrite));
 }
 
-bool dbTable::Post() {
+platform::Result dbTable::Post() {
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
-    if (!call.Ok()) return false;
-    bool written = WriteRecord();
+    if (!call.Ok()) return call.Failure();
+    platform::Result written = WriteRecord();
     if (written && HasIndex && KeyLength > 0) UpdateIndexEntry(true);
-    if (DbTableSettings().NetworkMode && call.Opened()) ReopenForNetwork(*this);
+    if (Settings.NetworkMode && call.Opened()) (void)ReopenForNetwork(*this);
     if (Bulk) {
         // A table opened for this call only is closed again at once: its runs go out now,
         // so that their failure is this Post's.
         const bool full = DataRun.Size() >= BulkBufferSize || MemoRun.Size() >= BulkBufferSize ||
                           IndexRun.Size() >= BulkBufferSize;
-        if (full || call.Opened()) FlushBulk();
-        written = written && !BulkFailed;
+        if (written && (full || call.Opened())) written = FlushBulk();
+        if (written && BulkFailed) written = BulkFailure;
     }
     return written;
 }
 
-bool dbTable::PutHeader() {
+platform::Result dbTable::WriteHeader() {
     const platform::DateTimeParts today = platform::NowParts();
     Header.year = HeaderYearByte(today.year);
     Header.month = static_cast<std::uint8_t>(today.month);
     Header.day = static_cast<std::uint8_t>(today.day);
-    return DataFile.WriteAt(0, &Header, sizeof Header);
-}
-
-void dbTable::WriteHeader() {
-    if (!PutHeader()) throw platform::FileError(dbf::Texts().headerWriteFailed + FileName);
+    return DataFile.WriteAt(0, &Header, sizeof Header).During(dbf::Texts().stepWriteHeader);
 }
 
 void dbTable::CutBackData(std::int64_t sizeBefore) {
     const std::int32_t count = dbf::RecordsInFile(sizeBefore, Header);
     const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+    // As far as the disk lets it: the failure that called for it is the one reported.
     // Cutting frees space, so it works on a full disk too.
-    if (DataFile.Size() != sizeBefore) DataFile.Truncate(sizeBefore);
+    if (DataFile.Size() != sizeBefore) (void)DataFile.Truncate(sizeBefore);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
-    if (sizeBefore == recordsEnd + 1) DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1);
+    if (sizeBefore == recordsEnd + 1) (void)DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1);
     Header.SetRecordCount(count);
-    PutHeader();
+    (void)WriteHeader();
 }
 
 bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
@@ -229,13 +236,13 @@ void dbTable::SetDeleted(bool deleted) {
 
 std::int32_t dbTable::RecordCount() {
     auto count = [this] {
-        FlushBulk();
+        // A failed flush has dropped the runs; the count is then the file's.
+        (void)FlushBulk();
         const std::int64_t size = DataFile.Size();
         if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
     };
-    if (DbTableSettings().NetworkMode && IsOpen) {
-        ReopenForNetwork(*this);
-        if (IsOpen) count();
+    if (Settings.NetworkMode && IsOpen) {
+        if (ReopenForNetwork(*this)) count();
     } else {
         dbf::OpenForCall call(*this, false, 0);
         if (call.Ok()) count();

@@ -3,52 +3,46 @@
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 
-bool dbTable::Zap() {
+platform::Result dbTable::Zap() {
     const dbf::TableTexts& texts = dbf::Texts();
     const bool wasOpen = IsOpen;
-    if (IsOpen && !Close()) return false;
+    if (IsOpen)
+        if (platform::Result closed = Close(); !closed) return closed;
     if (!SetExclusive(true)) {
         OpenMode = SharedOpenMode;
         throw EXBaseException(texts.exclusiveNeeded);
     }
-    if (!Open()) {
+    if (platform::Result opened = Open(); !opened) {
         OpenMode = SharedOpenMode;
-        return false;
+        return std::move(opened.During(texts.stepZap));
     }
-    // Shared again, and open again when the caller had it open.
+    // Shared again, and open again when the caller had it open. Failing, the table
+    // stays closed, which the caller's next operation finds.
     auto restore = [&] {
-        SetExclusive(false);
-        if (wasOpen) Open();
+        (void)SetExclusive(false);
+        if (wasOpen) (void)Open();
     };
 
-    const std::string memoFileName = MemoFileName();
     const bool hasMemo = Header.HasMemo();
-    try {
-        const std::int64_t sizeBefore = DataFile.Size();
-        Header.SetRecordCount(0);
-        // The records are gone, and with them the current one.
-        RecNo = 0;
-        WriteHeader();
-        // Cut at once, through the handle held exclusively: a header of 0 records
-        // must not stand over the old records. Should the cut fail, the header
-        // gets the old count back.
-        if (!DataFile.Truncate(Header.HeaderLength())) {
-            if (sizeBefore >= 0) CutBackData(sizeBefore);
-            throw platform::FileError(texts.cutFailed + FileName);
-        }
-        if (hasMemo) {
-            MemoHeader.fill(0);
-            SetNextFreeBlock(1);
-            if (!MemoFile.WriteAt(0, MemoHeader.data(), MemoHeader.size()))
-                throw platform::FileError(texts.memoHeaderWriteFailed + memoFileName);
-            if (!MemoFile.Truncate(MemoBlockSize)) throw platform::FileError(texts.cutFailed + memoFileName);
-        }
-    } catch (const platform::FileError&) {
-        Close();
-        restore();
-        throw;
+    const std::int64_t sizeBefore = DataFile.Size();
+    Header.SetRecordCount(0);
+    // The records are gone, and with them the current one.
+    RecNo = 0;
+    platform::Result emptied = WriteHeader();
+    // Cut at once, through the handle held exclusively: a header of 0 records
+    // must not stand over the old records. Should the cut fail, the header
+    // gets the old count back.
+    if (emptied) {
+        emptied = DataFile.Truncate(Header.HeaderLength()).During(texts.stepCut);
+        if (!emptied && sizeBefore >= 0) CutBackData(sizeBefore);
     }
-    Close();
+    if (emptied && hasMemo) {
+        MemoHeader.fill(0);
+        SetNextFreeBlock(1);
+        emptied = MemoFile.WriteAt(0, MemoHeader.data(), MemoHeader.size()).During(texts.stepWriteHeader);
+        if (emptied) emptied = MemoFile.Truncate(MemoBlockSize).During(texts.stepCut);
+    }
+    (void)Close();
     restore();
-    return true;
+    return std::move(emptied.During(texts.stepZap));
 }

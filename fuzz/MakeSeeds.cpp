@@ -73,7 +73,7 @@ std::string MemoText(Values& values, int variant) {
 
 void Fill(dbTable& table, Values& values) {
     for (int r = 0; r < RecordsPerTable; ++r) {
-        table.AppendBlank();
+        if (!table.AppendBlank()) throw std::runtime_error("cannot append to " + table.FileName);
         for (int f = 1; f <= table.FieldCount; ++f) {
             const std::string name = table.FieldName(f);
             switch (table.Fields[static_cast<std::size_t>(f - 1)].type) {
@@ -138,8 +138,8 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
         if (!filling.Init(platform::WindowsPathFromHost((work / "T.DBF").string()), false))
             throw std::runtime_error("cannot bind the template " + table);
         Fill(filling, values);
-        filling.Close();
-        if (filling.HasIndex) filling.Reindex();
+        if (!filling.Close()) throw std::runtime_error("cannot close " + table);
+        if (filling.HasIndex && !filling.Reindex()) throw std::runtime_error("cannot rebuild the index of " + table);
         const std::vector<std::string> filled = parts();
 
         for (const auto* files : {&empty, &filled}) {

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The scramble key the current input asks for; every table of the input uses it.
+std::string scrambleKey;
+
 enum Flags : std::uint8_t {
     DropMemoFile = 1,
     DropIndexFile = 2,
@@ -187,7 +190,7 @@ private:
 Expected ExpectedAfterPost(dbTable& table, const std::map<int, std::string>& memoTexts, bool memoFile) {
     Expected e;
     e.deleted = table.IsDeleted();
-    const std::string& key = DbTableSettings().ScrambleKey;
+    const std::string& key = table.Settings.ScrambleKey;
     for (int f = 1; f <= table.FieldCount; ++f) {
         if (table.Fields[static_cast<std::size_t>(f - 1)].type != 'M') {
             e.values[f] = table.GetFieldStr(f);
@@ -262,9 +265,10 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const std::string path = folder.Win("T.DBF");
 
     dbTable table;
+    table.Settings.ScrambleKey = scrambleKey;
     if (!table.Init(path, flags & CreateIndex)) {
         // A converter stops here; even these find nothing to write to.
-        table.AppendBlank();
+        FUZZ_CHECK(!table.AppendBlank(), "AppendBlank on a refused table");
         table.SetFieldStrNo(1, "x");
         FUZZ_CHECK(!table.Post(), "Post on a refused table");
         FUZZ_CHECK(!table.Reindex(), "Reindex on a refused table");
@@ -287,7 +291,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         FUZZ_CHECK(memoFile && !dbt, "read-only without a missing memo file");
         bool refused = false;
         try {
-            table.AppendBlank();
+            refused = !table.AppendBlank();
         } catch (const EXBaseException&) {
             refused = true;
         }
@@ -304,7 +308,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     std::vector<Expected> expected;
     Writer writer(table, ops);
     for (int r = 1; r <= records; ++r) {
-        table.AppendBlank();
+        FUZZ_CHECK(table.AppendBlank(), "AppendBlank");
         FUZZ_CHECK(table.RecNo == base + r, "appended record number");
         writer.NewRecord();
         const int setters = ops.ConsumeIntegralInRange(0, MaxSetters);
@@ -319,7 +323,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     }
     if (bulk) FUZZ_CHECK(table.EndBulk(), "bulk writes went out");
     FUZZ_CHECK(table.Close(), "close");
-    if (table.HasIndex) FUZZ_CHECK(table.Reindex() == (table.KeyFields.Count > 0), "Reindex");
+    if (table.HasIndex) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == (table.KeyFields.Count > 0), "Reindex");
 
     const Files after = Files::Read(folder);
     const fuzz::StoredHeader now(after.dbf);
@@ -337,6 +341,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     }
 
     dbTable check;
+    check.Settings.ScrambleKey = scrambleKey;
     FUZZ_CHECK(check.Init(path, false), "the written table is accepted");
     FUZZ_CHECK(check.Open(), "the written table opens");
     for (int r = 1; r <= records; ++r) {
@@ -346,11 +351,11 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         FUZZ_CHECK(check.IsDeleted() == e.deleted, "deletion mark of record " + std::to_string(recNo));
         for (const auto& [f, value] : e.values)
             FUZZ_CHECK(check.GetFieldStr(f) == value, "field " + std::to_string(f) + " of record " + std::to_string(recNo));
-        if (DbTableSettings().ScrambleKey.empty())
+        if (scrambleKey.empty())
             fuzz::CheckCurrentRecord(check, after.dbf, after.hasDbt ? &after.dbt : nullptr, recNo);
     }
     CheckIndex(table, check, after);
-    check.Close();
+    FUZZ_CHECK(check.Close(), "close of the check");
     return after;
 }
 
@@ -365,15 +370,15 @@ struct Outcome {
 Outcome RunOperations(const std::vector<std::string>& parts, const std::string& opsPart, bool bulkAllowed) {
     FuzzedDataProvider ops(reinterpret_cast<const std::uint8_t*>(opsPart.data()), opsPart.size());
     const auto flags = ops.ConsumeIntegral<std::uint8_t>();
-    ResetDbTableSettings();
+    scrambleKey.clear();
     if (flags & Scramble) {
         std::string key = ops.ConsumeBytesAsString(ops.ConsumeIntegralInRange(1, 8));
-        DbTableSettings().ScrambleKey = key.empty() ? "K" : key;
+        scrambleKey = key.empty() ? "K" : key;
     }
     Outcome outcome;
     outcome.bulkAsked = flags & BulkMode;
     outcome.files = Run(parts, ops, flags, bulkAllowed && outcome.bulkAsked);
-    ResetDbTableSettings();
+    scrambleKey.clear();
     return outcome;
 }
 

@@ -7,30 +7,11 @@
 #include "platform/Encoding.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
+#include "support/Texts.h"
 #include "support/TableErrorLine.h"
 #include "support/Timing.h"
-#include "support/WarningBox.h"
 
 namespace legacy {
-
-bool TableReportErrors = true;
-bool TableErrorBoxDefault = false;
-bool TableErrorLogDefault = false;
-std::string TableErrorLogFile;
-bool TableNetworkMode = false;
-std::function<void(int percent)> TableProgressIndicator;
-bool TableBusy = false;
-
-void ResetTableSettings() {
-    TableReportErrors = true;
-    TableErrorBoxDefault = false;
-    TableErrorLogDefault = false;
-    TableErrorLogFile.clear();
-    TableNetworkMode = false;
-    TableProgressIndicator = nullptr;
-    TableBusy = false;
-}
-
 namespace {
 
 // Waits before a temporary open in network mode.
@@ -40,71 +21,75 @@ constexpr std::int32_t MeasureWaitMs = 4;
 }  // namespace
 
 Table::~Table() {
-    if (IsOpen) DataStream.Close();
+    // Nobody is left to learn of a failed closing.
+    if (IsOpen) (void)DataStream.Close();
 }
 
-bool Table::Init(const std::string& fileName, std::int32_t recSize, bool showProgress, bool useIndex) {
+platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, bool showProgress, bool useIndex) {
     // A table bound anew while still open would otherwise keep the old file's handle.
-    if (IsOpen) DataStream.Close();
+    if (IsOpen) (void)DataStream.Close();
     FileName = fileName;
     RecSize = recSize;
-    ShowErrorBox = TableErrorBoxDefault;
-    LogErrors = TableErrorLogDefault;
+    ShowErrorBox = Settings.ErrorBoxDefault;
+    LogErrors = Settings.ErrorLogDefault;
     IsOpen = false;
     ReadOnly = false;
     ShowProgress = showProgress;
     UseIndex = useIndex;
 
-    const bool opened = Open();
+    platform::Result opened = Open();
     LastCount = RecCount();
-    Close();
+    // The measuring's own closing; Open's result is the one Init gives.
+    (void)Close();
     if (UseIndex) {
         IndexList.clear();
-        LoadIndex();
+        // An index list that cannot be read leaves the list empty: records are
+        // then taken in the file's order, which LoadIndex called again would say.
+        (void)LoadIndex();
     }
     return opened;
 }
 
-bool Table::Open() {
-    if (IsOpen) return false;
+platform::Result Table::Open() {
+    const TableTexts& texts = Texts();
+    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
     if (DataStream.Open(FileName, platform::Access::ReadWrite, platform::Share::DenyNone)) {
         IsOpen = true;
-        return true;
+        return {};
     }
-    if (DataStream.Open(FileName, platform::Access::Read, platform::Share::DenyNone)) {
+    platform::Result opened = DataStream.Open(FileName, platform::Access::Read, platform::Share::DenyNone);
+    if (opened) {
         IsOpen = true;
         ReadOnly = true;
-        return true;
+        return {};
     }
-    ReportError(Texts().opening);
-    return false;
+    ReportError(texts.opening);
+    return std::move(opened.During(support::texts::StepOpen()));
 }
 
-bool Table::Close() {
-    if (!IsOpen) return true;
-    if (!DataStream.Close()) {
+platform::Result Table::Close() {
+    if (!IsOpen) return {};
+    if (platform::Result closed = DataStream.Close(); !closed) {
         ReportError(Texts().closing);
-        return false;
+        return std::move(closed.During(support::texts::StepClose()));
     }
-    if (ShowProgress && TableProgressIndicator && !TableBusy) TableProgressIndicator(0);
+    if (ShowProgress && Settings.ProgressIndicator && !Busy) Settings.ProgressIndicator(0);
     IsOpen = false;
-    return true;
+    return {};
 }
 
-bool Table::OpenForCall(std::int32_t networkWaitMs) {
-    TableBusy = true;
-    if (TableNetworkMode) support::BusyWait(networkWaitMs);
-    if (!Open()) {
-        TableBusy = false;
-        return false;
-    }
-    return true;
+platform::Result Table::OpenForCall(std::int32_t networkWaitMs) {
+    Busy = true;
+    if (Settings.NetworkMode) support::BusyWait(networkWaitMs);
+    platform::Result opened = Open();
+    if (!opened) Busy = false;
+    return opened;
 }
 
 void Table::CloseAfterCall() {
     // A failed close leaves the flag set, so the indicator stays still until a
     // later temporary open and close succeed.
-    TableBusy = !Close();
+    Busy = !Close();
 }
 
 std::int32_t Table::RecCount() {
@@ -112,12 +97,11 @@ std::int32_t Table::RecCount() {
     const bool closedOnEntry = !IsOpen;
     if (closedOnEntry) {
         if (!OpenForCall(MeasureWaitMs)) return -1;
-    } else if (TableNetworkMode) {
+    } else if (Settings.NetworkMode) {
         // Another station may have written meanwhile: read the length afresh.
-        Close();
+        (void)Close();
         support::BusyWait(MeasureWaitMs);
-        Open();
-        if (!IsOpen) return -1;
+        if (!Open()) return -1;
     }
 
     // Record positions are signed 32-bit offsets: a longer file is refused rather
@@ -134,28 +118,30 @@ std::int32_t Table::RecCount() {
     return result;
 }
 
-bool Table::ReadRec(std::int32_t recNo, void* buffer) {
-    bool result = false;
+platform::Result Table::ReadRec(std::int32_t recNo, void* buffer) {
+    const TableTexts& texts = Texts();
     const bool closedOnEntry = !IsOpen;
-    if (closedOnEntry && !OpenForCall(ReadOpenWaitMs)) return false;
+    if (closedOnEntry)
+        if (platform::Result opened = OpenForCall(ReadOpenWaitMs); !opened) return opened;
 
     // A number at or past the last count is measured again: the file may have grown.
     const bool inRange = recNo >= 0 && (recNo < LastCount || recNo < RecCount());
+    platform::Result result = platform::Result::Failure(FileName, texts.noSuchRecord);
     if (inRange) {
         const std::int64_t position = std::int64_t{recNo} * RecSize;
-        if (DataStream.ReadAt(position, buffer, static_cast<std::size_t>(RecSize))) {
-            result = true;
+        result = DataStream.ReadAt(position, buffer, static_cast<std::size_t>(RecSize));
+        if (result) {
             LastRecNo = recNo;
-            if (ShowProgress && TableProgressIndicator && !TableBusy && LastCount != 0)
-                TableProgressIndicator(static_cast<int>(std::int64_t{recNo} * 100 / LastCount));
+            if (ShowProgress && Settings.ProgressIndicator && !Busy && LastCount != 0)
+                Settings.ProgressIndicator(static_cast<int>(std::int64_t{recNo} * 100 / LastCount));
         } else {
-            TableBusy = false;
-            ReportError(Texts().reading);
+            Busy = false;
+            ReportError(texts.reading);
         }
     }
 
     if (closedOnEntry) CloseAfterCall();
-    return result;
+    return std::move(result.During(support::texts::StepReadRecord()));
 }
 
 std::int32_t Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer) {
@@ -172,22 +158,24 @@ std::string Table::IndexListPath(const std::string& fileName) {
     return support::ChangeExtension(fileName, archive ? ".adx" : ".idx");
 }
 
-bool Table::LoadIndex() {
-    if (!UseIndex) return true;
+platform::Result Table::LoadIndex() {
+    if (!UseIndex) return {};
     const std::string path = IndexListPath(FileName);
-    if (!platform::FileExists(path)) return true;
+    if (!platform::FileExists(path)) return {};
     std::vector<std::string> lines;
-    if (!platform::ReadTextLines(path, lines)) return false;
+    if (platform::Result read = platform::ReadTextLines(path, lines); !read)
+        return std::move(read.During(Texts().stepReadIndexList));
     IndexList = std::move(lines);
-    return true;
+    return {};
 }
 
 void Table::ReportError(const std::string& operation) {
-    if (!TableReportErrors) return;
+    if (!Settings.ReportErrors) return;
     const std::string line = support::TableErrorLine(operation, FileName);
-    if (ShowErrorBox) support::WarningBox(line);
-    // The start setting has no log file: nothing is written then.
-    if (LogErrors && !TableErrorLogFile.empty()) support::AppendLine(line, TableErrorLogFile);
+    if (ShowErrorBox && Settings.ShowWarning) Settings.ShowWarning(line);
+    // The start setting has no log file: nothing is written then. The report has
+    // nowhere to report a failure of its own.
+    if (LogErrors && !Settings.ErrorLogFile.empty()) (void)support::AppendLine(line, Settings.ErrorLogFile);
 }
 
 }  // namespace legacy

@@ -10,6 +10,9 @@ const TableTexts& Texts() {
         .closing = platform::Cp1250FromUtf8("zavírání"),
         .measuring = platform::Cp1250FromUtf8("měření"),
         .reading = platform::Cp1250FromUtf8("čtení"),
+        .stepReadIndexList = platform::Cp1250FromUtf8("čtení seznamu záznamů"),
+        .alreadyOpen = platform::Cp1250FromUtf8("soubor je už otevřen"),
+        .noSuchRecord = platform::Cp1250FromUtf8("záznam s tímto číslem soubor nemá"),
     };
     return texts;
 }

@@ -10,6 +10,10 @@ struct TableTexts {
     std::string closing;
     std::string measuring;
     std::string reading;
+    // Steps named in a failure's reason, before the file's name; and why.
+    std::string stepReadIndexList;
+    std::string alreadyOpen;
+    std::string noSuchRecord;
 };
 
 const TableTexts& Texts();

@@ -2,7 +2,7 @@
 // For tests only: makes chosen writes of this layer fail as on a full disk, the
 // same on every host (no file size limits, no signals), so that the failure paths
 // of every writer can be reached. The writes are File::WriteAt, File::Truncate,
-// AppendToFile and CreateEmptyFileAt. A refused write gives false with the
+// AppendToFile and CreateEmptyFileAt. A refused write fails with the
 // system's disk-full error set (ENOSPC, ERROR_DISK_FULL), as a real one does.
 // Unarmed, a write pays one relaxed load and a branch that is never taken.
 #include <atomic>

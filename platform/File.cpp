@@ -75,8 +75,12 @@ bool IsRegularFile(int fd) {
 int OpenSharedForWrite(const std::string& winPath, int flags) {
     int fd = OpenFd(winPath, O_WRONLY | flags);
     if (fd < 0) return -1;
-    if (!IsRegularFile(fd) || !Lock(fd, LOCK_SH)) {
+    const bool regular = IsRegularFile(fd);
+    if (!regular) errno = EISDIR;
+    if (!regular || !Lock(fd, LOCK_SH)) {
+        const int refusal = errno;
         ::close(fd);
+        errno = refusal;
         return -1;
     }
     return fd;
@@ -102,7 +106,7 @@ bool WriteAll(int fd, std::int64_t pos, const char* p, std::size_t n) {
 } // namespace
 
 File::~File() {
-    Close();
+    (void)Close();
 }
 
 File::File(File&& other) noexcept {
@@ -111,7 +115,7 @@ File::File(File&& other) noexcept {
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        Close();
+        (void)Close();
 #ifdef _WIN32
         handle_ = std::exchange(other.handle_, nullptr);
 #else
@@ -132,21 +136,22 @@ bool File::IsOpen() const {
 
 #ifdef _WIN32
 
-bool File::Open(const std::string& winPath, Access access, Share share) {
-    Close();
+Result File::Open(const std::string& winPath, Access access, Share share) {
+    (void)Close();
     DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
     HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
     handle_ = h;
     path_ = winPath;
-    return true;
+    return {};
 }
 
-bool File::Close() {
-    if (!IsOpen()) return true;
-    bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+Result File::Close() {
+    if (!IsOpen()) return {};
+    const bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
+    Result result = ok ? Result() : Result::SystemFailure(path_);
     handle_ = nullptr;
-    return ok;
+    return result;
 }
 
 std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
@@ -196,62 +201,73 @@ bool FileExists(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DeleteFile(const std::string& winPath) {
+Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
-    return DeleteFileW(WideFromCp1250(winPath).c_str()) != 0;
+    if (DeleteFileW(WideFromCp1250(winPath).c_str()) == 0) return Result::SystemFailure(winPath);
+    return {};
 }
 
 namespace {
 
-bool CreateEmptyRaw(const std::string& winPath) {
+// The handle closed after the work on it; the work's failure comes first.
+Result CloseAfter(HANDLE h, const std::string& winPath, Result work) {
+    const Result closed = CloseHandle(h) != 0 ? Result() : Result::SystemFailure(winPath);
+    return FirstFailure(std::move(work), closed);
+}
+
+Result CreateEmptyRaw(const std::string& winPath) {
     // OPEN_ALWAYS and then cutting keeps a file held exclusively by another handle
     // untouched: the open itself is refused.
     HANDLE h = OpenHandle(winPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
     FILE_END_OF_FILE_INFO info{};
-    bool ok = SetFileInformationByHandle(h, FileEndOfFileInfo, &info, sizeof info) != 0;
-    return CloseHandle(h) != 0 && ok;
+    const bool ok = SetFileInformationByHandle(h, FileEndOfFileInfo, &info, sizeof info) != 0;
+    return CloseAfter(h, winPath, ok ? Result() : Result::SystemFailure(winPath));
 }
 
-bool AppendRaw(const std::string& winPath, const std::string& bytes) {
+Result AppendRaw(const std::string& winPath, const std::string& bytes) {
     HANDLE h = OpenHandle(winPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
+    if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
+    Result written;
     std::size_t total = 0;
-    while (ok && total < bytes.size()) {
+    while (written && total < bytes.size()) {
         DWORD part = static_cast<DWORD>(bytes.size() - total < kChunk ? bytes.size() - total : kChunk);
         DWORD done = 0;
-        ok = WriteFile(h, bytes.data() + total, part, &done, nullptr) && done > 0;
+        if (!WriteFile(h, bytes.data() + total, part, &done, nullptr) || done == 0)
+            written = Result::SystemFailure(winPath);
         total += done;
     }
-    return CloseHandle(h) != 0 && ok;
+    return CloseAfter(h, winPath, std::move(written));
 }
 
 }  // namespace
 
 #else
 
-bool File::Open(const std::string& winPath, Access access, Share share) {
-    Close();
+Result File::Open(const std::string& winPath, Access access, Share share) {
+    (void)Close();
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     int fd = OpenFd(winPath, flags);
-    if (fd < 0) return false;
+    if (fd < 0) return Result::SystemFailure(winPath);
     // A folder opens on POSIX but not on Windows; the lock makes the sharing real.
-    if (!IsRegularFile(fd) || !Lock(fd, share == Share::Exclusive ? LOCK_EX : LOCK_SH)) {
+    const bool regular = IsRegularFile(fd);
+    if (!regular) errno = EISDIR;
+    if (!regular || !Lock(fd, share == Share::Exclusive ? LOCK_EX : LOCK_SH)) {
+        Result refused = Result::SystemFailure(winPath);
         ::close(fd);
-        return false;
+        return refused;
     }
     fd_ = fd;
     path_ = winPath;
-    return true;
+    return {};
 }
 
-bool File::Close() {
-    if (!IsOpen()) return true;
+Result File::Close() {
+    if (!IsOpen()) return {};
     // The lock goes with the descriptor; a failed close has still released it.
-    bool ok = ::close(fd_) == 0;
+    Result result = ::close(fd_) == 0 ? Result() : Result::SystemFailure(path_);
     fd_ = -1;
-    return ok;
+    return result;
 }
 
 std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
@@ -292,40 +308,51 @@ bool FileExists(const std::string& winPath) {
     return ::stat(HostPath(winPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const std::string& winPath) {
+Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
     std::string host = HostPath(winPath);
     struct stat st;
-    if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (::lstat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return Result::SystemFailure(winPath);
+    }
     if (S_ISREG(st.st_mode)) {
         // Any handle that holds the file keeps a lock on it, so an exclusive probe
         // tells whether it is open anywhere. Unreadable files cannot be probed.
         int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd >= 0) {
-            bool free = Lock(fd, LOCK_EX);
-            bool ok = free && ::unlink(host.c_str()) == 0;
+            const bool ok = Lock(fd, LOCK_EX) && ::unlink(host.c_str()) == 0;
+            Result result = ok ? Result() : Result::SystemFailure(winPath);
             ::close(fd);
-            return ok;
+            return result;
         }
     }
-    return ::unlink(host.c_str()) == 0;
+    if (::unlink(host.c_str()) != 0) return Result::SystemFailure(winPath);
+    return {};
 }
 
 namespace {
 
-bool CreateEmptyRaw(const std::string& winPath) {
-    // Not O_TRUNC: the content may only go once the lock shows nobody holds it exclusively.
-    int fd = OpenSharedForWrite(winPath, O_CREAT);
-    if (fd < 0) return false;
-    bool ok = ::ftruncate(fd, 0) == 0;
-    return ::close(fd) == 0 && ok;
+// The descriptor closed after the work on it; the work's failure comes first.
+Result CloseAfter(int fd, const std::string& winPath, Result work) {
+    const Result closed = ::close(fd) == 0 ? Result() : Result::SystemFailure(winPath);
+    return FirstFailure(std::move(work), closed);
 }
 
-bool AppendRaw(const std::string& winPath, const std::string& bytes) {
+Result CreateEmptyRaw(const std::string& winPath) {
+    // Not O_TRUNC: the content may only go once the lock shows nobody holds it exclusively.
+    int fd = OpenSharedForWrite(winPath, O_CREAT);
+    if (fd < 0) return Result::SystemFailure(winPath);
+    const bool ok = ::ftruncate(fd, 0) == 0;
+    return CloseAfter(fd, winPath, ok ? Result() : Result::SystemFailure(winPath));
+}
+
+Result AppendRaw(const std::string& winPath, const std::string& bytes) {
     int fd = OpenSharedForWrite(winPath, O_CREAT | O_APPEND);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, -1, bytes.data(), bytes.size());
-    return ::close(fd) == 0 && ok;
+    if (fd < 0) return Result::SystemFailure(winPath);
+    const bool ok = WriteAll(fd, -1, bytes.data(), bytes.size());
+    return CloseAfter(fd, winPath, ok ? Result() : Result::SystemFailure(winPath));
 }
 
 }  // namespace
@@ -334,8 +361,28 @@ bool AppendRaw(const std::string& winPath, const std::string& bytes) {
 
 // The test hook stands before the system calls; unarmed it costs one branch.
 
-bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
-    if (!IsOpen() || pos < 0) return false;
+namespace {
+
+// A write refused by the test hook fails as on a full disk.
+Result DiskFull(const std::string& winPath) {
+    SetDiskFullError();
+    return Result::SystemFailure(winPath);
+}
+
+// A call on a file that is not open, or at a place before its start.
+Result NotOpen(const std::string& winPath) {
+#ifdef _WIN32
+    SetLastError(ERROR_INVALID_HANDLE);
+#else
+    errno = EBADF;
+#endif
+    return Result::SystemFailure(winPath);
+}
+
+}  // namespace
+
+Result File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
+    if (!IsOpen() || pos < 0) return NotOpen(path_);
     testpoints::Reach(testpoints::Point::Write, path_);
     const auto* p = static_cast<const char*>(buffer);
     if (faults::detail::Armed()) [[unlikely]] {
@@ -343,60 +390,59 @@ bool File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
         if (plan.written < n || !plan.bytes.empty() || !plan.reported) {
             const char* bytes = plan.bytes.empty() ? p : plan.bytes.data();
             const bool written = plan.written == 0 || WriteRaw(pos, bytes, plan.written);
-            if (plan.reported) return written;
-            SetDiskFullError();
-            return false;
+            if (!plan.reported) return DiskFull(path_);
+            return written ? Result() : Result::SystemFailure(path_);
         }
     }
-    return WriteRaw(pos, p, n);
+    if (!WriteRaw(pos, p, n)) return Result::SystemFailure(path_);
+    return {};
 }
 
-bool File::Truncate(std::int64_t size) {
-    if (!IsOpen() || size < 0) return false;
+Result File::Truncate(std::int64_t size) {
+    if (!IsOpen() || size < 0) return NotOpen(path_);
     testpoints::Reach(testpoints::Point::Resize, path_);
-    if (faults::detail::Armed() && !faults::detail::AllowedResize(path_, Size(), size)) [[unlikely]] {
-        SetDiskFullError();
-        return false;
-    }
-    return Resize(size);
+    if (faults::detail::Armed() && !faults::detail::AllowedResize(path_, Size(), size)) [[unlikely]]
+        return DiskFull(path_);
+    if (!Resize(size)) return Result::SystemFailure(path_);
+    return {};
 }
 
-bool CreateEmptyFileAt(const std::string& winPath) {
+Result CreateEmptyFileAt(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Resize, winPath);
-    if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] {
-        SetDiskFullError();
-        return false;
-    }
+    if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] return DiskFull(winPath);
     return CreateEmptyRaw(winPath);
 }
 
-bool AppendToFile(const std::string& winPath, const std::string& bytes) {
+Result AppendToFile(const std::string& winPath, const std::string& bytes) {
     testpoints::Reach(testpoints::Point::Write, winPath);
     if (faults::detail::Armed()) [[unlikely]] {
         File current;
         const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size() : 0;
-        current.Close();
+        (void)current.Close();
         const std::size_t allowed = faults::detail::AllowedWrite(winPath, size, bytes.size());
         if (allowed < bytes.size()) {
-            if (allowed > 0) AppendRaw(winPath, bytes.substr(0, allowed));
-            SetDiskFullError();
-            return false;
+            if (allowed > 0) (void)AppendRaw(winPath, bytes.substr(0, allowed));
+            return DiskFull(winPath);
         }
     }
     return AppendRaw(winPath, bytes);
 }
 
-bool File::ReadAt(std::int64_t pos, void* buffer, std::size_t n) const {
-    return ReadSomeAt(pos, buffer, n) == static_cast<std::int64_t>(n);
+Result File::ReadAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    const std::int64_t read = ReadSomeAt(pos, buffer, n);
+    if (read < 0) return IsOpen() && pos >= 0 ? Result::SystemFailure(path_) : NotOpen(path_);
+    // Short: the system saw nothing wrong, the file ends early.
+    if (read != static_cast<std::int64_t>(n)) return Result::Failure(path_, {});
+    return {};
 }
 
-bool ReadTextLines(const std::string& winPath, std::vector<std::string>& lines) {
+Result ReadTextLines(const std::string& winPath, std::vector<std::string>& lines) {
     File file;
-    if (!file.Open(winPath, Access::Read, Share::DenyNone)) return false;
+    if (Result opened = file.Open(winPath, Access::Read, Share::DenyNone); !opened) return opened;
     std::int64_t size = file.Size();
-    if (size < 0) return false;
+    if (size < 0) return Result::SystemFailure(winPath);
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.ReadAt(0, text.data(), text.size())) return false;
+    if (Result read = file.ReadAt(0, text.data(), text.size()); !read) return read;
     lines.clear();
     std::size_t start = 0;
     while (start < text.size()) {
@@ -408,7 +454,7 @@ bool ReadTextLines(const std::string& winPath, std::vector<std::string>& lines) 
         lines.push_back(text.substr(start, end - start));
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
-    return true;
+    return {};
 }
 
 } // namespace platform

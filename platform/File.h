@@ -1,10 +1,13 @@
 #pragma once
 // A file handle with Windows sharing semantics on every host. Paths are Windows
 // form (see Path.h). Reads and writes are positioned; a short transfer is a failure.
+// A failure gives the system's words for the call that failed and the file (Result.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/Result.h"
 
 namespace platform {
 
@@ -29,21 +32,21 @@ public:
     // refused, or when the sharing conflicts with another handle (of this or any
     // process): an exclusive open fails while any other handle is open, and a
     // shared open fails while an exclusive handle is open.
-    bool Open(const std::string& winPath, Access access, Share share);
+    Result Open(const std::string& winPath, Access access, Share share);
     bool IsOpen() const;
-    // Releases the handle; true on success (and when nothing was open).
-    bool Close();
+    // Releases the handle; success also when nothing was open.
+    Result Close();
 
-    // Exactly n bytes at pos, or false.
-    bool ReadAt(std::int64_t pos, void* buffer, std::size_t n) const;
+    // Exactly n bytes at pos, or a failure (a file too short has no system words).
+    Result ReadAt(std::int64_t pos, void* buffer, std::size_t n) const;
     // Up to n bytes at pos; the number read (0 at or past the end), -1 on error.
     std::int64_t ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const;
-    // Exactly n bytes at pos, extending the file as needed, or false.
-    bool WriteAt(std::int64_t pos, const void* buffer, std::size_t n);
+    // Exactly n bytes at pos, extending the file as needed, or a failure.
+    Result WriteAt(std::int64_t pos, const void* buffer, std::size_t n);
     // Current size, -1 on error.
     std::int64_t Size() const;
     // Cuts or extends (with zero bytes) to the size.
-    bool Truncate(std::int64_t size);
+    Result Truncate(std::int64_t size);
 
     const std::string& Path() const { return path_; }
 
@@ -61,14 +64,14 @@ private:
 };
 
 bool FileExists(const std::string& winPath);
-// Deletes a file; refused (false) while any handle holds it open, and when missing.
-bool DeleteFile(const std::string& winPath);
-// Creates the file or cuts an existing one to length 0; false on any failure,
+// Deletes a file; refused (a failure) while any handle holds it open, and when missing.
+Result DeleteFile(const std::string& winPath);
+// Creates the file or cuts an existing one to length 0; a failure on any failure,
 // including a file that another handle holds exclusively.
-bool CreateEmptyFileAt(const std::string& winPath);
+Result CreateEmptyFileAt(const std::string& winPath);
 // Appends bytes at the end of the file, creating it when missing.
-bool AppendToFile(const std::string& winPath, const std::string& bytes);
-// Reads a text file as lines ending at CR LF, CR or LF. False when it cannot be read.
-bool ReadTextLines(const std::string& winPath, std::vector<std::string>& lines);
+Result AppendToFile(const std::string& winPath, const std::string& bytes);
+// Reads a text file as lines ending at CR LF, CR or LF. A failure when it cannot be read.
+Result ReadTextLines(const std::string& winPath, std::vector<std::string>& lines);
 
 } // namespace platform

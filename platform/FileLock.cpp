@@ -33,7 +33,10 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Result::Busy;
         // A file whose deletion by a holder that has just let go is still pending
         // refuses access for a moment; a folder without rights refuses it for good.
-        if (error != ERROR_ACCESS_DENIED || attempt == 20) return Result::Failed;
+        if (error != ERROR_ACCESS_DENIED || attempt == 20) {
+            failure_ = platform::Result::SystemFailure(winPath);
+            return Result::Failed;
+        }
         Sleep(50);
     }
     handle_ = h;
@@ -62,7 +65,10 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         do {
             fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return Result::Failed;
+        if (fd < 0) {
+            failure_ = platform::Result::SystemFailure(winPath);
+            return Result::Failed;
+        }
         // A lock of the open file description (not of the process), on the whole
         // file: a second handle is refused in this process too, and the lock also
         // holds on a network file system.
@@ -75,8 +81,8 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
             const int error = errno;
+            failure_ = platform::Result::SystemFailure(winPath);
             ::close(fd);
-            errno = error;
             return error == EAGAIN || error == EACCES ? Result::Busy : Result::Failed;
         }
         struct stat held, named;
@@ -89,6 +95,7 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         ::close(fd);
     }
     errno = EAGAIN;
+    failure_ = platform::Result::SystemFailure(winPath);
     return Result::Failed;
 }
 

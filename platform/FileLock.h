@@ -7,6 +7,8 @@
 // the lock is released; its mere existence means nothing.
 #include <string>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 class FileLock {
@@ -14,7 +16,7 @@ public:
     enum class Result {
         Locked,  // this object holds the lock
         Busy,    // another handle (of this or another process, here or elsewhere) holds it
-        Failed,  // the lock file could not be created or opened; the system error tells why
+        Failed,  // the lock file could not be created or opened; Failure() tells why
     };
 
     FileLock() = default;
@@ -27,6 +29,8 @@ public:
     // Deletes the lock file and releases the lock; nothing when none is held.
     void Release();
     bool Held() const;
+    // Why the last Acquire that gave Failed failed, in the system's words.
+    const platform::Result& Failure() const { return failure_; }
 
 private:
 #ifdef _WIN32
@@ -35,6 +39,7 @@ private:
     int fd_ = -1;
 #endif
     std::string path_;
+    platform::Result failure_;
 };
 
 } // namespace platform

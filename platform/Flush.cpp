@@ -65,22 +65,29 @@ bool Sync(const std::string& winPath, int flags) {
 
 } // namespace
 
-bool FlushFile(const std::string& winPath) {
+Result FlushFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Flush, winPath);
 #ifdef _WIN32
-    return FlushHandleOf(winPath);
+    const bool flushed = FlushHandleOf(winPath);
 #else
-    return Sync(winPath, O_RDONLY);
+    const bool flushed = Sync(winPath, O_RDONLY);
 #endif
+    // The helpers leave the error of the call that failed in place.
+    return flushed ? Result() : Result::SystemFailure(winPath);
 }
 
-bool FlushFolder(const std::string& winPath) {
+Result FlushFolder(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Flush, winPath);
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Result::SystemFailure(winPath);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        SetLastError(ERROR_DIRECTORY);
+        return Result::SystemFailure(winPath);
+    }
+    return {};
 #else
-    return Sync(winPath, O_RDONLY | O_DIRECTORY);
+    return Sync(winPath, O_RDONLY | O_DIRECTORY) ? Result() : Result::SystemFailure(winPath);
 #endif
 }
 

@@ -10,11 +10,28 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
+namespace {
+
+// The folder is there, or the system's words for why it could not be made (the
+// library's error carries the system's own code).
+Result FolderMade(const std::string& winPath, const std::error_code& error) {
+    if (FolderExists(winPath)) return {};
+#ifdef _WIN32
+    SetLastError(static_cast<DWORD>(error.value()));
+#else
+    errno = error.value();
+#endif
+    return Result::SystemFailure(winPath);
+}
+
+} // namespace
 
 #ifdef _WIN32
 
@@ -23,15 +40,18 @@ bool FolderExists(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CreateFolder(const std::string& winPath) {
+Result CreateFolder(const std::string& winPath) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(WideFromCp1250(winPath)), error);
-    return FolderExists(winPath);
+    return FolderMade(winPath, error);
 }
 
-bool DeleteEmptyFolder(const std::string& winPath) { return RemoveDirectoryW(WideFromCp1250(winPath).c_str()) != 0; }
+Result DeleteEmptyFolder(const std::string& winPath) {
+    if (RemoveDirectoryW(WideFromCp1250(winPath).c_str()) == 0) return Result::SystemFailure(winPath);
+    return {};
+}
 
-bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place
@@ -39,13 +59,17 @@ bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     const DWORD attributes = GetFileAttributesW(to.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesW(to.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-    return MoveFileExW(WideFromCp1250(fromWinPath).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (MoveFileExW(WideFromCp1250(fromWinPath).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+        return Result::SystemFailure(fromWinPath);
+    return {};
 }
 
-bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
+Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
     const DWORD attributes = GetFileAttributesW(WideFromCp1250(originalWinPath).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           SetFileAttributesW(WideFromCp1250(copyWinPath).c_str(), attributes) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Result::SystemFailure(originalWinPath);
+    if (SetFileAttributesW(WideFromCp1250(copyWinPath).c_str(), attributes) == 0)
+        return Result::SystemFailure(copyWinPath);
+    return {};
 }
 
 #else
@@ -55,27 +79,36 @@ bool FolderExists(const std::string& winPath) {
     return ::stat(HostPath(winPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CreateFolder(const std::string& winPath) {
+Result CreateFolder(const std::string& winPath) {
     std::error_code error;
     std::filesystem::create_directories(HostPath(winPath), error);
-    return FolderExists(winPath);
+    return FolderMade(winPath, error);
 }
 
-bool DeleteEmptyFolder(const std::string& winPath) {
-    std::error_code error;
+Result DeleteEmptyFolder(const std::string& winPath) {
     const std::string host = HostPath(winPath);
-    return std::filesystem::is_directory(host, error) && std::filesystem::remove(host, error);
-}
-
-bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
-    testpoints::Reach(testpoints::Point::Rename, toWinPath);
-    return std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) == 0;
-}
-
-bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
     struct stat st;
-    return ::stat(HostPath(originalWinPath).c_str(), &st) == 0 &&
-           ::chmod(HostPath(copyWinPath).c_str(), st.st_mode & 07777) == 0;
+    if (::stat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return Result::SystemFailure(winPath);
+    }
+    if (::rmdir(host.c_str()) != 0) return Result::SystemFailure(winPath);
+    return {};
+}
+
+Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
+    testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
+        return Result::SystemFailure(fromWinPath);
+    return {};
+}
+
+Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
+    struct stat st;
+    if (::stat(HostPath(originalWinPath).c_str(), &st) != 0) return Result::SystemFailure(originalWinPath);
+    if (::chmod(HostPath(copyWinPath).c_str(), st.st_mode & 07777) != 0) return Result::SystemFailure(copyWinPath);
+    return {};
 }
 
 #endif

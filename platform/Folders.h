@@ -3,22 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 // True when the path names an existing folder.
 bool FolderExists(const std::string& winPath);
-// Creates the folder and any missing folders above it; true when it exists after.
-bool CreateFolder(const std::string& winPath);
-// Deletes an empty folder; false when it is not empty or cannot be deleted.
-bool DeleteEmptyFolder(const std::string& winPath);
+// Creates the folder and any missing folders above it; success when it exists after.
+Result CreateFolder(const std::string& winPath);
+// Deletes an empty folder; a failure when it is not empty or cannot be deleted.
+Result DeleteEmptyFolder(const std::string& winPath);
 // Gives the file the new name in the same file system, replacing a file of that
 // name in one step, also a read-only one. No data is copied, so it needs no free
 // space.
-bool RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
+Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
 // Gives the copy the access rights of the original (POSIX permission bits; the
 // Windows attributes such as read-only), so that a copy put back is the file as
 // it was in that too.
-bool CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
+Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
 
 enum class EntryKind { Files, Folders };
 // The names of the files (or of the folders) in a folder, sorted; empty when the

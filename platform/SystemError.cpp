@@ -13,9 +13,6 @@ namespace platform {
 
 #ifdef _WIN32
 
-KeepSystemError::KeepSystemError() : code_(GetLastError()) {}
-KeepSystemError::~KeepSystemError() { SetLastError(static_cast<DWORD>(code_)); }
-
 std::string LastSystemErrorText() {
     const DWORD code = GetLastError();
     if (code == 0) return {};
@@ -31,9 +28,6 @@ std::string LastSystemErrorText() {
 }
 
 #else
-
-KeepSystemError::KeepSystemError() : code_(static_cast<unsigned long>(errno)) {}
-KeepSystemError::~KeepSystemError() { errno = static_cast<int>(code_); }
 
 std::string LastSystemErrorText() {
     const int code = errno;

@@ -4,8 +4,18 @@
 
 namespace support::texts {
 
-const std::string& WarningCaption() {
-    static const std::string text = platform::Cp1250FromUtf8("Varování");
+const std::string& StepOpen() {
+    static const std::string text = platform::Cp1250FromUtf8("otevření souboru");
+    return text;
+}
+
+const std::string& StepClose() {
+    static const std::string text = platform::Cp1250FromUtf8("zavření souboru");
+    return text;
+}
+
+const std::string& StepReadRecord() {
+    static const std::string text = platform::Cp1250FromUtf8("čtení záznamu z");
     return text;
 }
 

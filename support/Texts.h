@@ -4,7 +4,11 @@
 
 namespace support::texts {
 
-const std::string& WarningCaption();
+// Steps that a failure's reason names before the file's name, shared by the
+// table object and the old-file reader.
+const std::string& StepOpen();
+const std::string& StepClose();
+const std::string& StepReadRecord();
 const std::string& FloatOverflowMessage();
 // The two parts of a file module's error line around the operation word.
 const std::string& ErrorOccurred();

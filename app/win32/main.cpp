@@ -1,13 +1,11 @@
 #include <exception>
 
-#include "app/ModuleStartup.h"
 #include "app/win32/MainKonv.h"
 #include "app/win32/WinApi.h"
 #include "app/win32/WinUiHooks.h"
 #include "platform/Ui.h"
 
 int main() {
-    ResetTableModuleSettings();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     InstallWinUiHooks();

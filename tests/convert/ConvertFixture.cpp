@@ -34,6 +34,8 @@ void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
 
 void RecordingReporter::ShowMessage(const std::string& text) { platform::Ui().messageBox(text); }
 
+void RecordingReporter::Beep() { platform::Ui().beep(); }
+
 void RecordingReporter::Progress(std::int32_t done, std::int32_t total) {
     progress.emplace_back(done, total);
     if (onProgress) onProgress(done, total);

@@ -37,6 +37,7 @@ public:
     void ShowState(std::int32_t count, const std::string& text) override;
     // Recorded with the boxes, as the window shows them.
     void ShowMessage(const std::string& text) override;
+    void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override { finished.insert(table); }

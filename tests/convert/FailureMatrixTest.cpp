@@ -9,6 +9,7 @@
 #include "convert/Run.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/TestPoints.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +17,32 @@ namespace {
 
 using convert::TableId;
 
-enum class Where { TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexRebuild };
+enum class Where {
+    TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexEntries, IndexRebuild
+};
 
 struct FailureCase {
     const char* name;
     Where where;
     ConvertFixture::Way way;
+    // The step and the file that the reason names, before the system's words.
+    const char* failedStep;
 };
+
+// The system's own words for a full disk, as a refused write gives them.
+std::string DiskFullText(const std::string& folderWin) {
+    const std::string path = folderWin + "FULL.TMP";
+    EXPECT_TRUE(platform::CreateEmptyFileAt(path));
+    platform::File file;
+    EXPECT_TRUE(file.Open(path, platform::Access::Write, platform::Share::DenyNone));
+    platform::faults::FailWritesTo("FULL.TMP");
+    const platform::Result refused = file.WriteAt(0, "x", 1);
+    platform::faults::Disarm();
+    EXPECT_TRUE(file.Close());
+    EXPECT_TRUE(platform::DeleteFile(path));
+    EXPECT_FALSE(refused.What().empty());
+    return refused.What();
+}
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -44,11 +64,18 @@ protected:
             case Where::MiddleRecord: AtQuestion(firstRecord + 5, "\\DATA\\EVIDENCE.DBF"); break;
             case Where::LastRecord: AtQuestion(firstRecord + 9, "\\DATA\\EVIDENCE.DBF"); break;
             case Where::MemoWrite: AtQuestion(firstRecord, "\\DATA\\EVIDENCE.DBT"); break;
-            case Where::IndexRebuild:
+            case Where::IndexEntries:
                 // After the loop: the last progress report comes when every record is done.
                 reporter.onProgress = [](std::int32_t done, std::int32_t total) {
                     if (total == 10 && done == total) platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
                 };
+                break;
+            case Where::IndexRebuild:
+                // The rebuild deletes the index file first, then makes it anew.
+                platform::testpoints::SetHook([](platform::testpoints::Point point, const std::string& path) {
+                    if (point == platform::testpoints::Point::Delete && path.ends_with("\\EVIDENCE.idx"))
+                        platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
+                });
                 break;
         }
     }
@@ -62,6 +89,7 @@ protected:
 
 TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     const FailureCase& c = GetParam();
+    const std::string diskFull = DiskFullText(TargetWin(""));
     if (c.where != Where::TemplateCopy) {
         // An earlier run, and an index as the agenda keeps it.
         PutIndex("EVIDENCE", "CDOKL");
@@ -76,6 +104,7 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     const bool all = convert::Run(MakeJob(c.way, false), {TableId::Uzivatele, TableId::Doklady, TableId::Uhrady},
                                   appDir + "import.log", reporter);
     platform::faults::Disarm();
+    platform::testpoints::ClearHook();
     reporter.onStopQuestion = nullptr;
     reporter.onProgress = nullptr;
 
@@ -85,12 +114,9 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_FALSE(fs::exists(Target("UHRADY.DBF")));  // the run ended
     EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Uzivatele});
     ASSERT_EQ(messages.size(), 1u);
-    // The reason: the system's words for a full disk, or the table's own for the
-    // header that its emptying could not write.
-    const std::string reason = c.where == Where::Zap ? Cp("Nelze zapsat záhlaví tabulky: ") + TargetWin("EVIDENCE.DBF")
-                               : c.where == Where::ZapMemoHeader
-                                   ? Cp("Nelze zapsat záhlaví memo souboru: ") + TargetWin("EVIDENCE.dbt")
-                                   : std::string("No space left on device");
+    // The reason names the step and the file whose write failed, then gives the
+    // system's words for it, in the box, the log line and the run's last line.
+    const std::string reason = Cp(c.failedStep) + ": " + diskFull;
     EXPECT_EQ(messages[0].rfind(Cp("Tabulku EVIDENCE se nepodařilo převést: ") + reason + "\n", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(Cp("Tabulka EVIDENCE je ve stavu před převodem, převod skončil.")), std::string::npos);
     const auto lines = LogLines();
@@ -111,21 +137,31 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_TRUE(Run(TableId::Doklady, c.way, false));
 }
 
+constexpr const char* kTemplateCopy = "kopírování šablony do EVIDENCE.DBT.part";
+constexpr const char* kRecords = "zápis záznamu do EVIDENCE.DBF";
+constexpr const char* kMemo = "zápis memo textu do EVIDENCE.dbt";
+// The index entries gathered during the loop go out after it.
+constexpr const char* kIndexEntries = "zápis indexu EVIDENCE.idx";
+// The index file made anew for the rebuild.
+constexpr const char* kIndexRebuild = "obnova indexu EVIDENCE.idx";
+
 const FailureCase kCases[] = {
-    {"TemplateCopyOverwrite", Where::TemplateCopy, ConvertFixture::Overwrite},
-    {"TemplateCopyAppend", Where::TemplateCopy, ConvertFixture::Append},
-    {"Zap", Where::Zap, ConvertFixture::Overwrite},
-    {"ZapMemoHeader", Where::ZapMemoHeader, ConvertFixture::Overwrite},
-    {"FirstRecordOverwrite", Where::FirstRecord, ConvertFixture::Overwrite},
-    {"FirstRecordAppend", Where::FirstRecord, ConvertFixture::Append},
-    {"MiddleRecordOverwrite", Where::MiddleRecord, ConvertFixture::Overwrite},
-    {"MiddleRecordAppend", Where::MiddleRecord, ConvertFixture::Append},
-    {"LastRecordOverwrite", Where::LastRecord, ConvertFixture::Overwrite},
-    {"LastRecordAppend", Where::LastRecord, ConvertFixture::Append},
-    {"MemoWriteOverwrite", Where::MemoWrite, ConvertFixture::Overwrite},
-    {"MemoWriteAppend", Where::MemoWrite, ConvertFixture::Append},
-    {"IndexRebuildOverwrite", Where::IndexRebuild, ConvertFixture::Overwrite},
-    {"IndexRebuildAppend", Where::IndexRebuild, ConvertFixture::Append},
+    {"TemplateCopyOverwrite", Where::TemplateCopy, ConvertFixture::Overwrite, kTemplateCopy},
+    {"TemplateCopyAppend", Where::TemplateCopy, ConvertFixture::Append, kTemplateCopy},
+    {"Zap", Where::Zap, ConvertFixture::Overwrite, "zápis záhlaví EVIDENCE.DBF"},
+    {"ZapMemoHeader", Where::ZapMemoHeader, ConvertFixture::Overwrite, "zápis záhlaví EVIDENCE.dbt"},
+    {"FirstRecordOverwrite", Where::FirstRecord, ConvertFixture::Overwrite, kRecords},
+    {"FirstRecordAppend", Where::FirstRecord, ConvertFixture::Append, kRecords},
+    {"MiddleRecordOverwrite", Where::MiddleRecord, ConvertFixture::Overwrite, kRecords},
+    {"MiddleRecordAppend", Where::MiddleRecord, ConvertFixture::Append, kRecords},
+    {"LastRecordOverwrite", Where::LastRecord, ConvertFixture::Overwrite, kRecords},
+    {"LastRecordAppend", Where::LastRecord, ConvertFixture::Append, kRecords},
+    {"MemoWriteOverwrite", Where::MemoWrite, ConvertFixture::Overwrite, kMemo},
+    {"MemoWriteAppend", Where::MemoWrite, ConvertFixture::Append, kMemo},
+    {"IndexEntriesOverwrite", Where::IndexEntries, ConvertFixture::Overwrite, kIndexEntries},
+    {"IndexEntriesAppend", Where::IndexEntries, ConvertFixture::Append, kIndexEntries},
+    {"IndexRebuildOverwrite", Where::IndexRebuild, ConvertFixture::Overwrite, kIndexRebuild},
+    {"IndexRebuildAppend", Where::IndexRebuild, ConvertFixture::Append, kIndexRebuild},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, FailureMatrixTest, ::testing::ValuesIn(kCases),

@@ -178,6 +178,7 @@ TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
             std::vector<std::string> lines;
             void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
             void ShowMessage(const std::string&) override {}
+            void Beep() override {}
         } trial;
         EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
         EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),

@@ -24,6 +24,7 @@ public:
         lines.push_back(convert::StateLine(count, text));
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void Beep() override {}
     std::vector<std::string> lines;
     std::vector<std::string> messages;
 };

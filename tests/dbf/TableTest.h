@@ -1,6 +1,6 @@
 #pragma once
-// The common ground of the table tests: a temporary folder, the module settings
-// at their defaults, and message boxes recorded instead of shown.
+// The common ground of the table tests: a temporary folder, and the tables'
+// messages and error boxes recorded instead of shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,6 @@
 #include "TableFiles.h"
 #include "dbf/dbTable.h"
 #include "platform/Encoding.h"
-#include "platform/Ui.h"
 
 namespace dbftest {
 
@@ -42,15 +41,10 @@ inline ::testing::AssertionResult CountAndSizeAgree(const std::string& dbf) {
 
 class TableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetDbTableSettings();
-        platform::ResetUi();
-        platform::Ui().messageBox = [this](const std::string& text) { messages.push_back(text); };
-        platform::Ui().errorBox = [this](const std::string& text) { errors.push_back(text); };
-    }
-    void TearDown() override {
-        ResetDbTableSettings();
-        platform::ResetUi();
+    // The table's messages go to `messages`, its error boxes to `errors`.
+    void Listen(dbTable& table) {
+        table.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        table.ShowError = [this](const std::string& text) { errors.push_back(text); };
     }
 
     // Writes a data file and gives its Windows path.

@@ -53,19 +53,19 @@ void FillRecord(dbTable& t, int recNo) {
 // A conversion's record loop; with breaks, also the calls that interrupt a run.
 void RecordLoop(dbTable& t, int first, int records, bool breaks) {
     for (int i = first; i < first + records; ++i) {
-        t.AppendBlank();
+        EXPECT_TRUE(t.AppendBlank());
         FillRecord(t, i);
-        t.Post();
+        EXPECT_TRUE(t.Post());
         if (!breaks) continue;
         if (i == first + records / 3) {
-            t.Post();         // the same record twice
-            t.AppendBlank();  // a blank record stays
+            EXPECT_TRUE(t.Post());         // the same record twice
+            EXPECT_TRUE(t.AppendBlank());  // a blank record stays
         }
         if (i == first + records / 2) {
             // Back to an old record: its memo texts go in place or anew.
             ASSERT_TRUE(t.GoTo(2));
             FillRecord(t, 1000 + i);
-            t.Post();
+            EXPECT_TRUE(t.Post());
             t.RecordCount();
         }
     }
@@ -84,6 +84,9 @@ struct Scenario {
 
 class BulkTest : public TableTest {
 protected:
+    // Every table of a scrambled scenario uses the same key.
+    static std::string KeyOf(const Scenario& s) { return s.scramble ? "KLIC" : ""; }
+
     void TearDown() override {
         faults::Disarm();
         TableTest::TearDown();
@@ -109,6 +112,7 @@ protected:
             WriteBytes(folder.Host(dir + "/" + s.table + ".idx"), IndexImage(s.keyExpr, old));
         }
         dbTable t;
+        t.Settings.ScrambleKey = KeyOf(s);
         ASSERT_TRUE(t.Init(Win(dir, s.table), false));
         ASSERT_TRUE(t.Open());
         RecordLoop(t, 1, s.oldRecords, false);
@@ -121,10 +125,10 @@ protected:
 
     // Runs the loop record by record in A and in bulk mode in B.
     void RunBoth(const Scenario& s, std::size_t bufferSize, bool endWithClose, int records) {
-        DbTableSettings().ScrambleKey = s.scramble ? "KLIC" : "";
         for (const char* dir : {"A", "B"}) {
             Prepare(s, dir);
             dbTable t;
+            t.Settings.ScrambleKey = KeyOf(s);
             ASSERT_TRUE(t.Init(Win(dir, s.table), false));
             if (s.zap) {
                 ASSERT_TRUE(t.Zap());
@@ -156,8 +160,9 @@ protected:
     void Reindex(const Scenario& s) {
         for (const char* dir : {"A", "B"}) {
             dbTable t;
+            t.Settings.ScrambleKey = KeyOf(s);
             ASSERT_TRUE(t.Init(Win(dir, s.table), false));
-            t.Reindex();
+            EXPECT_TRUE(t.Reindex());
         }
     }
 
@@ -206,7 +211,7 @@ TEST_F(BulkTest, RunsStayWithinTheirSize) {
     t.BeginBulk(4096);
     std::size_t largest = 0;
     for (int i = 1; i <= 200; ++i) {
-        t.AppendBlank();
+        EXPECT_TRUE(t.AppendBlank());
         FillRecord(t, i);
         ASSERT_TRUE(t.Post());
         largest = std::max({largest, t.DataRun.Size(), t.IndexRun.Size(), t.MemoRun.Size()});
@@ -250,13 +255,13 @@ TEST_F(BulkTest, AFailedWriteWhileRunsGoOutFailsThePostThatSentThem) {
         ASSERT_TRUE(t.Open());
         t.BeginBulk(1);  // every Post sends its runs
         RecordLoop(t, 1, 2, false);
-        t.AppendBlank();
+        EXPECT_TRUE(t.AppendBlank());
         FillRecord(t, 3);
         faults::Arm(failure);
         EXPECT_FALSE(t.Post()) << what;
         EXPECT_GE(faults::WritesFailed(), 1) << what;
         faults::Disarm();
-        t.AppendBlank();
+        EXPECT_FALSE(t.AppendBlank()) << what;
         EXPECT_EQ(t.RecNo, 0) << what;
         EXPECT_FALSE(t.Post()) << what;
         EXPECT_FALSE(t.EndBulk()) << what;
@@ -292,7 +297,7 @@ TEST_F(BulkTest, AFailureAtTheEndIsEndBulksOrClosesResult) {
             EXPECT_TRUE(t.Close());
         }
         faults::Disarm();
-        EXPECT_EQ(t.EndBulk(), !atClose) << atClose;
+        EXPECT_EQ(static_cast<bool>(t.EndBulk()), !atClose) << atClose;
         std::string after = Read("B", s.table, ".DBF");
         EXPECT_TRUE(CountAndSizeAgree(after)) << atClose;
         EXPECT_EQ(after.size(), before.size()) << atClose;

@@ -21,6 +21,7 @@ class FieldsTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
+        Listen(table);
         WriteBytes(folder.Host("F.DBT"), MemoHeaderBlock(1));
         ASSERT_TRUE(table.Init(MakeTable("F.DBF", 0x83, kFields), false));
         table.BlankRecord();

@@ -113,12 +113,12 @@ TEST_F(IndexTest, PostWritesTheEntryOfTheRecord) {
     Bind(table);
     ASSERT_EQ(table.KeyLength, 25);
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "Abc");
     table.SetFieldStr("DATUM", "20240305");
     table.SetFieldStr("CENA", "12.5");
     ASSERT_TRUE(table.Post());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetDeleted(true);
     table.SetFieldStr("NAZEV", "Nejdelsi10");
     ASSERT_TRUE(table.Post());
@@ -166,7 +166,7 @@ TEST_F(IndexTest, PostFillsTheMissingEntriesInMemoryAndInTheFile) {
     dbTable table;
     Bind(table);
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "R5");
     table.SetFieldStr("DATUM", "20240105");
     table.SetFieldStr("POZN", "waiting memo");  // not written: the table has no memo file
@@ -216,7 +216,7 @@ TEST_F(IndexTest, ZapLeavesOldEntriesUntilReindex) {
     ASSERT_TRUE(table.Zap());
     ASSERT_TRUE(table.Open());
     for (const char* name : {"new1", "new2"}) {
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("NAZEV", name);
         table.SetFieldStr("DATUM", "20240601");
         ASSERT_TRUE(table.Post());
@@ -270,7 +270,7 @@ TEST_F(IndexTest, EmptyKeyExpression) {
 
     // Post still writes the deletion mark alone.
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetDeleted(true);
     ASSERT_TRUE(table.Post());
     EXPECT_EQ(Index(), IndexImage("", {" ", "*"}));
@@ -288,7 +288,7 @@ TEST_F(IndexTest, IndexFileCreatedOnRequestGetsItsHeaderFromTheFirstEntry) {
     Bind(table, true);
     EXPECT_TRUE(fs::exists(IndexHost()));
     EXPECT_EQ(table.KeyLength, 1);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     ASSERT_TRUE(table.Post());
     // The gap before the first entry is filled with zero bytes: an empty expression.
     EXPECT_EQ(Index(), IndexImage("", {" "}));

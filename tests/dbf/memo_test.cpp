@@ -44,13 +44,14 @@ protected:
     }
     // Appends a record whose POZN gets the text, and posts it.
     void AppendWithMemo(dbTable& table, const std::string& text) {
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("POZN", text);
         ASSERT_TRUE(table.Post());
     }
     // The memo of a record as a fresh binding reads it back from the files.
-    std::string ReadBack(int recNo, int fieldNo = kPozn) {
+    std::string ReadBack(int recNo, int fieldNo = kPozn, const std::string& scrambleKey = "") {
         dbTable table;
+        table.Settings.ScrambleKey = scrambleKey;
         EXPECT_TRUE(table.Init(DataPath(), false));
         EXPECT_TRUE(table.GoTo(recNo));
         return table.GetFieldStr(fieldNo);
@@ -174,7 +175,7 @@ TEST_F(MemoTest, OnlyTheLastTextSetForAFieldIsWritten) {
     Make(MemoHeaderBlock(1));
     dbTable table;
     OpenTable(table);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("POZN", "first");
     table.SetFieldStr("POZN", "second");
     ASSERT_TRUE(table.Post());
@@ -186,7 +187,7 @@ TEST_F(MemoTest, WaitingTextsAreWrittenFromTheLastSetToTheFirst) {
     Make(MemoHeaderBlock(1));
     dbTable table;
     OpenTable(table);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("POZN", "set first");
     table.SetFieldStr("TEXT", "set second");
     ASSERT_TRUE(table.Post());
@@ -204,7 +205,7 @@ TEST_F(MemoTest, BlankTextEmptiesTheFieldAndLeavesTheMemoFile) {
         OpenTable(table);
 
         // A field without a memo stays blank.
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("POZN", blank);
         ASSERT_TRUE(table.Post());
         EXPECT_EQ(Memo(), MemoHeaderBlock(1));
@@ -226,12 +227,12 @@ TEST_F(MemoTest, WaitingTextIsReadBackAndDroppedByAppendBlank) {
     Make(MemoHeaderBlock(1));
     dbTable table;
     OpenTable(table);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("POZN", "waiting");
     EXPECT_EQ(table.GetFieldStr(kPozn), "waiting");
     EXPECT_EQ(table.GetFieldRaw(kPozn), std::string(10, ' '));
 
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     EXPECT_EQ(table.GetFieldStr(kPozn), "");
     ASSERT_TRUE(table.Post());
     EXPECT_EQ(Memo(), MemoHeaderBlock(1));
@@ -277,9 +278,9 @@ TEST_F(MemoTest, ReadMemoFindsTheEndOfATextAcrossBlocksAndAtTheEndOfTheFile) {
 
 TEST_F(MemoTest, MemoTextsAreScrambledBeforeTheirEndBytes) {
     Make(MemoHeaderBlock(1));
-    DbTableSettings().ScrambleKey = "ab";
     {
         dbTable table;
+        table.Settings.ScrambleKey = "ab";
         OpenTable(table);
         AppendWithMemo(table, "Hello");
     }
@@ -287,17 +288,18 @@ TEST_F(MemoTest, MemoTextsAreScrambledBeforeTheirEndBytes) {
     const std::string scrambled = {static_cast<char>(72 + 98), static_cast<char>(101 + 97), static_cast<char>(108 + 98),
                                    static_cast<char>(108 + 97), static_cast<char>(111 + 98)};
     EXPECT_EQ(Memo().substr(1024), scrambled + kEnd);
-    EXPECT_EQ(ReadBack(1), "Hello");
+    EXPECT_EQ(ReadBack(1, kPozn, "ab"), "Hello");
 }
 
 TEST_F(MemoTest, FieldNumberOutsideTheTableShowsTheFieldErrorAndWritesNothing) {
     Make(MemoHeaderBlock(1));
     dbTable table;
+    Listen(table);
     OpenTable(table);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     for (int fieldNo : {0, 4}) {
         messages.clear();
-        table.WriteMemo(fieldNo, 0, "text");
+        EXPECT_TRUE(table.WriteMemo(fieldNo, 0, "text"));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], table.FieldErrorText(""));
     }
@@ -312,7 +314,7 @@ TEST_F(MemoTest, PlaceBeyondThirtyTwoBitOffsetsIsRefused) {
     fs::resize_file(folder.Host("ADRESY.DBT"), nearLimit);
     dbTable table;
     OpenTable(table);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("POZN", "too far");
     EXPECT_FALSE(table.Post());
     EXPECT_EQ(fs::file_size(folder.Host("ADRESY.DBT")), nearLimit);
@@ -345,9 +347,9 @@ TEST_F(MemoTest, BlockNumberTooLongForItsFieldIsRefused) {
         WriteBytes(folder.Host("UZKE.DBT"), memo);
         dbTable table;
         ASSERT_TRUE(table.Init(folder.Win("UZKE.DBF"), false));
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("POZN", "text");
-        EXPECT_EQ(table.Post(), c.posted);
+        EXPECT_EQ(static_cast<bool>(table.Post()), c.posted);
         dbTable check;
         ASSERT_TRUE(check.Init(folder.Win("UZKE.DBF"), false));
         ASSERT_TRUE(check.GoTo(1));
@@ -369,12 +371,12 @@ TEST_F(MemoTest, IndependentReaderSeesTheMemoTexts) {
     {
         dbTable table;
         OpenTable(table);
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("NAZEV", "prvni");
         table.SetFieldStr("POZN", czech);
         table.SetFieldStr("TEXT", longText);
         ASSERT_TRUE(table.Post());
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetFieldStr("NAZEV", "druhy");
         table.SetFieldStr("TEXT", "jen text");
         ASSERT_TRUE(table.Post());

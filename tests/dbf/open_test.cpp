@@ -101,12 +101,12 @@ TEST_F(OpenTest, HeaderShapes) {
         const std::string before = image + c.tail;
         WriteBytes(folder.Host("S.DBF"), before);
         dbTable table;
-        EXPECT_EQ(table.Init(folder.Win("S.DBF"), false), c.opens) << c.what;
+        EXPECT_EQ(static_cast<bool>(table.Init(folder.Win("S.DBF"), false)), c.opens) << c.what;
         EXPECT_EQ(table.FieldCount, c.fieldCount) << c.what;
         EXPECT_EQ(table.Header.RecordCount(), c.recordCount) << c.what;
         if (c.opens) continue;
         // What a converter would do next finds nothing to write to.
-        table.AppendBlank();
+        EXPECT_FALSE(table.AppendBlank()) << c.what;
         table.SetFieldStr("NAZEV", "abc");
         EXPECT_FALSE(table.Post()) << c.what;
         EXPECT_FALSE(table.IsOpen) << c.what;
@@ -135,14 +135,14 @@ TEST_F(OpenTest, RecordsShorterThanTheirFieldsLeaveEveryFileAlone) {
     EXPECT_FALSE(table.Valid);
     EXPECT_FALSE(table.HasIndex);
     EXPECT_EQ(table.RecordCount(), 0);
-    table.AppendBlank();
+    EXPECT_FALSE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "novy");
     table.SetFieldStr("POZN", "text");
     EXPECT_FALSE(table.Post());
     EXPECT_FALSE(table.Reindex());
     bool zapped = false;
     try {
-        zapped = table.Zap();
+        zapped = static_cast<bool>(table.Zap());
     } catch (const EXBaseException&) {
     }
     EXPECT_FALSE(zapped);
@@ -229,7 +229,7 @@ TEST_F(OpenTest, ExclusiveTableKeepsOthersOut) {
     ASSERT_TRUE(table.Open());
     platform::File other;
     EXPECT_FALSE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
-    table.Close();
+    EXPECT_TRUE(table.Close());
     EXPECT_TRUE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
 }
 
@@ -261,13 +261,16 @@ TEST_F(OpenTest, ErrorReportGoesWhereTheSettingsSay) {
     const std::string missing = folder.Win("CHYBI.DBF");
     {
         dbTable table;  // defaults: silent
-        DbTableSettings().ErrorLogFile = log;
+        Listen(table);
+        table.Settings.ErrorLogFile = log;
         EXPECT_FALSE(table.Init(missing, false));
         EXPECT_FALSE(std::filesystem::exists(folder.Host("errors.log")));
     }
-    DbTableSettings().ReportErrors = true;
-    DbTableSettings().ErrorBoxDefault = true;
     dbTable table;
+    Listen(table);
+    table.Settings.ReportErrors = true;
+    table.Settings.ErrorBoxDefault = true;
+    table.Settings.ErrorLogFile = log;
     EXPECT_FALSE(table.Init(missing, false));
     const std::string line = Bytes("errors.log");
     const std::regex expected("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d - " +

@@ -19,6 +19,7 @@ protected:
     // A table of the given records, bound.
     void Bind(const std::vector<std::string>& records, std::uint8_t version = 0x03) {
         path = MakeTable("T.DBF", version, kFields, records);
+        Listen(table);
         ASSERT_TRUE(table.Init(path, false));
     }
     std::size_t HeaderLength() const { return 32 + 32 * kFields.size() + 1; }
@@ -49,7 +50,7 @@ TEST(HeaderYear, ReducedBy100WhileAbove100) {
 TEST_F(RecordsTest, AppendAfterZapGivesHeaderOneBlankRecordAndEndByte) {
     Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"})});
     ASSERT_TRUE(table.Zap());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     EXPECT_EQ(table.RecNo, 1);
     EXPECT_FALSE(table.IsOpen);
     const std::string bytes = Bytes("T.DBF");
@@ -62,8 +63,8 @@ TEST_F(RecordsTest, AppendAfterZapGivesHeaderOneBlankRecordAndEndByte) {
 TEST_F(RecordsTest, EachAppendOverwritesTheEndByte) {
     Bind({});
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
+    EXPECT_TRUE(table.AppendBlank());
     EXPECT_EQ(table.RecNo, 2);
     EXPECT_TRUE(table.IsOpen);
     const std::string bytes = Bytes("T.DBF");
@@ -77,7 +78,7 @@ TEST_F(RecordsTest, AppendOverwritesAPartialRecord) {
     image.pop_back();
     WriteBytes(folder.Host("T.DBF"), image + "xyz");
     ASSERT_TRUE(table.Init(path, false));
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     EXPECT_EQ(table.RecNo, 2);
     EXPECT_EQ(Bytes("T.DBF").substr(HeaderLength()), Record(kFields, {"a", "1"}) + kBlank + "\x1A");
 }
@@ -118,7 +119,7 @@ TEST_F(RecordsTest, DeletionMarkReachesTheIndexEntry) {
     WriteBytes(folder.Host("T.idx"), IndexImage("NAZEV"));
     Bind({});
     ASSERT_TRUE(table.HasIndex);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "abc");
     table.SetDeleted(true);
     ASSERT_TRUE(table.Post());
@@ -131,7 +132,7 @@ TEST_F(RecordsTest, PostWritesRecordAndStampedHeaderAndLeavesAClosedTableClosed)
     PutLe(image, 4, 7, 4);
     WriteBytes(folder.Host("T.DBF"), image);
     ASSERT_TRUE(table.Init(folder.Win("T.DBF"), false));
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "nove");
     table.SetFieldFloat("CENA", 12.125L);
     ASSERT_TRUE(table.Post());
@@ -175,7 +176,7 @@ TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
     const std::string before = Bytes("T.DBF");
     const std::string readOnly = Cp("Data pouze pro čtení!");
     try {
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         ADD_FAILURE() << "AppendBlank wrote to read-only data";
     } catch (const EXBaseException& e) {
         EXPECT_EQ(e.what(), readOnly);
@@ -183,7 +184,7 @@ TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
     EXPECT_FALSE(table.IsOpen);
     ASSERT_TRUE(table.GoTo(1));
     try {
-        table.Post();
+        EXPECT_TRUE(table.Post());
         ADD_FAILURE() << "Post wrote to read-only data";
     } catch (const EXBaseException& e) {
         EXPECT_EQ(e.what(), readOnly);
@@ -255,7 +256,7 @@ TEST_F(RecordsTest, EveryWriteKeepsTheRestOfTheHeader) {
     ASSERT_TRUE(table.Init(folder.Win("H.DBF"), false));
 
     const std::pair<const char*, std::function<void()>> steps[] = {
-        {"append", [&] { table.AppendBlank(); }},
+        {"append", [&] { EXPECT_TRUE(table.AppendBlank()); }},
         {"post", [&] {
              table.SetFieldStr("NAZEV", Cp("čtyři"));
              table.SetFieldStr("POZN", Cp("poznámka"));
@@ -264,7 +265,7 @@ TEST_F(RecordsTest, EveryWriteKeepsTheRestOfTheHeader) {
         {"reindex", [&] { ASSERT_TRUE(table.Reindex()); }},
         {"zap", [&] { ASSERT_TRUE(table.Zap()); }},
         {"append and post after zap", [&] {
-             table.AppendBlank();
+             EXPECT_TRUE(table.AppendBlank());
              table.SetFieldStr("NAZEV", "b");
              ASSERT_TRUE(table.Post());
          }},
@@ -281,7 +282,7 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     platform::File other;
     ASSERT_TRUE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
     try {
-        table.Zap();
+        EXPECT_TRUE(table.Zap());
         ADD_FAILURE() << "Zap emptied a table that another handle holds";
     } catch (const EXBaseException& e) {
         EXPECT_EQ(e.what(), Cp("Tato transakce vyžaduje výhradní přístup!"));
@@ -290,10 +291,12 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-TEST_F(RecordsTest, ZapOnReadOnlyDataRaisesTheFileError) {
+TEST_F(RecordsTest, ZapOnReadOnlyDataFailsAtItsHeaderWrite) {
     Bind({Record(kFields, {"a", "1"})}, 0x83);  // memo file missing: read-only
     const std::string before = Bytes("T.DBF");
-    EXPECT_THROW(table.Zap(), platform::FileError);
+    const platform::Result zapped = table.Zap();
+    EXPECT_FALSE(zapped);
+    EXPECT_EQ(zapped.Reason().rfind(Cp("zápis záhlaví T.DBF: "), 0), 0u) << zapped.Reason();
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(table.OpenMode, 64);
     EXPECT_EQ(Bytes("T.DBF"), before);
@@ -312,7 +315,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         WriteBytes(folder.Host(name), TableImage(0x03, kFields, {Record(kFields, {"a", "1"})}));
         ASSERT_TRUE(t.Init(folder.Win(name), false)) << c.what;
         ASSERT_TRUE(t.Open());
-        t.AppendBlank();
+        EXPECT_TRUE(t.AppendBlank());
         t.SetFieldStr("NAZEV", "druhy");
         ASSERT_TRUE(t.Post());
         ASSERT_EQ(t.RecNo, 2);
@@ -332,13 +335,20 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         const std::string prefixBefore = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
         const auto sizeBefore = std::filesystem::file_size(folder.Host(name));
 
-        t.AppendBlank();
+        const platform::Result appended = t.AppendBlank();
+        EXPECT_FALSE(appended) << c.what;
+        // The reason names the step and the file, and for the format's own limit that limit.
+        EXPECT_EQ(appended.Reason().rfind(Cp("přidání záznamu do ") + name + ": ", 0), 0u) << appended.Reason();
+        if (!c.sizeLimit) {
+            EXPECT_EQ(appended.What(), Cp("soubor by přesáhl největší velikost, kterou jeho formát dovoluje "
+                                          "(2147483647 bajtů)"));
+        }
         EXPECT_EQ(t.RecNo, 0) << c.what;
         t.SetFieldStr("NAZEV", "treti");
         EXPECT_FALSE(t.Post()) << c.what;
 
         limit.reset();
-        t.Close();
+        EXPECT_TRUE(t.Close());
         const std::string prefixAfter = ReadPrefix(folder.Host(name), HeaderLength() + 2u * kRecordLength);
         // Record 2 is still the one posted, never overwritten by the third.
         EXPECT_EQ(prefixAfter.substr(HeaderLength() + kRecordLength), Record(kFields, {"druhy"})) << c.what;
@@ -351,9 +361,9 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
 }
 
 TEST_F(RecordsTest, ScrambledRecordsOnDiskReadBackPlain) {
-    DbTableSettings().ScrambleKey = "KLIC";
+    table.Settings.ScrambleKey = "KLIC";
     Bind({});
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "tajne");
     ASSERT_TRUE(table.Post());
     const std::string plain = Record(kFields, {"tajne"});
@@ -364,15 +374,15 @@ TEST_F(RecordsTest, ScrambledRecordsOnDiskReadBackPlain) {
 }
 
 TEST_F(RecordsTest, NetworkModeReopensAroundTheWork) {
-    DbTableSettings().NetworkMode = true;
+    table.Settings.NetworkMode = true;
     Bind({});
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "sit");
     ASSERT_TRUE(table.Post());
     EXPECT_EQ(table.RecordCount(), 1);
     EXPECT_TRUE(table.IsOpen);
-    table.Close();
+    EXPECT_TRUE(table.Close());
     EXPECT_EQ(table.RecordCount(), 1);
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(RecordOnDisk(1), Record(kFields, {"sit"}));
@@ -380,12 +390,12 @@ TEST_F(RecordsTest, NetworkModeReopensAroundTheWork) {
 
 TEST_F(RecordsTest, GoToDrivesTheProgressIndicatorOnAnOpenTable) {
     std::vector<int> shown;
-    DbTableSettings().ProgressIndicator = [&](int percent) { shown.push_back(percent); };
+    table.Settings.ProgressIndicator = [&](int percent) { shown.push_back(percent); };
     Bind({Record(kFields, {"a"}), Record(kFields, {"b"}), Record(kFields, {"c"})});
     table.ShowProgress = true;
     ASSERT_TRUE(table.Open());
-    for (int n : {1, 1, 2, 3}) table.GoTo(n);
-    table.Close();
+    for (int n : {1, 1, 2, 3}) EXPECT_TRUE(table.GoTo(n)) << n;
+    EXPECT_TRUE(table.Close());
     EXPECT_EQ(shown, (std::vector<int>{33, 67, 100, 0}));
 }
 
@@ -394,7 +404,7 @@ TEST_F(RecordsTest, WaitingMemoTextsAreWrittenLastSetFirst) {
     WriteBytes(folder.Host("M.DBF"), TableImage(0x83, fields));
     WriteBytes(folder.Host("M.DBT"), MemoHeaderBlock(1));
     ASSERT_TRUE(table.Init(folder.Win("M.DBF"), false));
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("PRVNI", "jedna");
     table.SetFieldStr("DRUHA", "dva");
     ASSERT_TRUE(table.Post());
@@ -403,4 +413,53 @@ TEST_F(RecordsTest, WaitingMemoTextsAreWrittenLastSetFirst) {
     EXPECT_EQ(table.GetFieldRaw(1), "         3");
     EXPECT_EQ(table.GetFieldStr(1), "jedna");
     EXPECT_EQ(table.GetFieldStr(2), "dva");
+}
+
+// Each file of a table that would grow past the largest offset its format allows
+// fails with a reason that names the step, the file and the limit, and keeps its
+// bytes. The limit is lowered for the test instead of making files of 2 GiB.
+TEST_F(RecordsTest, GrowingPastTheFormatLimitFailsNamingTheFileAndTheLimit) {
+    const std::vector<FieldSpec> fields = {{"NAZEV", 'C', 5}, {"POZN", 'M', 10}};
+    enum class Step { Append, MemoPost, Reindex };
+    struct Case {
+        const char* what;
+        Step step;
+        std::int64_t limit;
+        const char* file;    // whose bytes stay as they were
+        const char* reason;  // before the limit's own words
+    } cases[] = {
+        {"data file", Step::Append, 129, "L.DBF", "přidání záznamu do L.DBF: "},
+        {"memo file", Step::MemoPost, 515, "L.DBT", "zápis memo textu do L.dbt: "},
+        {"index file", Step::Reindex, 121, "L.idx", "obnova indexu L.idx: "},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(folder.Host("L.DBF"), TableImage(0x83, fields, {Record(fields, {"a"})}));
+        WriteBytes(folder.Host("L.DBT"), MemoHeaderBlock(1));
+        WriteBytes(folder.Host("L.idx"), IndexImage("NAZEV", {" a    "}));
+        dbTable t;
+        ASSERT_TRUE(t.Init(folder.Win("L.DBF"), false)) << c.what;
+        const std::string before = Bytes(c.file);
+        t.LargestOffset = c.limit;
+        platform::Result failed;
+        if (c.step == Step::Reindex) {
+            failed = t.Reindex();
+        } else {
+            ASSERT_TRUE(t.Open()) << c.what;
+            failed = t.AppendBlank();
+            if (c.step == Step::MemoPost) {
+                ASSERT_TRUE(failed) << c.what << ": " << failed.Reason();
+                t.SetFieldStr("POZN", "text");
+                failed = t.Post();
+            }
+            EXPECT_TRUE(t.Close()) << c.what;
+        }
+        EXPECT_FALSE(failed) << c.what;
+        EXPECT_EQ(failed.Reason(), Cp(c.reason) +
+                                       Cp("soubor by přesáhl největší velikost, kterou jeho formát dovoluje (") +
+                                       std::to_string(c.limit) + Cp(" bajtů)"))
+            << c.what;
+        if (c.step != Step::Reindex) {
+            EXPECT_EQ(Bytes(c.file), before) << c.what;
+        }
+    }
 }

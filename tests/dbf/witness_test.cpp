@@ -65,7 +65,7 @@ TEST_F(WitnessTest, TablesWrittenHereReadBackInDbfread) {
     };
     ASSERT_TRUE(table.Open());
     for (const auto& row : rows) {
-        table.AppendBlank();
+        EXPECT_TRUE(table.AppendBlank());
         table.SetDeleted(row.deleted);
         table.SetFieldStr("NAZEV", Cp(row.name));
         table.SetFieldFloat("CENA", row.price);
@@ -74,7 +74,7 @@ TEST_F(WitnessTest, TablesWrittenHereReadBackInDbfread) {
         table.SetFieldBool("OK", row.ok);
         ASSERT_TRUE(table.Post());
     }
-    table.Close();
+    EXPECT_TRUE(table.Close());
     EXPECT_EQ(DbfreadDump(testutil::Utf8(folder.Host("W.DBF"))),
               "P|Šťastný|1234.57|12|2024-03-05|True\n"
               "P|třetí|123456789|None|None|True\n"
@@ -96,13 +96,13 @@ t.close()
     dbTable table;
     ASSERT_TRUE(table.Init(folder.Win("CIZI.dbf"), false));
     EXPECT_EQ(table.RecordCount(), 1);
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("name", Cp("Žluťoučký kůň"));
     table.SetFieldFloat("CENA", 1234.567L);
     table.SetFieldDate("DATUM", Date(2024, 12, 31));
     table.SetFieldBool("OK", false);
     ASSERT_TRUE(table.Post());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAME", "Gama");
     table.SetFieldFloat("CENA", 0.125L);
     table.SetDeleted(true);
@@ -142,12 +142,12 @@ TEST_F(WitnessTest, ConvertedTableReadsRightInDbfreadWithoutAnEncoding) {
     dbTable table;
     ASSERT_TRUE(table.Init(folder.Win("ADRESY.DBF"), false));
     ASSERT_TRUE(table.Open());
-    table.AppendBlank();
+    EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("FIRMA", Cp("ŠKODA"));
     table.SetFieldStr("NAZEV", Cp("Příliš žluťoučký kůň úpěl ďábelské ódy"));
     table.SetFieldStr("FADR", Cp("Náměstí Přemysla Otakara II. 1, České Budějovice"));
     ASSERT_TRUE(table.Post());
-    table.Close();
+    EXPECT_TRUE(table.Close());
 
     const char* const dump = R"(
 import sys, dbfread

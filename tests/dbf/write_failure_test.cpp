@@ -62,7 +62,7 @@ protected:
             } catch (const platform::FileError&) {
                 // Zap passes its write failures out.
             }
-            table.Close();
+            (void)table.Close();
             faults::Disarm();
             ExpectCountAndSizeAgree(before, what);
         };
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(WriteFailureTest, ZapLeavesTheOldTableOrAnEmptyOne) {
     for (bool withMemo : {true, false}) {
-        FailEachWrite(withMemo ? "Zap, memo table" : "Zap", withMemo, [](dbTable& t) { t.Zap(); });
+        FailEachWrite(withMemo ? "Zap, memo table" : "Zap", withMemo, [](dbTable& t) { (void)t.Zap(); });
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(WriteFailureTest, AppendBlankLeavesWholeRecordsThatTheHeaderCounts) {
     for (bool withMemo : {true, false}) {
         FailEachWrite(withMemo ? "AppendBlank, memo table" : "AppendBlank", withMemo, [](dbTable& t) {
             ASSERT_TRUE(t.Open());
-            t.AppendBlank();
+            (void)t.AppendBlank();
             // A failed append leaves no current record.
             if (t.RecNo == 0) {
                 EXPECT_FALSE(t.Post());
@@ -111,13 +111,13 @@ TEST_F(WriteFailureTest, AppendBlankLeavesWholeRecordsThatTheHeaderCounts) {
 TEST_F(WriteFailureTest, AppendAndPostWithMemoAndIndex) {
     FailEachWrite("AppendBlank and Post", true, [](dbTable& t) {
         ASSERT_TRUE(t.Open());
-        t.AppendBlank();
+        (void)t.AppendBlank();
         t.SetFieldStr("NAZEV", "treti");
         t.SetFieldStr("POZN", std::string(600, 'p'));
-        t.Post();
-        t.AppendBlank();
+        (void)t.Post();
+        (void)t.AppendBlank();
         t.SetFieldStr("NAZEV", "ctvrty");
-        t.Post();
+        (void)t.Post();
     });
 }
 
@@ -129,10 +129,10 @@ TEST_F(WriteFailureTest, FailedAppendPutsTheFileBackByteForByteWhenTheDiskAllows
     ASSERT_TRUE(table.Open());
     // The record and its end byte go in; the header write after them fails once.
     faults::Arm({{}, 1, true, -1});
-    table.AppendBlank();
+    (void)table.AppendBlank();
     faults::Disarm();
     EXPECT_EQ(table.RecNo, 0);
-    table.Close();
+    (void)table.Close();
     std::string after = Bytes("T.DBF");
     ASSERT_EQ(after.size(), before.size());
     // The header is written anew: only its date may differ.

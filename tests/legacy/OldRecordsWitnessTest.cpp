@@ -49,7 +49,6 @@ double DoubleOfBits(const std::string& hex) {
 
 TEST(FreePascalWitness, NativeRecordsDecodeToTheValuesWritten) {
     SKIP_WITHOUT_WITNESS("Free Pascal (OldRecordsWriter)");
-    legacy::ResetTableSettings();
     testutil::TempFolder folder;
     const CommandResult written = RunCommand({OLD_RECORDS_WRITER, testutil::Utf8(folder.Host())});
     ASSERT_EQ(written.exitCode, 0) << written.output;

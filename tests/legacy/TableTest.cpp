@@ -11,7 +11,6 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Locale.h"
-#include "platform/Ui.h"
 #include "platform/Path.h"
 #include "support/Text.h"
 #include "tests/platform/TempFolder.h"
@@ -44,43 +43,37 @@ std::vector<std::string> LogLines(const TempFolder& folder) {
 // Nobody holds the file when an exclusive open succeeds.
 bool Released(const std::string& winPath) {
     platform::File probe;
-    return probe.Open(winPath, platform::Access::Read, platform::Share::Exclusive);
+    return static_cast<bool>(probe.Open(winPath, platform::Access::Read, platform::Share::Exclusive));
 }
 
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        legacy::ResetTableSettings();
-        platform::ResetUi();
-        platform::Ui().warningBox = [this](const std::string& text, const std::string& caption) {
-            boxes.push_back(text);
-            captions.push_back(caption);
-        };
+        settings.ShowWarning = [this](const std::string& text) { boxes.push_back(text); };
         platform::RegionalSettings czech;
         czech.shortDateFormat = "d.M.yyyy";
         czech.timeSeparator = ':';
         platform::SetRegional(czech);
     }
     void TearDown() override {
-        legacy::ResetTableSettings();
-        platform::ResetUi();
         platform::ResetRegional();
     }
     // Every failure of the tables goes to errors.log in the test's folder.
     void LogErrors() {
-        legacy::TableErrorLogDefault = true;
-        legacy::TableErrorLogFile = folder.Win("errors.log");
+        settings.ErrorLogDefault = true;
+        settings.ErrorLogFile = folder.Win("errors.log");
     }
 
     TempFolder folder;
+    // What the tables are given; their warning boxes land in `boxes`.
+    legacy::TableSettings settings;
     std::vector<std::string> boxes;
-    std::vector<std::string> captions;
 };
 
 TEST_F(TableTest, WholeRecordsOnlyAndEachReadAtItsPlace) {
     folder.Write("DATA.DTA", Pattern(1000));
     LogErrors();
-    Table table;
+    Table table(settings);
     ASSERT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(table.LastCount, 6);
@@ -117,14 +110,14 @@ TEST_F(TableTest, NumbersAtOrPastTheEndAreRefusedWithoutARead) {
     LogErrors();
     for (const Case& c : cases) {
         folder.Write("DATA.DTA", Pattern(c.fileSize));
-        Table table;
+        Table table(settings);
         ASSERT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false)) << c.what;
         EXPECT_EQ(table.LastCount, static_cast<std::int32_t>(c.fileSize / 160)) << c.what;
         ASSERT_TRUE(table.Open());
         std::string buffer(160, '#');
         EXPECT_FALSE(table.ReadRec(c.recNo, buffer.data())) << c.what;
         EXPECT_EQ(buffer, std::string(160, '#')) << c.what;
-        table.Close();
+        EXPECT_TRUE(table.Close());
     }
     // A read that was tried and failed would have been reported.
     EXPECT_TRUE(LogLines(folder).empty());
@@ -132,25 +125,25 @@ TEST_F(TableTest, NumbersAtOrPastTheEndAreRefusedWithoutARead) {
 
 TEST_F(TableTest, ClosedTableOpensForTheCallAndClosesAgain) {
     folder.Write("DATA.DTA", Pattern(480));
-    Table table;
+    Table table(settings);
     ASSERT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
     std::string buffer(160, '\0');
     ASSERT_TRUE(table.ReadRec(2, buffer.data()));
     EXPECT_EQ(buffer, Pattern(480).substr(320));
     EXPECT_FALSE(table.IsOpen);
-    EXPECT_FALSE(legacy::TableBusy);
+    EXPECT_FALSE(table.Busy);
     EXPECT_TRUE(Released(folder.Win("DATA.DTA")));
 
     EXPECT_EQ(table.RecCount(), 3);
     EXPECT_FALSE(table.IsOpen);
-    EXPECT_FALSE(legacy::TableBusy);
+    EXPECT_FALSE(table.Busy);
     EXPECT_TRUE(Released(folder.Win("DATA.DTA")));
 }
 
 TEST_F(TableTest, OpenAndCloseTwice) {
     folder.Write("DATA.DTA", Pattern(320));
-    Table table;
-    table.Init(folder.Win("DATA.DTA"), 160, false, false);
+    Table table(settings);
+    EXPECT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
     EXPECT_TRUE(table.Close());  // closed already
     ASSERT_TRUE(table.Open());
     EXPECT_FALSE(table.Open());
@@ -165,8 +158,8 @@ TEST_F(TableTest, OpenAndCloseTwice) {
 TEST_F(TableTest, FileIsReleasedWhenTheOwnerForgetsToClose) {
     folder.Write("DATA.DTA", Pattern(320));
     {
-        Table table;
-        table.Init(folder.Win("DATA.DTA"), 160, false, false);
+        Table table(settings);
+        EXPECT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
         ASSERT_TRUE(table.Open());
         EXPECT_FALSE(Released(folder.Win("DATA.DTA")));
     }
@@ -176,8 +169,8 @@ TEST_F(TableTest, FileIsReleasedWhenTheOwnerForgetsToClose) {
 TEST_F(TableTest, BindingAnOpenTableAnewReleasesTheFirstFile) {
     folder.Write("A.DTA", Pattern(320));
     folder.Write("B.DTA", Pattern(480));
-    Table table;
-    table.Init(folder.Win("A.DTA"), 160, false, false);
+    Table table(settings);
+    EXPECT_TRUE(table.Init(folder.Win("A.DTA"), 160, false, false));
     ASSERT_TRUE(table.Open());
     ASSERT_TRUE(table.Init(folder.Win("B.DTA"), 160, false, false));
     EXPECT_TRUE(Released(folder.Win("A.DTA")));
@@ -188,7 +181,7 @@ TEST_F(TableTest, RecordSizeThatCannotMeasureIsReportedAsMeasuring) {
     folder.Write("DATA.DTA", Pattern(320));
     LogErrors();
     for (std::int32_t size : {0, -160}) {
-        Table table;
+        Table table(settings);
         EXPECT_TRUE(table.Init(folder.Win("DATA.DTA"), size, false, false)) << size;
         EXPECT_EQ(table.LastCount, -1) << size;
         std::string buffer(8, '\0');
@@ -205,12 +198,12 @@ TEST_F(TableTest, RecordSizeThatCannotMeasureIsReportedAsMeasuring) {
 
 TEST_F(TableTest, MissingFileIsReportedTwiceAtInitWithTheExactLine) {
     LogErrors();
-    legacy::TableErrorBoxDefault = true;
-    platform::RegionalSettings settings = platform::Regional();
-    settings.timeSeparator = '.';  // the user's separator, not a fixed colon
-    platform::SetRegional(settings);
+    settings.ErrorBoxDefault = true;
+    platform::RegionalSettings regional = platform::Regional();
+    regional.timeSeparator = '.';  // the user's separator, not a fixed colon
+    platform::SetRegional(regional);
 
-    Table table;
+    Table table(settings);
     const std::string path = folder.Win("USERS.DTA");
     EXPECT_FALSE(table.Init(path, 528, false, false));
     EXPECT_EQ(table.LastCount, -1);
@@ -227,7 +220,6 @@ TEST_F(TableTest, MissingFileIsReportedTwiceAtInitWithTheExactLine) {
     }
     // The same lines in the warning box.
     EXPECT_EQ(boxes, lines);
-    for (const std::string& caption : captions) EXPECT_EQ(caption, Cp("Varování"));
 
     // Later attempts report again: Open, and a read on the closed table.
     std::string buffer(528, '\0');
@@ -235,7 +227,7 @@ TEST_F(TableTest, MissingFileIsReportedTwiceAtInitWithTheExactLine) {
     EXPECT_FALSE(table.ReadRec(0, buffer.data()));
     EXPECT_EQ(table.RecCount(), -1);
     EXPECT_EQ(LogLines(folder).size(), 5u);
-    EXPECT_FALSE(legacy::TableBusy);
+    EXPECT_FALSE(table.Busy);
 }
 
 TEST_F(TableTest, ReportingSwitchedOffOrWithoutLogFileWritesNothing) {
@@ -249,16 +241,17 @@ TEST_F(TableTest, ReportingSwitchedOffOrWithoutLogFileWritesNothing) {
         {"no log file (the start setting)", true, ""},
     };
     for (const Case& c : cases) {
-        legacy::TableReportErrors = c.reportErrors;
-        legacy::TableErrorLogDefault = true;
-        legacy::TableErrorLogFile = c.logFile;
-        Table table;
+        settings.ReportErrors = c.reportErrors;
+        settings.ErrorLogDefault = true;
+        settings.ErrorLogFile = c.logFile;
+        Table table(settings);
         EXPECT_FALSE(table.Init(folder.Win("MISSING.DTA"), 16, false, false)) << c.what;
         EXPECT_TRUE(LogLines(folder).empty()) << c.what;
     }
     // The defaults: no box, no log, whatever fails.
-    legacy::ResetTableSettings();
-    Table table;
+    legacy::TableSettings defaults;
+    defaults.ShowWarning = settings.ShowWarning;
+    Table table(defaults);
     EXPECT_FALSE(table.Init(folder.Win("MISSING.DTA"), 16, false, false));
     EXPECT_TRUE(boxes.empty());
 }
@@ -287,7 +280,7 @@ TEST_F(TableTest, IndexListIsLoadedOnlyWhenAskedAndPresent) {
     folder.Write("HEADERS.ADX", "first\r\nsecond\nthird\rfourth");
     folder.Write("HISTORY.DTA", Pattern(252));
 
-    Table archive;
+    Table archive(settings);
     ASSERT_TRUE(archive.Init(folder.Win("HEADERS.arc"), 292, false, true));
     EXPECT_EQ(archive.IndexList, (std::vector<std::string>{"first", "second", "third", "fourth"}));
 
@@ -335,7 +328,7 @@ TEST_F(TableTest, FileThatCannotBeWrittenOpensReadOnly) {
 
     for (const ReadOnlyFile& f : files) {
         const std::string path = testutil::WinPath(f.hostPath);
-        Table table;
+        Table table(settings);
         ASSERT_TRUE(table.Init(path, 64, false, false)) << f.what;
         EXPECT_TRUE(table.ReadOnly) << f.what;
         EXPECT_EQ(table.LastCount, static_cast<std::int32_t>(std::filesystem::file_size(f.hostPath) / 64)) << f.what;
@@ -355,7 +348,7 @@ TEST_F(TableTest, FileThatCannotBeWrittenOpensReadOnly) {
 TEST_F(TableTest, GrowingFileIsMeasuredAgainAndShrinkingFileIsAReadError) {
     folder.Write("DATA.DTA", Pattern(320));
     LogErrors();
-    Table table;
+    Table table(settings);
     ASSERT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
     ASSERT_TRUE(table.Open());
     EXPECT_EQ(table.LastCount, 2);
@@ -378,34 +371,34 @@ TEST_F(TableTest, GrowingFileIsMeasuredAgainAndShrinkingFileIsAReadError) {
 }
 
 TEST_F(TableTest, NetworkModeReopensBeforeMeasuring) {
-    legacy::TableNetworkMode = true;
+    settings.NetworkMode = true;
     folder.Write("DATA.DTA", Pattern(320));
-    Table table;
+    Table table(settings);
     ASSERT_TRUE(table.Init(folder.Win("DATA.DTA"), 160, false, false));
     ASSERT_TRUE(table.Open());
     folder.Append("DATA.DTA", Pattern(160));
     EXPECT_EQ(table.RecCount(), 3);
     EXPECT_TRUE(table.IsOpen);
 
-    table.Close();
+    EXPECT_TRUE(table.Close());
     std::string buffer(160, '\0');
     EXPECT_TRUE(table.ReadRec(2, buffer.data()));
     EXPECT_FALSE(table.IsOpen);
-    EXPECT_FALSE(legacy::TableBusy);
+    EXPECT_FALSE(table.Busy);
 }
 
 TEST_F(TableTest, ProgressFollowsReadsOfAnOpenTableOnly) {
     std::vector<int> positions;
-    legacy::TableProgressIndicator = [&positions](int percent) { positions.push_back(percent); };
+    settings.ProgressIndicator = [&positions](int percent) { positions.push_back(percent); };
     folder.Write("DATA.DTA", Pattern(640));
     std::string buffer(160, '\0');
 
-    Table shown;
+    Table shown(settings);
     ASSERT_TRUE(shown.Init(folder.Win("DATA.DTA"), 160, true, false));
     positions.clear();  // Init's own close may set 0
     ASSERT_TRUE(shown.Open());
     for (std::int32_t recNo = 0; recNo < 4; ++recNo) ASSERT_TRUE(shown.ReadRec(recNo, buffer.data()));
-    shown.Close();
+    EXPECT_TRUE(shown.Close());
     EXPECT_EQ(positions, (std::vector<int>{0, 25, 50, 75, 0}));
 
     // A read on a closed table is a temporary open: the indicator stays still.
@@ -413,11 +406,11 @@ TEST_F(TableTest, ProgressFollowsReadsOfAnOpenTableOnly) {
     ASSERT_TRUE(shown.ReadRec(1, buffer.data()));
     EXPECT_TRUE(positions.empty());
 
-    Table hidden;
+    Table hidden(settings);
     ASSERT_TRUE(hidden.Init(folder.Win("DATA.DTA"), 160, false, false));
-    hidden.Open();
-    hidden.ReadRec(1, buffer.data());
-    hidden.Close();
+    EXPECT_TRUE(hidden.Open());
+    EXPECT_TRUE(hidden.ReadRec(1, buffer.data()));
+    EXPECT_TRUE(hidden.Close());
     EXPECT_TRUE(positions.empty());
 }
 
@@ -431,7 +424,7 @@ TEST_F(TableTest, RecordPositionsStayWithinSigned32Bits) {
         ASSERT_TRUE(f.Open(folder.Win("LAST.DTA"), platform::Access::ReadWrite, platform::Share::DenyNone));
         ASSERT_TRUE(f.WriteAt(2147483646, "Z", 1));
     }
-    Table largest;
+    Table largest(settings);
     ASSERT_TRUE(largest.Init(folder.Win("LAST.DTA"), 1, false, false));
     EXPECT_EQ(largest.LastCount, 2147483647);
     char last = 0;
@@ -442,7 +435,7 @@ TEST_F(TableTest, RecordPositionsStayWithinSigned32Bits) {
     // One byte more cannot be addressed: refused, not wrapped.
     folder.Write("BIG.DTA", "");
     std::filesystem::resize_file(folder.Host("BIG.DTA"), 2147483648);
-    Table tooLarge;
+    Table tooLarge(settings);
     EXPECT_TRUE(tooLarge.Init(folder.Win("BIG.DTA"), 1, false, false));
     EXPECT_EQ(tooLarge.LastCount, -1);
     const std::vector<std::string> lines = LogLines(folder);

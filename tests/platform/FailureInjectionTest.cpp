@@ -71,7 +71,7 @@ TEST_F(FailureInjection, CountedWritesFailFromTheNthOnOrOnlyOnce) {
         for (std::size_t i = 0; i < c.passes.size(); ++i) {
             const char byte = static_cast<char>('a' + i);
             ClearSystemError();
-            const bool written = f.WriteAt(static_cast<std::int64_t>(i), &byte, 1);
+            const bool written = static_cast<bool>(f.WriteAt(static_cast<std::int64_t>(i), &byte, 1));
             const bool diskFull = SystemErrorIsDiskFull();
             EXPECT_EQ(written, c.passes[i]) << c.what << " write " << i;
             EXPECT_EQ(diskFull, !c.passes[i]) << c.what << " write " << i;
@@ -79,7 +79,7 @@ TEST_F(FailureInjection, CountedWritesFailFromTheNthOnOrOnlyOnce) {
             expected += c.passes[i] ? byte : '\0';
         }
         faults::Disarm();
-        f.Close();
+        EXPECT_TRUE(f.Close());
         std::string onDisk = dir.Read("T.DBF");
         expected.resize(onDisk.size());
         EXPECT_EQ(onDisk, expected) << c.what;
@@ -121,7 +121,7 @@ TEST_F(FailureInjection, SizeLimitWritesThePartBelowItAsAFileSizeLimitDoes) {
     EXPECT_TRUE(f.Truncate(5));              // cutting
     EXPECT_TRUE(f.Truncate(6));
     EXPECT_EQ(faults::WritesSeen(), 3);
-    f.Close();
+    EXPECT_TRUE(f.Close());
     EXPECT_EQ(dir.Read("T.DBF"), std::string("ab234", 5) + '\0');
 
     dir.Write("import.log", "12345");
@@ -134,7 +134,7 @@ TEST_F(FailureInjection, AFullDiskStillLetsFilesShrinkAPassingErrorMayNot) {
     for (bool once : {false, true}) {
         File f = OpenWith("T.DBF", "0123456789");
         faults::Arm({{}, 0, once, -1});
-        EXPECT_EQ(f.Truncate(4), !once) << once;
+        EXPECT_EQ(static_cast<bool>(f.Truncate(4)), !once) << once;
         faults::Arm({{}, 0, once, -1});
         EXPECT_FALSE(f.Truncate(20)) << once;
         faults::Arm({{}, 0, once, -1});
@@ -176,7 +176,7 @@ TEST_F(FailureInjection, SilentFaultsReportTheChosenWriteAsDone) {
         EXPECT_EQ(faults::WritesSeen(), 3);
         EXPECT_EQ(faults::WritesFailed(), 1);
         faults::Disarm();
-        f.Close();
+        EXPECT_TRUE(f.Close());
         EXPECT_EQ(dir.Read("T.DBF"), c.onDisk);
     }
 }

@@ -44,11 +44,11 @@ TEST(File, SharingConflictsBetweenTwoHandles) {
         for (Access access : {Access::Read, Access::Write, Access::ReadWrite}) {
             File a, b;
             ASSERT_TRUE(a.Open(dir.Win("T.DBF"), Access::ReadWrite, c.first));
-            EXPECT_EQ(b.Open(dir.Win("T.DBF"), access, c.second), c.secondOpens)
+            EXPECT_EQ(static_cast<bool>(b.Open(dir.Win("T.DBF"), access, c.second)), c.secondOpens)
                 << ShareName(c.first) << " then " << ShareName(c.second);
             // Once the first handle is gone, anything opens.
-            a.Close();
-            b.Close();
+            EXPECT_TRUE(a.Close());
+            EXPECT_TRUE(b.Close());
             EXPECT_TRUE(b.Open(dir.Win("T.DBF"), access, c.second));
         }
     }
@@ -116,7 +116,7 @@ TEST(File, PositionedReadsAndWrites) {
     ASSERT_TRUE(f.WriteAt(12, "XY", 2));  // past the end: the gap is zero bytes
     EXPECT_FALSE(f.WriteAt(-1, "x", 1));
     EXPECT_EQ(f.Size(), 14);
-    f.Close();
+    EXPECT_TRUE(f.Close());
     EXPECT_EQ(dir.Read("F"), std::string("01ab456789") + '\0' + '\0' + "XY");
 }
 
@@ -139,7 +139,7 @@ TEST(File, TruncateCutsAndExtends) {
     EXPECT_EQ(f.Size(), 2);
     ASSERT_TRUE(f.Truncate(4));
     EXPECT_FALSE(f.Truncate(-1));
-    f.Close();
+    EXPECT_TRUE(f.Close());
     EXPECT_EQ(dir.Read("F"), std::string("ab") + '\0' + '\0');
 }
 
@@ -166,7 +166,7 @@ TEST(File, MovedHandleKeepsTheFileAndItsLock) {
     File c;
     c = std::move(b);
     EXPECT_EQ(c.Size(), 3);
-    c.Close();
+    EXPECT_TRUE(c.Close());
     EXPECT_TRUE(probe.Open(dir.Win("F"), Access::Read, Share::DenyNone));
 }
 
@@ -179,7 +179,7 @@ TEST(File, DeleteIsRefusedWhileAnyHandleIsOpen) {
             ASSERT_TRUE(f.Open(dir.Win("F"), access, share));
             EXPECT_FALSE(DeleteFile(dir.Win("F"))) << ShareName(share);
             EXPECT_TRUE(std::filesystem::exists(dir.Host("F")));
-            f.Close();
+            EXPECT_TRUE(f.Close());
             EXPECT_TRUE(DeleteFile(dir.Win("f")));  // found in any letter case
             EXPECT_FALSE(std::filesystem::exists(dir.Host("F")));
         }
@@ -239,7 +239,7 @@ TEST(File, AppendToFile) {
     File held;
     ASSERT_TRUE(held.Open(dir.Win("LOG"), Access::Read, Share::Exclusive));
     EXPECT_FALSE(AppendToFile(dir.Win("LOG"), "three\r\n"));
-    held.Close();
+    EXPECT_TRUE(held.Close());
     EXPECT_EQ(dir.Read("LOG"), "one\r\ntwo\r\n");
 }
 

@@ -20,7 +20,7 @@ int RunSecondProcessRole(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "--hold-exclusively") {
         // Tells whether it holds the file, then keeps it until its input ends.
         platform::File held;
-        const bool opened = held.Open(args[1], platform::Access::Read, platform::Share::Exclusive);
+        const bool opened = static_cast<bool>(held.Open(args[1], platform::Access::Read, platform::Share::Exclusive));
         std::fputs(opened ? "held\n" : "refused\n", stdout);
         std::fflush(stdout);
         while (std::fgetc(stdin) != EOF) {

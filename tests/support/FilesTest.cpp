@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/File.h"
-#include "platform/Ui.h"
 #include "support/Files.h"
 #include "tests/platform/TempFolder.h"
 
@@ -14,9 +13,6 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::Ui().beep = [this] { ++beeps; }; }
-    void TearDown() override { platform::ResetUi(); }
-    int beeps = 0;
     TempFolder dir;
 };
 
@@ -71,20 +67,20 @@ TEST_F(FilesTest, CopyDataFileFromASourceOthersHaveOpen) {
     EXPECT_EQ(dir.Read("DST.DBF"), "shared");
 }
 
-TEST_F(FilesTest, EraseFileBeepsOnEveryFailure) {
+TEST_F(FilesTest, EraseFileFailsOnAMissingOrHeldFileNamingIt) {
     dir.Write("import.log", "x");
-    EraseFile(dir.Win("import.log"));
+    EXPECT_TRUE(EraseFile(dir.Win("import.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.Host("import.log")));
-    EXPECT_EQ(beeps, 0);
-
-    EraseFile(dir.Win("import.log"));  // missing now
-    EXPECT_EQ(beeps, 1);
 
     dir.Write("open.log", "x");
     platform::File held;
     ASSERT_TRUE(held.Open(dir.Win("open.log"), platform::Access::Read, platform::Share::DenyNone));
-    EraseFile(dir.Win("open.log"));
-    EXPECT_EQ(beeps, 2);
+    for (const char* name : {"import.log", "open.log"}) {  // missing now; held open
+        const platform::Result erased = EraseFile(dir.Win(name));
+        EXPECT_FALSE(erased) << name;
+        EXPECT_EQ(erased.File(), dir.Win(name));
+        EXPECT_FALSE(erased.What().empty()) << name;
+    }
     EXPECT_TRUE(std::filesystem::exists(dir.Host("open.log")));
 }
 
@@ -97,15 +93,17 @@ TEST_F(FilesTest, CreateEmptyFile) {
     EXPECT_FALSE(CreateEmptyFile(dir.Win("NO\\SUCH\\NEW")));
 }
 
-TEST_F(FilesTest, AppendLineAddsCrLfAndSwallowsFailures) {
-    AppendLine("první", dir.Win("import.log"));
-    AppendLine("", dir.Win("import.log"));
-    AppendLine("třetí", dir.Win("import.log"));
+TEST_F(FilesTest, AppendLineAddsCrLfAndGivesFailuresBack) {
+    EXPECT_TRUE(AppendLine("první", dir.Win("import.log")));
+    EXPECT_TRUE(AppendLine("", dir.Win("import.log")));
+    EXPECT_TRUE(AppendLine("třetí", dir.Win("import.log")));
     EXPECT_EQ(dir.Read("import.log"), "první\r\n\r\ntřetí\r\n");
-    EXPECT_NO_THROW(AppendLine("lost", dir.Win("NO\\SUCH\\import.log")));
+    EXPECT_FALSE(AppendLine("lost", dir.Win("NO\\SUCH\\import.log")));
     platform::File held;
     ASSERT_TRUE(held.Open(dir.Win("import.log"), platform::Access::Read, platform::Share::Exclusive));
-    EXPECT_NO_THROW(AppendLine("lost", dir.Win("import.log")));
-    held.Close();
+    const platform::Result refused = AppendLine("lost", dir.Win("import.log"));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.File(), dir.Win("import.log"));
+    EXPECT_TRUE(held.Close());
     EXPECT_EQ(dir.Read("import.log"), "první\r\n\r\ntřetí\r\n");
 }

@@ -54,7 +54,6 @@ TEST(AgendaIndexes, EveryKeyItemNamesACharacterDateOrNumericFieldOfItsTemplate) 
 // The table object, bound to a template table copied beside the index file, reads
 // the key and finds a field for every item of it.
 TEST(AgendaIndexes, TheTableObjectFindsTheKeyFieldsInTheTemplateTables) {
-    ResetDbTableSettings();
     TempFolder folder;
     for (const gendata::AgendaIndex& index : gendata::AgendaIndexes())
         ASSERT_EQ(gendata::WriteAgendaIndex(folder.Host(), index), gendata::IndexWrite::Written);
