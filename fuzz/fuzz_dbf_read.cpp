@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::PutFile(folder.Host("T.idx"), idx);
 
     dbTable table;
-    const bool accepted = table.Init(folder.Win("T.DBF"), false);
+    const bool accepted = static_cast<bool>(table.Init(folder.Win("T.DBF"), false));
     FUZZ_CHECK(!table.IsOpen, "Init leaves the table closed");
     FUZZ_CHECK(table.Valid == accepted, "Valid keeps the result of Init");
     if (accepted) {

@@ -53,7 +53,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Tables, RunProgressTest,
                          ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
                                            LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
-                         [](const auto& info) { return info.param.option + 2; });
+                         [](const auto& test) { return test.param.option + 2; });
 
 TEST_P(RunProgressTest, WindowHandlesInputAndShowsProgressDuringEveryStep) {
     auto& window = WindowForTheTable();

@@ -29,7 +29,10 @@ DbfRecord With(DbfRecord record, const std::map<std::string, std::string>& chang
 }
 
 void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
-    support::AppendLine(convert::StateLine(count, text), logPath_);
+    // Without a log path (a reporter that only counts) nothing is written.
+    if (!logPath_.empty()) {
+        EXPECT_TRUE(support::AppendLine(convert::StateLine(count, text), logPath_));
+    }
 }
 
 void RecordingReporter::ShowMessage(const std::string& text) { platform::Ui().messageBox(text); }

@@ -42,11 +42,11 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
     // Nothing holds the table's files any more.
     platform::File exclusive;
     EXPECT_TRUE(exclusive.Open(TargetWin("ADRESY.DBF"), platform::Access::ReadWrite, platform::Share::Exclusive));
-    exclusive.Close();
+    EXPECT_TRUE(exclusive.Close());
     EXPECT_TRUE(platform::DeleteFile(TargetWin("ADRESY.DBF")));
     platform::File old;
     EXPECT_TRUE(old.Open(appDir + "STARA\\NADRESY.DTA", platform::Access::ReadWrite, platform::Share::Exclusive));
-    old.Close();
+    EXPECT_TRUE(old.Close());
 
     // Ready for another run, which now makes the table from its template.
     EXPECT_TRUE(Run(TableId::Adresy, Append, false));

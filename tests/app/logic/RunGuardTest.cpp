@@ -156,7 +156,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Tables, LogicLongTableTest,
                          ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
                                            LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
-                         [](const auto& info) { return info.param.option + 2; });
+                         [](const auto& test) { return test.param.option + 2; });
 
 TEST_P(LogicLongTableTest, InputIsHandledAndProgressShownDuringEveryStep) {
     auto& window = Window();
