@@ -281,8 +281,12 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
 
     const bool zap = flags & ZapFirst;
     try {
-        if (zap) FUZZ_CHECK(table.Zap(), "Zap");
-        FUZZ_CHECK(table.Open(), "an accepted table opens");
+        // Only a memo table without its memo file refuses to be emptied here.
+        const bool emptied = !zap || static_cast<bool>(table.Zap());
+        if (emptied)
+            FUZZ_CHECK(table.Open(), "an accepted table opens");
+        else
+            FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
     } catch (const std::exception&) {
         // Only a memo table without its memo file is read-only here.
         FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
