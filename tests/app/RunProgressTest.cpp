@@ -15,26 +15,18 @@
 #include "app/RadioGroup.h"
 #include "platform/Encoding.h"
 #include "tests/common/DemoAgenda.h"
+#include "tests/common/LongTables.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// One table of many records, only that table ticked: the movement history, or
-// an address book, whose index rebuild is the long step.
-struct LongTable {
-    convert::TableId table;
-    const char* option;  // of the generator
-    int records;
-};
 
 class RunProgressTest : public WindowFixture, public ::testing::WithParamInterface<LongTable> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(MakeDemoAgenda(HostFile("")));
-        const CommandResult made = RunCommand({KONVERZE_GENDATA, HostFile("DATA"), "--scale", "1", "--seed", "1",
-                                               GetParam().option, std::to_string(GetParam().records)});
+        const CommandResult made = MakeLongTable(HostFile("DATA"), GetParam());
         ASSERT_EQ(made.exitCode, 0) << made.output;
     }
 
@@ -50,10 +42,7 @@ protected:
     SlowWrites slowWrites_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, RunProgressTest,
-                         ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
-                                           LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
-                         [](const auto& test) { return test.param.option + 2; });
+INSTANTIATE_TEST_SUITE_P(Tables, RunProgressTest, ::testing::ValuesIn(LongTables()), LongTableName);
 
 TEST_P(RunProgressTest, WindowHandlesInputAndShowsProgressDuringEveryStep) {
     auto& window = WindowForTheTable();

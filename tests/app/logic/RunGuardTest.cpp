@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/TestPoints.h"
 #include "tests/common/DemoAgenda.h"
+#include "tests/common/LongTables.h"
 
 namespace fs = std::filesystem;
 
@@ -128,21 +129,12 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     EXPECT_EQ(started.size(), 1u);
 }
 
-// The demo agenda with one table of many records, only that table ticked: the
-// movement history, or an address book, whose index rebuild is the long step.
-struct LongTable {
-    convert::TableId table;
-    const char* option;  // of the generator
-    int records;
-};
-
 class LogicLongTableTest : public LogicFixture, public ::testing::WithParamInterface<LongTable> {
 protected:
     void SetUp() override {
         LogicFixture::SetUp();
         ASSERT_TRUE(MakeDemoAgenda(program.Host()));
-        const CommandResult made = RunCommand({KONVERZE_GENDATA, program.Host("DATA").string(), "--scale", "1",
-                                               "--seed", "1", GetParam().option, std::to_string(GetParam().records)});
+        const CommandResult made = MakeLongTable(program.Host("DATA").string(), GetParam());
         ASSERT_EQ(made.exitCode, 0) << made.output;
         auto& window = Window();
         window.UntickAll();
@@ -153,10 +145,7 @@ protected:
     SlowWrites slowWrites_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, LogicLongTableTest,
-                         ::testing::Values(LongTable{convert::TableId::Pohyby, "--history", 300000},
-                                           LongTable{convert::TableId::Adresy, "--nadresy", 50000}),
-                         [](const auto& test) { return test.param.option + 2; });
+INSTANTIATE_TEST_SUITE_P(Tables, LogicLongTableTest, ::testing::ValuesIn(LongTables()), LongTableName);
 
 TEST_P(LogicLongTableTest, InputIsHandledAndProgressShownDuringEveryStep) {
     auto& window = Window();
