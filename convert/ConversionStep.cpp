@@ -6,6 +6,7 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/FieldSlots.h"
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
@@ -110,8 +111,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     }
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
     if (!HasSoundIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
-    // Looked up once: the loop writes by field number.
-    const std::vector<int> fieldNos = FieldNumbers(target, c);
+    // Bound once: the loop writes each field in its place.
+    FieldSlots fields(target, c);
     if (job.overwrite)
         if (platform::Result emptied = target.Zap(); !emptied) return Failed(emptied);
     if (platform::Result opened = target.Open(); !opened) return Failed(opened);
@@ -127,7 +128,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
                                        if (platform::Result appended = target.AppendBlank(); !appended)
                                            return Failed(appended);
-                                       FillRecord(target, c, fieldNos, record, recNo);
+                                       fields.Fill(record, recNo);
                                        if (job.readBack) posted.BeforePost(target);
                                        if (platform::Result written = target.Post(); !written) return Failed(written);
                                        if (job.readBack) posted.AfterPost(target);

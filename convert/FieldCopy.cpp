@@ -1,6 +1,7 @@
 #include "convert/FieldCopy.h"
 
 #include "dbf/dbTable.h"
+#include "platform/Locale.h"
 
 namespace convert {
 namespace {
@@ -38,6 +39,9 @@ void FieldCopy::Write(dbTable& target, int fieldNo, OldRecord record, std::int32
         case From::Byte: target.SetFieldIntNo(fieldNo, layouts::Get(record, layouts::ByteSlot{offset_})); return;
         case From::Int32: target.SetFieldIntNo(fieldNo, layouts::Get(record, layouts::Int32Slot{offset_})); return;
         case From::Bool: target.SetFieldBoolNo(fieldNo, layouts::Get(record, layouts::BoolSlot{offset_})); return;
+        case From::Time:
+            target.SetFieldStrNo(fieldNo, platform::LongTimeText(layouts::Get(record, layouts::DateSlot{offset_})));
+            return;
     }
 }
 

@@ -26,6 +26,11 @@ struct DateTime {
 using FieldValue =
     std::variant<std::monostate, std::string, std::string_view, std::int32_t, long double, DateTime, bool>;
 
+// The time of day of a date-time slot, in the long time format of the regional settings.
+struct TimeOfDay {
+    legacy::layouts::DateSlot slot;
+};
+
 // recNo is the record's place in the old file, skipped records included.
 using MadeValue = std::function<FieldValue(OldRecord record, std::int32_t recNo)>;
 
@@ -46,14 +51,20 @@ public:
     FieldCopy(const char* name, legacy::layouts::Int32Slot slot)
         : field(name), from_(From::Int32), offset_(slot.offset) {}
     FieldCopy(const char* name, legacy::layouts::BoolSlot slot) : field(name), from_(From::Bool), offset_(slot.offset) {}
+    FieldCopy(const char* name, TimeOfDay time) : field(name), from_(From::Time), offset_(time.slot.offset) {}
 
     // Writes the field of the target's current record (by its number) from the old record.
     void Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const;
 
     const char* field;
 
+    // Where the value comes from, for the copies that FieldSlots makes in place.
+    enum class From { Made, Text, Char, Real, Date, Byte, Int32, Bool, Time };
+    From Source() const { return from_; }
+    std::size_t Offset() const { return offset_; }
+    std::size_t Capacity() const { return capacity_; }
+
 private:
-    enum class From { Made, Text, Char, Real, Date, Byte, Int32, Bool };
     From from_;
     std::size_t offset_ = 0;
     std::size_t capacity_ = 0;

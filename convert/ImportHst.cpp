@@ -3,7 +3,6 @@
 #include "convert/ConversionStep.h"
 #include "convert/Converters.h"
 #include "legacy/layouts/History.h"
-#include "platform/Locale.h"
 
 namespace convert {
 
@@ -36,9 +35,7 @@ TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
             Copy("TYPP", Old::TYPP),
             Copy("FLAG", Old::FLAG),
             Copy("DATUM", Old::DATUM),
-            {"CAS", [](OldRecord r, std::int32_t) -> FieldValue {
-                 return platform::LongTimeText(legacy::layouts::Get(r, Old::DATUM));
-             }},
+            Copy("CAS", TimeOfDay{Old::DATUM}),
             Copy("NC", Old::NC),
             Copy("MC", Old::MC),
             Copy("PC", Old::PC),

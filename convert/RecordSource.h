@@ -21,19 +21,19 @@ public:
           size_(static_cast<std::size_t>(recordSize)),
           count_(recordCount),
           perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
-          block_(static_cast<std::size_t>(perBlock_) * size_) {}
+          block_(static_cast<std::size_t>(perBlock_) * size_),
+          single_(size_) {}
 
-    bool Read(std::int32_t recNo, std::uint8_t* record) {
+    // The record in place in the block (or, read on its own, in a buffer of the
+    // source's), valid until the next Read; nullptr when it cannot be read. The
+    // caller may change its bytes: the source never reads them again.
+    std::uint8_t* Read(std::int32_t recNo) {
         if (recNo < first_ || recNo >= first_ + held_) {
             first_ = recNo;
             held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
         }
-        if (recNo < first_ + held_) {
-            const auto* from = block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
-            std::copy(from, from + size_, record);
-            return true;
-        }
-        return static_cast<bool>(table_.ReadRec(recNo, record));
+        if (recNo < first_ + held_) return block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
+        return table_.ReadRec(recNo, single_.data()) ? single_.data() : nullptr;
     }
 
 private:
@@ -42,6 +42,7 @@ private:
     std::int32_t count_;
     std::int32_t perBlock_;
     std::vector<std::uint8_t> block_;
+    std::vector<std::uint8_t> single_;
     std::int32_t first_ = 0;
     std::int32_t held_ = 0;
 };

@@ -33,32 +33,19 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy
     return true;
 }
 
-std::vector<int> FieldNumbers(const dbTable& target, const Conversion& c) {
-    std::vector<int> fieldNos;
-    for (const FieldCopy& copy : c.fields) fieldNos.push_back(target.FieldNo(copy.field));
-    return fieldNos;
-}
-
-bool TakeRecord(RecordSource& records, const Conversion& c, const Job& job, std::int32_t recNo, std::uint8_t* record,
-                TableAccount& account) {
-    // A record that could not be read is left out: the buffer would still hold the
-    // record before it.
-    if (!records.Read(recNo, record)) {
+std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& job, std::int32_t recNo,
+                         TableAccount& account) {
+    std::uint8_t* record = records.Read(recNo);
+    if (!record) {
         account.Leave(LeftOut::Unreadable);
-        return false;
+        return nullptr;
     }
     if (c.skip && c.skip(record, job.leaveOutDeleted)) {
         account.Leave(c.skipReason);
-        return false;
+        return nullptr;
     }
     if (c.prepare) c.prepare(record);
-    return true;
-}
-
-void FillRecord(dbTable& target, const Conversion& c, const std::vector<int>& fieldNos, OldRecord record,
-                std::int32_t recNo) {
-    if (c.deletionFlag) target.SetDeleted(legacy::layouts::Get(record, *c.deletionFlag) != 0);
-    for (std::size_t f = 0; f < c.fields.size(); ++f) c.fields[f].Write(target, fieldNos[f], record, recNo);
+    return record;
 }
 
 std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage) {

@@ -30,17 +30,10 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversio
 // The log line of an index file that cannot be kept up (see dbTable::IndexDamage).
 std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage);
 
-// The target's number of each field the converter writes, in its order.
-std::vector<int> FieldNumbers(const dbTable& target, const Conversion& conversion);
-
-// Reads the old record into the buffer, applies the skip test and the preparation;
-// false when the record is left out, which the account then counts.
-bool TakeRecord(RecordSource& records, const Conversion& conversion, const Job& job, std::int32_t recNo,
-                std::uint8_t* record, TableAccount& account);
-
-// The deletion mark and the field copies of the target's current record.
-void FillRecord(dbTable& target, const Conversion& conversion, const std::vector<int>& fieldNos, OldRecord record,
-                std::int32_t recNo);
+// Reads the old record, applies the skip test and the preparation; nullptr when
+// the record is left out, which the account then counts.
+std::uint8_t* TakeRecord(RecordSource& records, const Conversion& conversion, const Job& job, std::int32_t recNo,
+                         TableAccount& account);
 
 // Goes through the old records as a run does: before each it asks whether to stop
 // and reports progress, and each record that TakeRecord keeps goes to
@@ -49,15 +42,15 @@ void FillRecord(dbTable& target, const Conversion& conversion, const std::vector
 template <typename Use>
 std::optional<TableResult> WalkRecords(legacy::Table& source, const Conversion& conversion, const Job& job,
                                        Reporter& reporter, TableAccount& account, Use&& use) {
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(conversion.recordSize));
     const std::int32_t recordCount = account.oldRecords;
     RecordSource records(source, conversion.recordSize, recordCount);
     ProgressPace progress(reporter, recordCount);
     for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
         if (reporter.StopRequested()) return TableResult{Outcome::Stopped, Texts().stoppedByUser};
         progress.Done(recNo);
-        if (!TakeRecord(records, conversion, job, recNo, record.data(), account)) continue;
-        if (std::optional<TableResult> end = use(recNo, OldRecord(record.data()))) return end;
+        const std::uint8_t* record = TakeRecord(records, conversion, job, recNo, account);
+        if (!record) continue;
+        if (std::optional<TableResult> end = use(recNo, OldRecord(record))) return end;
     }
     progress.Finished();
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "convert/ConvertTexts.h"
+#include "convert/FieldSlots.h"
 #include "convert/ProgressPace.h"
 #include "convert/RecordSteps.h"
 #include "dbf/dbTable.h"
@@ -58,13 +59,13 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     }
     reporter.ShowState(-1, TableLine(job, fromTemplate, target));
 
-    const std::vector<int> fieldNos = FieldNumbers(target, c);
+    FieldSlots fields(target, c);
     TableAccount account{.oldRecords = source.RecCount()};
     const auto ended = WalkRecords(source, c, job, reporter, account,
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
                                        // Made in the table's buffer only, as a run makes it before Post.
                                        target.BlankRecord();
-                                       FillRecord(target, c, fieldNos, record, recNo);
+                                       fields.Fill(record, recNo);
                                        ++account.written;
                                        return std::nullopt;
                                    });

@@ -44,4 +44,14 @@ inline void FillRightAligned(char* at, std::size_t width, std::string_view text)
     std::memcpy(at + pad, text.data(), text.size());
 }
 
+// A text left-aligned in a field of `width` bytes: without its trailing blanks,
+// cut at the width, blanks after it.
+inline void PlaceLeftAligned(char* at, std::size_t width, std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n > width) n = width;
+    if (n > 0) std::memcpy(at, text.data(), n);
+    FillField(at + n, width - n, ' ');
+}
+
 }  // namespace dbf

@@ -156,6 +156,41 @@ char* PutDigits(std::uint64_t n, char* end) {
     return end;
 }
 
+// The same in 64-bit arithmetic, where the numbers of a field mostly lie: the
+// mantissa without its trailing zero bits (a 6-byte real has at most 40
+// significant ones) times 5^d, when that and the result stay below 2^64. The value
+// is the same exact product, so it rounds the same. False when it does not fit.
+bool ScaledMagnitude64(const BinaryParts& parts, int decimals, std::uint64_t& scaled) {
+    if (decimals > maxScaledDecimals || mantissaBits > 64) return false;
+    if (parts.mantissa == 0) {
+        scaled = 0;
+        return true;
+    }
+    const int zeros = std::countr_zero(parts.mantissa);
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(parts.mantissa >> zeros, powersOfFive[static_cast<std::size_t>(decimals)], &product))
+        return false;
+    const int shift = parts.exponent - 64 + zeros + decimals;
+    if (shift >= 0) {
+        if (shift >= 64 || product > (std::numeric_limits<std::uint64_t>::max() >> shift)) return false;
+        scaled = product << shift;
+        return true;
+    }
+    const int dropped = -shift;
+    if (dropped > 64) {  // the product is below 2^64: less than half a unit
+        scaled = 0;
+        return true;
+    }
+    if (dropped == 64) {
+        scaled = product >> 63;
+        return true;
+    }
+    const std::uint64_t kept = product >> dropped;
+    const std::uint64_t rest = product - (kept << dropped);
+    scaled = kept + (rest >= (std::uint64_t{1} << (dropped - 1)) ? 1 : 0);
+    return true;
+}
+
 // The text of (negative ? -1 : 1) * scaled / 10^decimals, written so that it ends
 // at `end`; gives its first character.
 char* ScaledText(bool negative, Wide scaled, int decimals, char* end) {
@@ -186,6 +221,31 @@ char* ScaledText(bool negative, Wide scaled, int decimals, char* end) {
     std::memcpy(out, first, whole);
     if (sign) *--out = '-';
     return out;
+}
+
+// The text of (negative ? -1 : 1) * scaled / 10^decimals right-aligned in the field,
+// blanks on its left, as FillRightAligned puts ScaledText's text; false, with
+// nothing written, when it is longer than the field.
+bool PutScaledRightAligned(bool negative, std::uint64_t scaled, int decimals, char* field, int width) {
+    char digits[24];
+    char* const digitsEnd = digits + sizeof digits;
+    char* first = PutDigits(scaled, digitsEnd);
+    while (digitsEnd - first < decimals + 1) *--first = '0';
+    const auto count = static_cast<std::size_t>(digitsEnd - first);
+    const auto fraction = static_cast<std::size_t>(decimals);
+    const bool sign = negative && scaled != 0;
+    if (count + (fraction > 0 ? 1 : 0) + (sign ? 1 : 0) > static_cast<std::size_t>(width)) return false;
+    char* out = field + width;
+    if (fraction > 0) {
+        out -= fraction;
+        std::memcpy(out, digitsEnd - fraction, fraction);
+        *--out = '.';
+    }
+    out -= count - fraction;
+    std::memcpy(out, first, count - fraction);
+    if (sign) *--out = '-';
+    FillField(field, static_cast<std::size_t>(out - field), ' ');
+    return true;
 }
 #endif
 
@@ -326,6 +386,13 @@ bool PutNumber(long double value, int decimals, char* field, int width) {
     const BinaryParts parts = Decompose(value);
     if (!parts.finite || IntegerPartExceeds(parts, width)) return overflow();
     if (decimals < 0) decimals = 0;
+#ifdef __SIZEOF_INT128__
+    // The usual case first: all the decimals fit.
+    std::uint64_t scaled = 0;
+    if (ScaledMagnitude64(parts, decimals, scaled) &&
+        PutScaledRightAligned(parts.negative, scaled, decimals, field, width))
+        return true;
+#endif
     std::array<char, ScaledTextMax> buffer;
     std::string longText;
     // Each try rounds the exact value, never an already rounded text.

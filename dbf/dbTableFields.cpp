@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "dbf/DateText.h"
 #include "dbf/FieldFill.h"
 #include "dbf/NumberText.h"
 #include "dbf/FitToField.h"
@@ -15,17 +16,12 @@
 
 namespace {
 
-// "YYYYMMDD"; years past 9999 keep their last four digits, as eight characters allow.
+// "YYYYMMDD", or nothing when the value is no date-time.
 std::string DateText(double dateTime) {
     platform::DateTimeParts parts;
     if (!platform::DecodeDateTime(dateTime, parts)) return {};
-    std::string text(8, '0');
-    auto put = [&text](std::size_t end, int value, int digits) {
-        for (int i = 0; i < digits; ++i, value /= 10) text[end - 1 - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-    };
-    put(4, parts.year % 10000, 4);
-    put(6, parts.month, 2);
-    put(8, parts.day, 2);
+    std::string text(dbf::DateTextLength, '0');
+    dbf::PutDateText(parts, text.data());
     return text;
 }
 
@@ -104,9 +100,7 @@ void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
         return;
     }
     // Left-aligned and cut at the field's length, as FitToField gives it, in place.
-    const std::string_view kept = dbf::WithoutTrailingBlanks(text).substr(0, field.length);
-    std::copy(kept.begin(), kept.end(), at);
-    dbf::FillField(at + kept.size(), field.length - kept.size(), ' ');
+    dbf::PlaceLeftAligned(at, field.length, text);
 }
 
 void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {

@@ -209,17 +209,27 @@ std::string ShortDateText(double dateTime) {
 std::string LongTimeText(double dateTime) {
     DateTimeParts p;
     if (!DecodeDateTime(dateTime, p)) return {};
+    return LongTimeText(p);
+}
+
+std::string LongTimeText(const DateTimeParts& p) {
     const RegionalSettings& r = Regional();
     int hour = p.hour;
     if (r.twelveHourClock) {
         hour %= 12;
         if (hour == 0) hour = 12;
     }
-    std::string out = r.timeLeadingZero ? TwoDigits(hour) : std::to_string(hour);
-    out += r.timeSeparator;
-    out += TwoDigits(p.minute);
-    out += r.timeSeparator;
-    out += TwoDigits(p.second);
+    // Made in place: a movement's time is written for every record.
+    char text[8];
+    std::size_t n = 0;
+    if (r.timeLeadingZero || hour >= 10) text[n++] = static_cast<char>('0' + hour / 10 % 10);
+    text[n++] = static_cast<char>('0' + hour % 10);
+    for (const int part : {p.minute, p.second}) {
+        text[n++] = r.timeSeparator;
+        text[n++] = static_cast<char>('0' + part / 10 % 10);
+        text[n++] = static_cast<char>('0' + part % 10);
+    }
+    std::string out(text, n);
     if (r.twelveHourClock) {
         const std::string& designator = p.hour < 12 ? r.timeAM : r.timePM;
         if (!designator.empty()) out += ' ' + designator;

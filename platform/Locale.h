@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Clock.h"
+
 namespace platform {
 
 struct RegionalSettings {
@@ -30,6 +32,8 @@ std::string ShortDateText(double dateTime);
 // ask, 12-hour clock when they ask), separator, minutes and seconds of two digits,
 // then a blank and the designator on a 12-hour clock.
 std::string LongTimeText(double dateTime);
+// The same of a date-time already decoded.
+std::string LongTimeText(const DateTimeParts& parts);
 
 // Pattern formatting of a date-time: yy yyyy m mm (month; minutes right after
 // h or hh) n nn (minutes) d dd h hh s ss; letters in either case; ':' gives the

@@ -218,12 +218,12 @@ std::vector<long double> EdgeValues() {
 
 // Deterministic values of every kind: long doubles and doubles across magnitudes
 // from far below a cent to beyond 128 bits, doubles of any bits, decimal amounts,
-// and exact ties with their neighbours.
+// values of 40 significant bits, and exact ties with their neighbours.
 long double RandomValue(std::mt19937_64& random) {
     const std::uint64_t bits = random();
     const int exponent = static_cast<int>(random() % 240) - 100;
     long double value = 0;
-    switch (random() % 5) {
+    switch (random() % 6) {
         case 0:
             value = std::ldexp(static_cast<long double>(bits | (std::uint64_t{1} << 63)), exponent - 64);
             break;
@@ -243,6 +243,10 @@ long double RandomValue(std::mt19937_64& random) {
             value = random() % 2 ? amount / scale : static_cast<double>(amount) / static_cast<double>(scale);
             break;
         }
+        case 4:
+            // A 6-byte real's 40 significant bits, as the old files hold amounts.
+            value = std::ldexp(static_cast<long double>((bits >> 24) | (std::uint64_t{1} << 39)), exponent / 4 - 39);
+            break;
         default: {
             const int decimals = static_cast<int>(random() % 16);
             value = std::ldexp(static_cast<long double>((bits >> (random() % 64)) | 1), -(decimals + 1));

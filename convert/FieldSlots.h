@@ -1,0 +1,62 @@
+#pragma once
+// The field copies of a conversion bound to the target table once, before the
+// first record: each copy knows the place and width of its field in the record
+// buffer, so the usual copies (texts, characters, reals, dates, bytes, integers,
+// truth values, times of day into fields of their kind) write their bytes there
+// directly. Every other copy (values the converter makes, memo texts, a value
+// into a field of another kind) goes through the table's setter for its value.
+// Both ways give the same bytes, and numbers that must be mended are counted the
+// same (dbTable::MendedNumbers).
+#include <cstdint>
+#include <vector>
+
+#include "convert/FieldCopy.h"
+#include "platform/Clock.h"
+
+class dbTable;
+
+namespace convert {
+
+struct Conversion;
+
+class FieldSlots {
+public:
+    // Every field of the conversion must be in the target (see MissingFields).
+    FieldSlots(dbTable& target, const Conversion& conversion);
+
+    // The deletion mark and every field of the target's current record, from the
+    // old record; recNo is its place in the old file.
+    void Fill(OldRecord record, std::int32_t recNo);
+
+private:
+    struct Slot {
+        // Where the value comes from; Made for every copy that goes through its setter.
+        FieldCopy::From path = FieldCopy::From::Made;
+        std::uint8_t length = 0;    // the field's width
+        std::uint8_t decimals = 0;  // of a number field
+        std::uint16_t at = 0;       // where the field starts in the record buffer
+        std::size_t from = 0;       // where the value starts in the old record
+        std::size_t capacity = 0;   // of a text slot
+        int fieldNo = 0;
+        const FieldCopy* copy = nullptr;
+    };
+    // A date-time slot decoded once per record, for the date and the time of day
+    // that a movement takes from the same slot.
+    struct Moment {
+        bool decoded = false;
+        std::size_t from = 0;
+        bool valid = false;
+        platform::DateTimeParts parts;
+    };
+
+    const Moment& Decoded(OldRecord record, std::size_t from);
+    void Put(const Slot& slot, OldRecord record, std::int32_t recNo);
+    void PutNumberText(const Slot& slot, const char* digits, std::size_t n);
+
+    dbTable& target_;
+    const Conversion& conversion_;
+    std::vector<Slot> slots_;
+    Moment moment_;
+};
+
+} // namespace convert

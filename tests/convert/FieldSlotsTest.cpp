@@ -1,0 +1,163 @@
+// The record made in place (FieldSlots) against the record made through each
+// field's setter, which is how a copy of any kind into any field writes: every
+// source kind into every shape of field, over many old records, damaged ones and
+// values that must be mended included.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/ConversionStep.h"
+#include "convert/FieldSlots.h"
+#include "dbf/dbTable.h"
+#include "platform/Locale.h"
+#include "tests/dbf/TableFiles.h"
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+namespace layouts = legacy::layouts;
+using convert::FieldCopy;
+
+// One old record with a slot of each kind.
+constexpr std::size_t OldSize = 48;
+constexpr layouts::TextSlot Text{0, 20};
+constexpr layouts::CharSlot Char{21};
+constexpr layouts::RealSlot Real{22};
+constexpr layouts::DateSlot Date{28};
+constexpr layouts::ByteSlot Byte{36};
+constexpr layouts::Int32Slot Int32{37};
+constexpr layouts::BoolSlot Bool{41};
+constexpr layouts::ByteSlot Deleted{42};
+
+// The shapes a target field may have, numbers too narrow for their values included.
+const std::vector<dbftest::FieldSpec> Shapes = {
+    {"", 'C', 1},  {"", 'C', 8},     {"", 'C', 25},     {"", 'N', 1},     {"", 'N', 3},
+    {"", 'N', 5},  {"", 'N', 11}, {"", 'N', 15, 2}, {"", 'N', 7, 2},   {"", 'N', 12, 4}, {"", 'N', 4, 3},
+    {"", 'D', 8},  {"", 'D', 6},  {"", 'L', 1},
+};
+
+// Each source kind into each shape, as fields K<kind>S<shape>.
+struct Layout {
+    std::vector<dbftest::FieldSpec> fields;
+    std::vector<FieldCopy> copies;
+};
+
+Layout EveryKindIntoEveryShape(std::vector<std::string>& names) {
+    Layout layout;
+    std::vector<std::function<FieldCopy(const char*)>> kinds = {
+        [](const char* n) { return FieldCopy(n, Text); },
+        [](const char* n) { return FieldCopy(n, Char); },
+        [](const char* n) { return FieldCopy(n, Real); },
+        [](const char* n) { return FieldCopy(n, Date); },
+        [](const char* n) { return FieldCopy(n, Byte); },
+        [](const char* n) { return FieldCopy(n, Int32); },
+        [](const char* n) { return FieldCopy(n, Bool); },
+        [](const char* n) { return FieldCopy(n, convert::TimeOfDay{Date}); },
+        // A value the converter makes goes through its setter either way.
+        [](const char* n) {
+            return FieldCopy(n, [](convert::OldRecord r, std::int32_t recNo) -> convert::FieldValue {
+                return static_cast<long double>(layouts::Get(r, Real)) + recNo;
+            });
+        },
+    };
+    names.reserve(kinds.size() * Shapes.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        for (std::size_t s = 0; s < Shapes.size(); ++s) {
+            names.push_back("K" + std::to_string(k) + "S" + std::to_string(s));
+            dbftest::FieldSpec field = Shapes[s];
+            field.name = names.back();
+            layout.fields.push_back(field);
+            layout.copies.push_back(kinds[k](names.back().c_str()));
+        }
+    return layout;
+}
+
+// Old records of every sort: plain values, blanks, damaged length bytes, reals and
+// date-times of any bits, and values too large for their fields.
+std::vector<std::uint8_t> OldRecord(std::mt19937_64& random) {
+    std::vector<std::uint8_t> r(OldSize);
+    for (auto& b : r) b = static_cast<std::uint8_t>(random());
+    const auto pick = random() % 4;
+    if (pick > 0) {
+        // A text with blanks around it, or only blanks.
+        const std::string texts[] = {"  Dlažba Šárka  ", "", "      ", "A", "12345.678", "x y ", "  -12.5"};
+        const std::string& t = texts[random() % std::size(texts)];
+        layouts::Put(r.data(), Text, t);
+        r[Char.offset] = random() % 3 == 0 ? ' ' : r[Char.offset];
+        // Amounts, rates and quantities as the old files hold them.
+        const long double amounts[] = {0.0L, 1234.56L, -0.004L, 99999.995L, 0.125L, 1e12L, -1e17L, 7.5L, 1e-9L};
+        (void)layouts::Put(r.data(), Real, amounts[random() % std::size(amounts)] * (random() % 2 ? 1 : -1));
+        const double moments[] = {45000.75, 0.0, -1.25, 2958465.99999, 45658.999999999, 1e300, 36526.0};
+        layouts::Put(r.data(), Date, moments[random() % std::size(moments)] + static_cast<double>(random() % 1000));
+        const std::int32_t numbers[] = {0, 7, -3, 255, 99999, -2147483647 - 1, 2147483647};
+        layouts::Put(r.data(), Int32, numbers[random() % std::size(numbers)]);
+        r[Bool.offset] = static_cast<std::uint8_t>(random() % 3);
+    }
+    return r;
+}
+
+class FieldSlotsTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::ResetRegional(); }
+
+    void ExpectSameRecords(const platform::RegionalSettings& regional) {
+        platform::SetRegional(regional);
+        std::vector<std::string> names;
+        const Layout layout = EveryKindIntoEveryShape(names);
+        ASSERT_LE(dbftest::RecordLength(layout.fields), 4000);
+        folder_.Write("T.DBF", dbftest::TableImage(0x03, layout.fields));
+        convert::Conversion conversion;
+        conversion.deletionFlag = Deleted;
+        conversion.fields = layout.copies;
+
+        dbTable inPlace;
+        dbTable bySetters;
+        ASSERT_TRUE(inPlace.Init(folder_.Win("T.DBF"), false));
+        ASSERT_TRUE(bySetters.Init(folder_.Win("T.DBF"), false));
+        convert::FieldSlots slots(inPlace, conversion);
+        const auto length = static_cast<std::size_t>(inPlace.Header.RecordLength());
+
+        std::mt19937_64 random(2026);
+        for (std::int32_t recNo = 0; recNo < 4000; ++recNo) {
+            const std::vector<std::uint8_t> old = OldRecord(random);
+            inPlace.BlankRecord();
+            slots.Fill(old.data(), recNo);
+            bySetters.BlankRecord();
+            bySetters.SetDeleted(old[Deleted.offset] != 0);
+            for (const FieldCopy& copy : conversion.fields)
+                copy.Write(bySetters, bySetters.FieldNo(copy.field), old.data(), recNo);
+            if (std::memcmp(inPlace.RecordBuffer.data(), bySetters.RecordBuffer.data(), length) == 0) continue;
+            for (const auto& field : layout.fields) {
+                const int no = inPlace.FieldNo(field.name);
+                EXPECT_EQ(inPlace.GetFieldRaw(no), bySetters.GetFieldRaw(no)) << field.name << " of record " << recNo;
+            }
+            FAIL() << "record " << recNo << " differs";
+        }
+        EXPECT_EQ(inPlace.MendedNumbers, bySetters.MendedNumbers);
+        EXPECT_GT(inPlace.MendedNumbers, 0);  // the narrow fields were met
+    }
+
+    testutil::TempFolder folder_;
+};
+
+TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytes) {
+    platform::RegionalSettings czech;
+    czech.shortDateFormat = "d.M.yyyy";
+    czech.timeLeadingZero = false;
+    ExpectSameRecords(czech);
+}
+
+TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytesOnATwelveHourClock) {
+    platform::RegionalSettings english;
+    english.timeLeadingZero = true;
+    english.twelveHourClock = true;
+    english.timeSeparator = '.';
+    english.timePM = "odpoledne";
+    ExpectSameRecords(english);
+}
+
+} // namespace
