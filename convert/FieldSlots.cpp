@@ -91,10 +91,15 @@ void FieldSlots::Put(const Slot& slot, OldRecord record, std::int32_t recNo) {
             dbf::PlaceLeftAligned(at, slot.length, std::string_view(reinterpret_cast<const char*>(record + slot.from), 1));
             return;
         case From::Bool: dbf::PlaceLeftAligned(at, slot.length, legacy::ReadBool(record, slot.from) ? "Y" : "N"); return;
-        case From::Real:
+        case From::Real: {
+            // Straight from the real's binary parts when all its decimals fit; else as the setter decides.
+            const legacy::Real48Parts real = legacy::ReadReal48Parts(record, slot.from);
+            if (dbf::PutBinaryNumber(real.negative, real.significand, real.exponent, slot.decimals, at, slot.length))
+                return;
             if (!dbf::PutNumber(legacy::ReadReal48(record, slot.from), slot.decimals, at, slot.length))
                 ++target_.MendedNumbers;
             return;
+        }
         case From::Date: {
             const Moment& moment = Decoded(record, slot.from);
             char text[dbf::DateTextLength];

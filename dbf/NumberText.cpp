@@ -223,26 +223,54 @@ char* ScaledText(bool negative, Wide scaled, int decimals, char* end) {
     return out;
 }
 
+// The number of decimal digits of n (1 for 0).
+int DigitCount(std::uint64_t n) {
+    static constexpr std::uint64_t powers[] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000,
+                                               10000000000000000000u};
+    // log10(2) is about 1233 / 4096: the estimate is the count or one below it.
+    const int estimate = static_cast<int>(std::bit_width(n | 1) * 1233 >> 12);
+    return estimate + (n >= powers[estimate] ? 1 : 0);
+}
+
 // The text of (negative ? -1 : 1) * scaled / 10^decimals right-aligned in the field,
 // blanks on its left, as FillRightAligned puts ScaledText's text; false, with
 // nothing written, when it is longer than the field.
 bool PutScaledRightAligned(bool negative, std::uint64_t scaled, int decimals, char* field, int width) {
-    char digits[24];
-    char* const digitsEnd = digits + sizeof digits;
-    char* first = PutDigits(scaled, digitsEnd);
-    while (digitsEnd - first < decimals + 1) *--first = '0';
-    const auto count = static_cast<std::size_t>(digitsEnd - first);
-    const auto fraction = static_cast<std::size_t>(decimals);
     const bool sign = negative && scaled != 0;
-    if (count + (fraction > 0 ? 1 : 0) + (sign ? 1 : 0) > static_cast<std::size_t>(width)) return false;
+    const int length = std::max(DigitCount(scaled), decimals + 1) + (decimals > 0 ? 1 : 0) + (sign ? 1 : 0);
+    if (length > width) return false;
     char* out = field + width;
-    if (fraction > 0) {
-        out -= fraction;
-        std::memcpy(out, digitsEnd - fraction, fraction);
-        *--out = '.';
+    int d = decimals;
+    for (; d >= 2; d -= 2, scaled /= 100) {
+        out -= 2;
+        std::memcpy(out, &digitPairs[static_cast<std::size_t>(scaled % 100 * 2)], 2);
     }
-    out -= count - fraction;
-    std::memcpy(out, first, count - fraction);
+    if (d == 1) {
+        *--out = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (decimals > 0) *--out = '.';
+    char* const wholeEnd = out;
+    out = PutDigits(scaled, out);
+    if (out == wholeEnd) *--out = '0';
     if (sign) *--out = '-';
     FillField(field, static_cast<std::size_t>(out - field), ' ');
     return true;
@@ -404,6 +432,23 @@ bool PutNumber(long double value, int decimals, char* field, int width) {
         }
     }
     return overflow();
+}
+
+bool PutBinaryNumber(bool negative, std::uint64_t significand, int exponent, int decimals, char* field, int width) {
+#ifdef __SIZEOF_INT128__
+    if (width <= 0 || decimals < 0) return false;
+    // As Decompose gives it: the value is mantissa * 2^(exponent - 64).
+    BinaryParts parts;
+    parts.finite = true;
+    parts.negative = negative;
+    parts.mantissa = significand;
+    parts.exponent = exponent + 64;
+    std::uint64_t scaled = 0;
+    return ScaledMagnitude64(parts, decimals, scaled) && PutScaledRightAligned(negative, scaled, decimals, field, width);
+#else
+    (void)negative, (void)significand, (void)exponent, (void)decimals, (void)field, (void)width;
+    return false;
+#endif
 }
 
 std::string FitNumber(long double value, int decimals, int width) {

@@ -38,6 +38,13 @@ std::string FitNumber(long double value, int decimals, int width);
 // decimals than asked for, or the '*' fill.
 bool PutNumber(long double value, int decimals, char* field, int width);
 
+// The value (negative ? -1 : 1) * significand * 2^exponent with all its decimals,
+// written as PutNumber writes it, when that is quick to do (64-bit arithmetic) and
+// the text fits the field; false, with nothing written, otherwise (PutNumber then
+// decides, mending where it must). For values that come in binary parts, as the
+// old files' 6-byte reals do.
+bool PutBinaryNumber(bool negative, std::uint64_t significand, int exponent, int decimals, char* field, int width);
+
 // A whole decimal number with blanks around it; anything else (and values beyond
 // 32 bits) gives 0. Memo block numbers are read this way.
 std::int32_t WholeNumberOrZero(std::string_view text);

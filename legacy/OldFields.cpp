@@ -50,17 +50,23 @@ void WriteText(std::uint8_t* record, std::size_t offset, std::size_t capacity, c
     std::memcpy(record + offset + 1, text.data(), length);
 }
 
+Real48Parts ReadReal48Parts(const std::uint8_t* record, std::size_t offset) {
+    const std::uint8_t* p = record + offset;
+    if (p[0] == 0) return {};
+    std::uint64_t fraction = 0;
+    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | p[i];
+    return {((fraction >> FractionBits) & 1) != 0, (fraction & FractionMask) | (std::uint64_t{1} << FractionBits),
+            p[0] - Real48Bias - FractionBits};
+}
+
 long double ReadReal48(const std::uint8_t* record, std::size_t offset) {
     const std::uint8_t* p = record + offset;
     if (p[0] == 0) return 0.0L;
-    std::uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | p[i];
-    const bool negative = (fraction >> FractionBits) & 1;
-    const std::uint64_t significand = (fraction & FractionMask) | (std::uint64_t{1} << FractionBits);
+    const Real48Parts parts = ReadReal48Parts(record, offset);
     // 40 bits fit every floating format in use, and the exponent range is far
     // inside that of a double: the conversion is exact.
-    const long double magnitude = static_cast<long double>(significand) * Real48Scales[p[0]];
-    return negative ? -magnitude : magnitude;
+    const long double magnitude = static_cast<long double>(parts.significand) * Real48Scales[p[0]];
+    return parts.negative ? -magnitude : magnitude;
 }
 
 bool WriteReal48(std::uint8_t* record, std::size_t offset, long double value) {

@@ -21,6 +21,14 @@ void WriteText(std::uint8_t* record, std::size_t offset, std::size_t capacity, c
 
 // 6-byte real: exact conversion (40 significant bits), 0 when the exponent byte is 0.
 long double ReadReal48(const std::uint8_t* record, std::size_t offset);
+// The same value in its binary parts, without a floating-point step:
+// (negative ? -1 : 1) * significand * 2^exponent; a significand of 0 for 0.
+struct Real48Parts {
+    bool negative = false;
+    std::uint64_t significand = 0;
+    int exponent = 0;
+};
+Real48Parts ReadReal48Parts(const std::uint8_t* record, std::size_t offset);
 // Nearest 6-byte real, halves away from zero; 0 (and values below 2^-128) as six
 // zero bytes. False (bytes untouched) when the value is too large or not a number.
 bool WriteReal48(std::uint8_t* record, std::size_t offset, long double value);
