@@ -250,27 +250,62 @@ int DigitCount(std::uint64_t n) {
     return estimate + (n >= powers[estimate] ? 1 : 0);
 }
 
+// The eight decimal digits of n < 10^8, leading zeros included, as characters in
+// memory order: the halves, quarters and digits split in all lanes at once.
+std::uint64_t EightDigits(std::uint32_t n) {
+    std::uint64_t v = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    // Below 10000: x / 100 is (x * 10486) >> 20; below 100: x / 10 is (x * 103) >> 10.
+    std::uint64_t t = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
+    v = t | ((v - t * 100) << 16);
+    t = ((v * 103) >> 10) & 0x000F000F000F000FULL;
+    v = t | ((v - t * 10) << 8);
+    v += 0x3030303030303030ULL;
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
+
+// A few bytes (at most 24), without a call for so few.
+void CopyFew(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 // The text of (negative ? -1 : 1) * scaled / 10^decimals right-aligned in the field,
 // blanks on its left, as FillRightAligned puts ScaledText's text; false, with
 // nothing written, when it is longer than the field.
 bool PutScaledRightAligned(bool negative, std::uint64_t scaled, int decimals, char* field, int width) {
     const bool sign = negative && scaled != 0;
-    const int length = std::max(DigitCount(scaled), decimals + 1) + (decimals > 0 ? 1 : 0) + (sign ? 1 : 0);
-    if (length > width) return false;
+    const int digits = std::max(DigitCount(scaled), decimals + 1);
+    if (digits > 20 || digits + (decimals > 0 ? 1 : 0) + (sign ? 1 : 0) > width) return false;
+    // All twenty digits of the number, leading zeros included, end at all + 24.
+    char all[24];
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    constexpr std::uint64_t eightDigits = 100000000;
+    const std::uint64_t upper = scaled / eightDigits;
+    // Most amounts have eight digits or fewer: their upper parts are zeros.
+    const std::uint64_t parts[] = {
+        upper < eightDigits ? zeros : EightDigits(static_cast<std::uint32_t>(upper / eightDigits)),
+        upper == 0 ? zeros : EightDigits(static_cast<std::uint32_t>(upper % eightDigits)),
+        EightDigits(static_cast<std::uint32_t>(scaled % eightDigits))};
+    std::memcpy(all, parts, sizeof parts);
+    const char* const end = all + sizeof all;
     char* out = field + width;
-    int d = decimals;
-    for (; d >= 2; d -= 2, scaled /= 100) {
-        out -= 2;
-        std::memcpy(out, &digitPairs[static_cast<std::size_t>(scaled % 100 * 2)], 2);
+    const auto fraction = static_cast<std::size_t>(decimals);
+    if (fraction > 0) {
+        out -= fraction;
+        CopyFew(out, end - fraction, fraction);
+        *--out = '.';
     }
-    if (d == 1) {
-        *--out = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    }
-    if (decimals > 0) *--out = '.';
-    char* const wholeEnd = out;
-    out = PutDigits(scaled, out);
-    if (out == wholeEnd) *--out = '0';
+    const auto whole = static_cast<std::size_t>(digits) - fraction;
+    out -= whole;
+    CopyFew(out, end - fraction - whole, whole);
     if (sign) *--out = '-';
     FillField(field, static_cast<std::size_t>(out - field), ' ');
     return true;
