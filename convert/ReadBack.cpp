@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
@@ -42,13 +43,35 @@ std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
            texts.records + texts.checkExpected + Decimal(expected) + texts.checkFileHolds + Decimal(inFile);
 }
 
-// The key entry that the record now in the check's buffer gives, against the index
-// file as it was bound.
-bool IndexEntryAgrees(const dbTable& check, std::int32_t recNo) {
-    const std::string entry = (check.IsDeleted() ? "*" : " ") + check.BuildKey();
+// The key entry that a record image read back gives, against the index file as it
+// was bound.
+bool IndexEntryAgrees(const dbTable& check, const char* image, std::int32_t recNo) {
+    char entry[dbTable::MaxEntryLength];
+    const std::size_t length = check.RecordEntry(image, entry);
     const std::int64_t at = IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * check.KeyLength;
-    if (at + static_cast<std::int64_t>(entry.size()) > static_cast<std::int64_t>(check.IndexData.size())) return false;
-    return std::memcmp(entry.data(), check.IndexData.data() + at, entry.size()) == 0;
+    if (at + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(check.IndexData.size())) return false;
+    return std::memcmp(entry, check.IndexData.data() + at, length) == 0;
+}
+
+// Where a memo field lies in the check's record images, as FieldBytes finds it.
+struct MemoField {
+    int fieldNo = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool present = false;
+};
+
+std::vector<MemoField> MemoFieldsOf(const dbTable& check, const std::vector<int>& fieldNos) {
+    std::vector<MemoField> fields;
+    for (const int f : fieldNos) {
+        MemoField field{.fieldNo = f};
+        if (check.Valid && f >= 1 && f <= check.FieldCount) {
+            const FieldDesc& desc = check.Fields[static_cast<std::size_t>(f - 1)];
+            field = {f, static_cast<std::size_t>(desc.Position() - 1), desc.length, true};
+        }
+        fields.push_back(field);
+    }
+    return fields;
 }
 
 // The memo file read in large windows: the texts of the appended records follow
@@ -58,10 +81,31 @@ class MemoWindow {
 public:
     explicit MemoWindow(const platform::File& file) : file_(file) {}
 
-    // The text that starts at the block; false when the file cannot be read.
-    bool Text(std::int32_t block, std::string& text) {
+    // The text that starts at the block; false when the file cannot be read. The
+    // text stays valid until the next call.
+    bool Text(std::int32_t block, std::string_view& text) {
+        // Most texts lie whole in the window: they are given where they lie.
+        const std::int64_t pos = std::int64_t{block} * MemoBlockSize;
+        if (pos >= start_ && pos < start_ + static_cast<std::int64_t>(bytes_.size())) {
+            const std::string_view rest(bytes_.data() + (pos - start_), bytes_.size() - static_cast<std::size_t>(pos - start_));
+            const std::size_t end = rest.find("\x1A\x1A");
+            if (end != std::string_view::npos) {
+                text = rest.substr(0, end);
+                return true;
+            }
+        }
+        if (!Gather(pos, long_)) return false;
+        text = long_;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t WindowBytes = 1024 * 1024;
+
+    // The text from pos gathered window by window: one that reaches past the window,
+    // or one that the file ends without an end pair.
+    bool Gather(std::int64_t pos, std::string& text) {
         text.clear();
-        std::int64_t pos = std::int64_t{block} * MemoBlockSize;
         for (;;) {
             if (pos < start_ || pos >= start_ + static_cast<std::int64_t>(bytes_.size())) {
                 if (!Load(pos)) return false;
@@ -89,9 +133,6 @@ public:
         return true;
     }
 
-private:
-    static constexpr std::size_t WindowBytes = 1024 * 1024;
-
     bool Load(std::int64_t pos) {
         bytes_.resize(WindowBytes);
         const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
@@ -109,11 +150,12 @@ private:
     std::int64_t start_ = 0;
     bool full_ = false;
     std::string bytes_;
+    std::string long_;
 };
 
 } // namespace
 
-void AddMemoText(support::Digest& digest, int fieldNo, const std::string& text) {
+void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
     // A blank text is never written (the field keeps no block).
     if (support::TrimsToNothing(text)) return;
     digest.Add(&fieldNo, sizeof fieldNo);
@@ -161,7 +203,8 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const std::string& key = check.Settings.ScrambleKey;
     const bool checkIndex = check.HasIndex && check.KeyLength > 0;
     MemoWindow memoFile(check.MemoFile);
-    std::string memo;
+    const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
+    std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
         const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
@@ -181,13 +224,16 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         for (std::int32_t i = 0; i < n; ++i) {
             const char* image = block.data() + static_cast<std::size_t>(i) * length;
             records.Add(image, length);
-            if (posted.MemoFields().empty()) continue;
-            std::copy(image, image + length, check.RecordBuffer.begin());
-            for (const int f : posted.MemoFields()) {
-                const std::int32_t memoBlock = dbf::WholeNumberOrZero(check.FieldBytes(f));
+            for (const MemoField& f : memoFields) {
+                const std::string_view place =
+                    f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
+                const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
                 if (memoBlock <= 0) continue;
                 if (!memoFile.Text(memoBlock, memo)) return {FileOf(check.MemoFileName()) + texts.checkUnreadable};
-                AddMemoText(memos, f, key.empty() ? memo : DecodeText(memo, key));
+                if (key.empty())
+                    AddMemoText(memos, f.fieldNo, memo);
+                else
+                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
             }
         }
         if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
@@ -197,8 +243,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         if (!checkIndex) continue;
         for (std::int32_t i = 0; i < n; ++i) {
             const char* image = block.data() + static_cast<std::size_t>(i) * length;
-            std::copy(image, image + length, check.RecordBuffer.begin());
-            if (!IndexEntryAgrees(check, first + i))
+            if (!IndexEntryAgrees(check, image, first + i))
                 return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
         }
     }

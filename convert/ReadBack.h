@@ -7,6 +7,7 @@
 // that the record read back gives.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Digest.h"
@@ -60,6 +61,6 @@ std::string CheckedLine(std::int32_t count);
 
 // The digest of one record's memo texts as the table holds them for it: each
 // non-blank text with its field number, in the order of the fields.
-void AddMemoText(support::Digest& digest, int fieldNo, const std::string& text);
+void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text);
 
 } // namespace convert

@@ -130,6 +130,9 @@ public:
     const std::string* WaitingMemoText(int fieldNo) const;
     // The memo file beside the data file.
     std::string MemoFileName() const;
+    // Where WriteMemo gathers a memo's bytes for its one write; kept between memos
+    // for its room.
+    std::string MemoBytes;
 
     // --- index upkeep
     // What is wrong with the index file that Init found, in words for the user:
@@ -138,7 +141,16 @@ public:
     std::string IndexDamage() const;
     bool ReadKeyExpr();
     void ParseKeyFields(const std::string& keyExpr);
+    // The current record's key; RecordEntry gives it without allocating.
     std::string BuildKey() const;
+    // The longest entry: the deletion mark and sixteen key fields of 255 bytes.
+    static constexpr std::size_t MaxEntryLength = 1 + MaxKeyFields * 255;
+    // The entry of a record image of this table: its deletion mark, then the key
+    // (the bytes BuildKey gives for it in the record buffer), written to `entry`,
+    // which has room for MaxEntryLength bytes. Gives the entry's length.
+    std::size_t RecordEntry(const char* record, char* entry) const;
+    // RebuildIndex reads the records in blocks of about this many bytes.
+    static constexpr std::size_t RebuildBlockBytes = 256 * 1024;
     platform::Result ResetIndexFile();
     platform::Result RebuildIndex();
     platform::Result Reindex();

@@ -4,7 +4,9 @@
 // RebuildIndex.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf/FileMarks.h"
@@ -36,14 +38,85 @@ bool FitsIndexFile(const dbTable& table, std::int32_t recNo) {
 }
 
 // Writes bytes at a position of the buffer, filling a gap behind its end with zeros.
-void PutBytes(std::vector<std::uint8_t>& data, std::int64_t pos, const std::string& bytes) {
+void PutBytes(std::vector<std::uint8_t>& data, std::int64_t pos, const char* bytes, std::size_t n) {
     const auto at = static_cast<std::size_t>(pos);
-    if (data.size() < at + bytes.size()) data.resize(at + bytes.size(), 0);
-    std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+    if (data.size() < at + n) data.resize(at + n, 0);
+    std::memcpy(data.data() + at, bytes, n);
 }
 
-// The current record's entry: its deletion mark, then the key.
-std::string CurrentEntry(const dbTable& table) { return (table.IsDeleted() ? "*" : " ") + table.BuildKey(); }
+// A key field's part of the entry: FitToField of its bytes. For C and D fields that
+// is the bytes themselves (the blanks cut off are put back). For a number it is the
+// text without trailing blanks aligned right, which is the bytes themselves when
+// they do not end in a blank; a left-aligned number goes the general way.
+char* PutKeyPart(char* out, std::string_view bytes, const FieldDesc& field) {
+    const bool number = field.type == 'N' || field.type == 'M';
+    if (bytes.size() == field.length && (!number || bytes.empty() || bytes.back() != ' ')) {
+        std::memcpy(out, bytes.data(), bytes.size());
+        return out + bytes.size();
+    }
+    // The part is exactly the field's length: the bytes never exceed it.
+    const std::string part = dbf::FitToField(bytes, field.type, field.length);
+    std::memcpy(out, part.data(), part.size());
+    return out + part.size();
+}
+
+// The progress that GoTo shows on reaching the record, for the walk that reads
+// its records in blocks instead.
+void ShowWalkProgress(dbTable& table, std::int32_t recNo) {
+    const std::int32_t count = table.Header.RecordCount();
+    if (!table.ShowProgress || count == 0) return;
+    const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
+    const auto& indicator = table.Settings.ProgressIndicator;
+    if (percent != table.ProgressPercent && !table.OpenedForCall && indicator) indicator(percent);
+    table.ProgressPercent = percent;
+}
+
+// Makes the entries of records first..count, as GoTo on each and the entry of the
+// current record would, but reading the records in large blocks where the table is
+// open (a pread per record would cost more than the entries). A record that a block
+// did not bring whole is read by GoTo, which gives the failure that ends the walk.
+platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t count, bool& visited) {
+    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    const std::string& key = table.Settings.ScrambleKey;
+    const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(dbTable::RebuildBlockBytes / length));
+    if (count >= first)
+        table.IndexData.reserve(static_cast<std::size_t>(EntryOffset(count, table.KeyLength) + table.KeyLength));
+    std::vector<char> block;
+    std::int64_t blockFirst = 0;
+    std::int64_t blockRecords = 0;
+    char entry[dbTable::MaxEntryLength];
+    for (std::int64_t i = first; i <= count; ++i) {
+        const auto recNo = static_cast<std::int32_t>(i);
+        if (!FitsIndexFile(table, recNo)) return table.PastFormatLimit(table.IndexFile);
+        visited = true;
+        if (i >= blockFirst + blockRecords && table.IsOpen) {
+            const std::int64_t wanted = std::min<std::int64_t>(perBlock, count - i + 1);
+            block.resize(static_cast<std::size_t>(wanted) * length);
+            const std::int64_t got = table.DataFile.ReadSomeAt(dbf::RecordOffset(table.Header, i), block.data(), block.size());
+            blockFirst = i;
+            blockRecords = got < 0 ? 0 : got / static_cast<std::int64_t>(length);
+            // Decoded as ReadRecord decodes the record buffer.
+            for (std::int64_t k = 0; !key.empty() && k < blockRecords; ++k) {
+                char* image = block.data() + static_cast<std::size_t>(k) * length;
+                const std::string plain = DecodeText(std::string(image, length), key);
+                std::copy(plain.begin(), plain.end(), image);
+            }
+        }
+        const char* image = nullptr;
+        if (i < blockFirst + blockRecords) {
+            table.RecNo = recNo;
+            ShowWalkProgress(table, recNo);
+            image = block.data() + static_cast<std::size_t>(i - blockFirst) * length;
+        } else {
+            // An entry is only made from a record that could be read.
+            if (platform::Result read = table.GoTo(recNo); !read) return read;
+            image = table.RecordBuffer.data();
+        }
+        const std::size_t n = table.RecordEntry(image, entry);
+        PutBytes(table.IndexData, EntryOffset(recNo, table.KeyLength), entry, n);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -103,6 +176,22 @@ std::string dbTable::BuildKey() const {
     return key;
 }
 
+std::size_t dbTable::RecordEntry(const char* record, char* entry) const {
+    char* out = entry;
+    *out++ = Valid && record[0] == '*' ? '*' : ' ';
+    for (int i = 0; i < KeyFields.Count; ++i) {
+        const int fieldNo = KeyFields.FieldNos[static_cast<std::size_t>(i)];
+        const FieldDesc& field = Fields[static_cast<std::size_t>(fieldNo - 1)];
+        // The field's bytes as FieldBytes gives them, which also reports a field
+        // that the table lacks.
+        std::string_view bytes;
+        if (Valid && ((fieldNo >= 1 && fieldNo <= FieldCount) || HasField(fieldNo)))
+            bytes = std::string_view(record + field.Position() - 1, field.length);
+        out = PutKeyPart(out, bytes, field);
+    }
+    return static_cast<std::size_t>(out - entry);
+}
+
 void dbTable::UpdateIndexEntry(bool toFile) {
     if (!HasIndex || KeyLength <= 0 || !FitsIndexFile(*this, RecNo)) return;
     const std::int32_t recNo = RecNo;
@@ -110,8 +199,9 @@ void dbTable::UpdateIndexEntry(bool toFile) {
 
     // Failures are ignored here: Reindex after the records makes the file whole.
     if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1) (void)RebuildIndex();
-    const std::string entry = CurrentEntry(*this);
-    PutBytes(IndexData, offset, entry);
+    char entry[MaxEntryLength];
+    const std::size_t length = RecordEntry(RecordBuffer.data(), entry);
+    PutBytes(IndexData, offset, entry, length);
     if (!toFile) return;
 
     if (IndexFileSize < 0) IndexFileSize = IndexFile.Size();
@@ -120,8 +210,8 @@ void dbTable::UpdateIndexEntry(bool toFile) {
         (void)RebuildIndex();
         IndexFileSize = IndexFile.Size();
     }
-    const auto end = offset + static_cast<std::int64_t>(entry.size());
-    if (WriteBytes(IndexFile, IndexRun, offset, entry.data(), entry.size()))
+    const auto end = offset + static_cast<std::int64_t>(length);
+    if (WriteBytes(IndexFile, IndexRun, offset, entry, length))
         IndexFileSize = std::max(IndexFileSize, end);
     else
         IndexFileSize = -1;
@@ -152,20 +242,8 @@ platform::Result dbTable::RebuildIndex() {
     HasIndex = false;
     bool visited = false;
     // What the walk met: the index then holds the entries before it, and says so.
-    platform::Result walked;
     const std::int32_t count = RecordCount();
-    for (std::int64_t i = known + 1; i <= count; ++i) {
-        const auto recNo = static_cast<std::int32_t>(i);
-        if (!FitsIndexFile(*this, recNo)) {
-            walked = PastFormatLimit(IndexFile);
-            break;
-        }
-        visited = true;
-        // An entry is only made from a record that could be read.
-        walked = GoTo(recNo);
-        if (!walked) break;
-        PutBytes(IndexData, EntryOffset(recNo, KeyLength), CurrentEntry(*this));
-    }
+    platform::Result walked = WalkRecords(*this, known + 1, count, visited);
     HasIndex = true;
     if (visited) {
         RecordBuffer = savedBuffer;

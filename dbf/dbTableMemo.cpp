@@ -1,14 +1,17 @@
 // Memo fields: texts wait in MemoTexts until WriteRecord hands them to WriteMemo,
 // which puts them into the .dbt file in 512-byte blocks; ReadMemo reads them back.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dbf/dbTable.h"
 #include "dbf/OpenForCall.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
+#include "platform/SystemError.h"
 #include "support/ByteOrder.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
@@ -57,22 +60,36 @@ std::int64_t MemoSize(dbTable& table) {
     return table.MemoFileSize;
 }
 
-// The memo as the file stores it, after what `bytes` holds: the text (scrambled
-// when the settings have a key) and the end pair.
-void AppendMemoBytes(std::string& bytes, const std::string& text, const std::string& key) {
-    bytes.reserve(bytes.size() + text.size() + 2);
-    if (key.empty())
-        bytes += text;
-    else
-        bytes += EncodeText(text, key);
-    bytes.append(2, EndOfFileMark);
-}
+// Zero bytes closed by an end pair: the gap before a memo's new place is the last
+// bytes of it (at least the end pair, at most a block).
+constexpr std::array<char, MemoBlockSize> GapBytes = [] {
+    std::array<char, MemoBlockSize> bytes{};
+    bytes[MemoBlockSize - 2] = EndOfFileMark;
+    bytes[MemoBlockSize - 1] = EndOfFileMark;
+    return bytes;
+}();
+constexpr std::string_view EndPair(GapBytes.data() + MemoBlockSize - 2, 2);
 
-platform::Result WriteMemoBytes(dbTable& table, std::int64_t pos, const std::string& bytes) {
+platform::Result WriteMemoBytes(dbTable& table, std::int64_t pos, std::string_view bytes) {
     platform::Result written = table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size());
     if (written && table.Bulk && table.MemoFileSize >= 0)
         table.MemoFileSize = std::max(table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
     return written;
+}
+
+// The memo as the file stores it, after the fill before it: the text (scrambled
+// when the settings have a key) and the end pair, gathered in the table's buffer,
+// which keeps its room from memo to memo.
+std::string_view GatherMemoBytes(dbTable& table, std::string_view fill, const std::string& text) {
+    std::string& bytes = table.MemoBytes;
+    bytes.assign(fill);
+    const std::string& key = table.Settings.ScrambleKey;
+    if (key.empty())
+        bytes += text;
+    else
+        bytes += EncodeText(text, key);
+    bytes += EndPair;
+    return bytes;
 }
 
 } // namespace
@@ -103,8 +120,7 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
     }
     // A negative number names no block of the file; such a field gets a new place.
     if (text.size() > OneBlockText || blockNo < 0) blockNo = 0;
-    const std::string memoFileName = MemoFileName();
-    if (!MemoFile.IsOpen()) return platform::Result::Failure(memoFileName, texts.noMemoFile).During(texts.stepMemo);
+    if (!MemoFile.IsOpen()) return platform::Result::Failure(MemoFileName(), texts.noMemoFile).During(texts.stepMemo);
 
     // The memo's bytes: the text and its end pair.
     const auto memoBytes = static_cast<std::int64_t>(text.size()) + 2;
@@ -113,15 +129,17 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
         if (pos + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
-        std::string bytes;
-        AppendMemoBytes(bytes, text, Settings.ScrambleKey);
-        return WriteMemoBytes(*this, pos, bytes).During(texts.stepMemo);
+        return WriteMemoBytes(*this, pos, GatherMemoBytes(*this, {}, text)).During(texts.stepMemo);
     }
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
     const std::int64_t size = MemoSize(*this);
-    if (size < 0) return platform::Result::SystemFailure(memoFileName).During(texts.stepMemo);
+    if (size < 0) {
+        // The system's words first: making the name must not come between them and the call.
+        std::string why = platform::LastSystemErrorText();
+        return platform::Result::Failure(MemoFileName(), std::move(why)).During(texts.stepMemo);
+    }
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
@@ -130,12 +148,10 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
     // be lost while the record reads as written.
     const std::string blockText = std::to_string(newBlock);
     if (blockText.size() > Fields[fieldNo - 1].length)
-        return platform::Result::Failure(memoFileName, texts.memoPlaceTooLong).During(texts.stepMemo);
-    std::string place(static_cast<std::size_t>(boundary - fillStart), '\0');
-    place[place.size() - 2] = EndOfFileMark;
-    place[place.size() - 1] = EndOfFileMark;
-    AppendMemoBytes(place, text, Settings.ScrambleKey);
-    if (platform::Result written = WriteMemoBytes(*this, fillStart, place); !written)
+        return platform::Result::Failure(MemoFileName(), texts.memoPlaceTooLong).During(texts.stepMemo);
+    const auto gap = static_cast<std::size_t>(boundary - fillStart);
+    const std::string_view fill(GapBytes.data() + GapBytes.size() - gap, gap);
+    if (platform::Result written = WriteMemoBytes(*this, fillStart, GatherMemoBytes(*this, fill, text)); !written)
         return std::move(written.During(texts.stepMemo));
 
     PutFieldText(fieldNo, blockText);
