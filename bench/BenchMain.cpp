@@ -1,31 +1,49 @@
 // Throughput of the real converters on large generated old files, measured in the
-// same run against two loops over the same records. Run by hand:
+// same run against two loops over the same records and against the durable floor.
+// Run by hand:
 //
-//   konverze_bench [--history N] [--nadresy N] [--folder DIR] [--keep]
+//   konverze_bench [--history N] [--nadresy N] [--rounds N] [--folder DIR] [--keep]
+//                  [--scale-run] [--scale-history N]
 //
 // It converts HISTORY.DTA (default 1,000,000 records) into POHYBY and NADRESY.DTA
 // (default 200,000) into ADRESY with its memo and index files through the
-// conversion core, and prints for each: records per second, its time divided by
-// loop (i)'s (the faithful per-record calls of record-by-record writing: size,
+// conversion core. Every timed conversion starts from the same state: the table as
+// its empty template copy, as in an agenda of the new version before its first
+// conversion (ADRESY with its empty index file), with no backups yet; the state is
+// put back and the disk settled (sync) before each run, outside the timing. Each
+// converter runs --rounds times (default 3) with every safety step and as often
+// without the read-back check, in turn; the best time of each counts.
+//
+// For each converter it prints: records per second, peak memory, its time divided
+// by loop (i)'s (the faithful per-record calls of record-by-record writing: size,
 // blank record with its end byte, header, read back, record, header, memo writes)
-// and by loop (ii)'s (one positioned write per record), and the peak resident
-// memory. Then it converts the demo-size agenda as the window does and shows
-// apart how much of that run is the 200 ms pauses that let a person read each
-// line. Each converter also runs without the read-back check of what it wrote, and
-// the ratio of the two times is its cost. Each is also measured against the
-// durable floor: the old file read and the converted table's bytes written in
-// 256 KiB blocks and flushed once. --folder puts the work in DIR (e.g. /dev/shm
-// for tmpfs).
+// and by loop (ii)'s (one positioned write per record); the read-back check's cost;
+// the durable floor (the old file read and the converted table's bytes written in
+// 256 KiB blocks and flushed once) and the converter as a multiple of it; where the
+// safety steps of the best run went (backup copy and journal, flushes, read-back);
+// and the cost of overwriting the table once it is full, when the backup copies the
+// whole table. Then it converts the demo-size agenda as the window does and shows
+// apart how much of that run is the 200 ms pauses that let a person read each line.
+//
+// --scale-run (off by default: it needs about 5 GB of disk and some minutes) also
+// converts --scale-history movements (default 7,900,000: an old file of about
+// 2.0 GB, a POHYBY.DBF just under the format's 2 GiB) and, for comparison, 1,000,
+// 100,000 and 1,000,000, and prints time per record, records per second, peak
+// memory and the ratio to the durable floor of each in one table.
+// --folder puts the work in DIR (e.g. /dev/shm for tmpfs).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "bench/FloorLoop.h"
 #include "bench/PeakMemory.h"
@@ -33,16 +51,17 @@
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
 #include "convert/Run.h"
+#include "convert/TableBackup.h"
 #include "convert/Tables.h"
+#include "dbf/TableHeader.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
-#include "support/Files.h"
-#include "support/Timing.h"
-#include "dbf/TableHeader.h"
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
+#include "support/Files.h"
+#include "support/Timing.h"
 #include "tools/AgendaIndexes.h"
 #include "tools/OldFiles.h"
 
@@ -54,24 +73,35 @@ namespace {
 struct Options {
     std::int64_t history = 1000000;
     std::int64_t nadresy = 200000;
+    int rounds = 3;
     std::string folder;  // empty: the system's temporary folder
     bool keep = false;
+    bool scaleRun = false;
+    std::int64_t scaleHistory = 7900000;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const bool valued = i + 1 < argc;
         if (arg == "--keep") {
             options.keep = true;
-        } else if (arg == "--folder" && i + 1 < argc) {
+        } else if (arg == "--scale-run") {
+            options.scaleRun = true;
+        } else if (arg == "--folder" && valued) {
             options.folder = argv[++i];
-        } else if ((arg == "--history" || arg == "--nadresy") && i + 1 < argc) {
-            (arg == "--history" ? options.history : options.nadresy) = std::atoll(argv[++i]);
+        } else if (arg == "--rounds" && valued) {
+            options.rounds = std::atoi(argv[++i]);
+        } else if ((arg == "--history" || arg == "--nadresy" || arg == "--scale-history") && valued) {
+            std::int64_t& count = arg == "--history" ? options.history
+                                  : arg == "--nadresy" ? options.nadresy
+                                                       : options.scaleHistory;
+            count = std::atoll(argv[++i]);
         } else {
             return false;
         }
     }
-    return options.history >= 0 && options.nadresy >= 0;
+    return options.history >= 0 && options.nadresy >= 0 && options.rounds >= 1 && options.scaleHistory > 0;
 }
 
 void Silence() {
@@ -83,12 +113,10 @@ void Silence() {
     ui.startProgram = [](const std::string&) { return true; };
 }
 
-bool Generate(const fs::path& folder, const Options& options) {
-    gendata::World world;
-    world.counts.history = options.history;
-    world.counts.nadresy = options.nadresy;
+// The old files of the world that have records, or only the one named.
+bool Generate(const fs::path& folder, const gendata::World& world, const char* only = nullptr) {
     for (const auto& file : gendata::OldFiles(world)) {
-        if (file.count == 0) continue;
+        if (file.count == 0 || (only && file.name != only)) continue;
         std::string error;
         if (!gendata::WriteOldFile(folder, file, error)) {
             std::cerr << error << "\n";
@@ -98,14 +126,18 @@ bool Generate(const fs::path& folder, const Options& options) {
     return true;
 }
 
-std::int32_t RecordLength(const fs::path& table) {
+TableHeader HeaderOf(const fs::path& table) {
     std::ifstream in(table, std::ios::binary);
     TableHeader header{};
     in.read(reinterpret_cast<char*>(&header), sizeof header);
-    return header.RecordLength();
+    return header;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Everything written so far on its way to the disk, so that no run waits for what
+// an earlier one (or a copy between them) left in memory.
+void Settle() { ::sync(); }
 
 // The memo texts an address brings: the address, the contact list, the note.
 int AddressMemoTexts(const std::uint8_t* record) {
@@ -116,19 +148,81 @@ int AddressMemoTexts(const std::uint8_t* record) {
     return int{!convert::IsBlank(Get(record, Old::FADR))} + int{contacts} + int{!convert::IsBlank(Get(record, Old::POZN))};
 }
 
-// Seconds the work took and the peak resident memory while it ran.
+// Seconds the work took, the peak resident memory while it ran, and where the
+// table's safety work went.
 struct Timing {
     double seconds = 0;
     long long peakKiB = 0;
+    convert::TableBackup::Clock safety;
 };
 
 template <typename Work>
 Timing Measure(Work&& work) {
+    Timing timing;
+    convert::TableBackup::SetClock(&timing.safety);
     bench::ResetPeakMemory();
     const auto start = Clock::now();
     work();
-    return {Seconds(Clock::now() - start), static_cast<long long>(bench::PeakMemoryKiB())};
+    timing.seconds = Seconds(Clock::now() - start);
+    timing.peakKiB = static_cast<long long>(bench::PeakMemoryKiB());
+    convert::TableBackup::SetClock(nullptr);
+    return timing;
 }
+
+// The better of two timings; the peak is the higher of both.
+Timing Best(const Timing& a, const Timing& b) {
+    Timing best = a.seconds <= b.seconds ? a : b;
+    best.peakKiB = std::max(a.peakKiB, b.peakKiB);
+    return best;
+}
+
+// The files a table NAME may have in a folder.
+std::vector<fs::path> TableFiles(const fs::path& folder, const std::string& table) {
+    return {folder / (table + ".DBF"), folder / (table + ".DBT"), folder / (table + ".idx")};
+}
+
+std::int64_t TableBytes(const fs::path& folder, const std::string& table) {
+    std::int64_t bytes = 0;
+    for (const fs::path& file : TableFiles(folder, table))
+        if (fs::exists(file)) bytes += static_cast<std::int64_t>(fs::file_size(file));
+    return bytes;
+}
+
+// The table's files as `from` holds them, in place of those in `to`.
+void CopyTable(const fs::path& from, const fs::path& to, const std::string& table) {
+    fs::create_directories(to);
+    const std::vector<fs::path> source = TableFiles(from, table);
+    const std::vector<fs::path> target = TableFiles(to, table);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        fs::remove(target[i]);
+        if (fs::exists(source[i])) fs::copy_file(source[i], target[i]);
+    }
+}
+
+// The agenda as before a run: the table as the state folder has it, no backups,
+// and the disk settled.
+void PutBack(const fs::path& state, const fs::path& agenda, const std::string& table) {
+    CopyTable(state, agenda, table);
+    fs::remove_all(agenda / "ZALOHA");
+    Settle();
+}
+
+// The durable floor for so many bytes of a table, the best of `rounds`.
+double DurableFloor(const std::string& oldFile, const std::string& scratch, std::int64_t tableBytes, int rounds,
+                    int& status) {
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Settle();
+        const double seconds = Measure([&] {
+                                   if (bench::RunDurableFloor(oldFile, scratch, tableBytes) < 0) status = 1;
+                               }).seconds;
+        best = round == 0 ? seconds : std::min(best, seconds);
+    }
+    fs::remove(fs::path(scratch) / "durable.bin");
+    return best;
+}
+
+double Share(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
 
 // One converter beside the two loops over the same old file.
 void Report(const char* name, std::int64_t records, const Timing& converter, const Timing& faithful,
@@ -139,6 +233,19 @@ void Report(const char* name, std::int64_t records, const Timing& converter, con
                 converter.seconds / faithful.seconds, converter.seconds / oneWrite.seconds, converter.peakKiB);
     std::printf("  loop (i) faithful per-record calls %8.2f s;  loop (ii) one write per record %8.2f s\n",
                 faithful.seconds, oneWrite.seconds);
+}
+
+// Where the safety steps of a run with all of them went; the read-back check's
+// part is the difference to the best run without it.
+void ReportSafety(const Timing& with, double without) {
+    const double backup = with.safety.save + with.safety.journalRemoval;
+    const double flushes = with.safety.flushes;
+    const double check = with.seconds - without;
+    std::printf("  safety steps of the best run with every step (%.2f s): backup copy + journal %6.3f s (%4.1f %%), "
+                "flushes of the table's files and folder %6.3f s (%4.1f %%), read-back check %6.3f s (%4.1f %%); "
+                "the rest %6.2f s\n",
+                with.seconds, backup, Share(backup, with.seconds), flushes, Share(flushes, with.seconds), check,
+                Share(check, with.seconds), with.seconds - backup - flushes - check);
 }
 
 // Writes the report lines into the log; with a pause it is the window's
@@ -195,12 +302,116 @@ void DemoRun(const fs::path& folder) {
                 total, window.paused + copyWaits, window.paused, copyWaits, total - window.paused - copyWaits);
 }
 
+// An agenda of the benchmark in a folder: the new tables (DATA), the old files
+// (STARA), scratch files of the floors (FLOOR) and the tables' start states.
+struct Agenda {
+    fs::path folder;
+    convert::Job job;
+
+    explicit Agenda(fs::path at) : folder(std::move(at)) {
+        for (const char* sub : {"DATA", "STARA", "FLOOR", "EMPTY"}) fs::create_directories(folder / sub);
+        const std::string win = platform::WindowsPathFromHost(folder.string() + "/");
+        job.TargetDir = win + "DATA\\";
+        job.TemplateDir = platform::WindowsPathFromHost(std::string(KONVERZE_DEFAULT_DIR) + "/");
+        job.SourceDir = win + "STARA\\";
+        job.overwrite = true;
+        job.payMethods = convert::DefaultPayMethods();
+        // Every record is converted, deleted ones included.
+        job.leaveOutDeleted = false;
+    }
+    fs::path Data() const { return folder / "DATA"; }
+    fs::path Empty() const { return folder / "EMPTY"; }
+    std::string OldFile(const char* name) const { return (folder / "STARA" / name).string(); }
+    std::string Floor() const { return (folder / "FLOOR").string(); }
+    std::string Log() const { return platform::WindowsPathFromHost((folder / "import.log").string()); }
+
+    // The table as its empty template copy, as in an agenda of the new version
+    // before its first conversion; the address book with its empty index file.
+    void MakeEmptyState(const std::string& table) const {
+        CopyTable(KONVERZE_DEFAULT_DIR, Empty(), table);
+        for (const auto& index : gendata::AgendaIndexes())
+            if (index.table == table) gendata::WriteAgendaIndex(Empty(), index);
+    }
+};
+
+using Converter = std::function<convert::TableResult(const convert::Job&)>;
+
+// One conversion from the table's start state; a failed one sets the status.
+Timing ConvertFrom(const Agenda& agenda, const fs::path& state, const std::string& table, const Converter& convert,
+                   const convert::Job& job, int& status) {
+    PutBack(state, agenda.Data(), table);
+    convert::TableResult result;
+    const Timing timing = Measure([&] { result = convert(job); });
+    if (result.outcome != convert::Outcome::Converted) {
+        std::fprintf(stderr, "%s: not converted: %s\n", table.c_str(), result.why.c_str());
+        status = 1;
+    }
+    return timing;
+}
+
+// Time per record from a thousand records up to a table near the format's 2 GiB:
+// POHYBY from HISTORY.DTA, every safety step, from the empty template.
+void ScaleRun(const fs::path& folder, const Options& options, int& status) {
+    Agenda agenda(folder);
+    LogReporter reporter(agenda.Log(), 0);
+    const std::string table = "POHYBY";
+    agenda.MakeEmptyState(table);
+    const Converter convert = [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); };
+    const TableHeader header = HeaderOf(agenda.Empty() / (table + ".DBF"));
+    // The whole old file written: the most the table can be asked to hold.
+    const std::int64_t mostBytes =
+        header.HeaderLength() + options.scaleHistory * static_cast<std::int64_t>(header.RecordLength()) + 1;
+    if (mostBytes > 2147483647) {
+        std::fprintf(stderr, "%lld movements would make POHYBY.DBF larger than 2 GiB\n",
+                     static_cast<long long>(options.scaleHistory));
+        status = 1;
+        return;
+    }
+    std::printf("Scale: POHYBY from HISTORY.DTA with every safety step, from the empty template, no index "
+                "(best of %d runs; the largest once)\n",
+                options.rounds);
+    std::printf("  %10s %12s %10s %12s %11s %10s %15s %8s %10s\n", "old recs", "old file MB", "table MB",
+                "converter s", "rec/s", "us/record", "durable floor s", "x floor", "peak KiB");
+    const std::string oldFile = agenda.OldFile(legacy::layouts::History::FileName);
+    std::vector<std::int64_t> sizes{1000, 100000, 1000000, options.scaleHistory};
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    for (const std::int64_t records : sizes) {
+        const bool last = records == sizes.back();
+        gendata::World world;
+        world.counts.history = records;
+        if (!Generate(folder / "STARA", world, legacy::layouts::History::FileName)) {
+            status = 1;
+            return;
+        }
+        const int rounds = last ? 1 : options.rounds;
+        Timing best;
+        for (int round = 0; round < rounds; ++round) {
+            const Timing run = ConvertFrom(agenda, agenda.Empty(), table, convert, agenda.job, status);
+            best = round == 0 ? run : Best(best, run);
+        }
+        const std::int64_t tableBytes = TableBytes(agenda.Data(), table);
+        // The table's room is the floor's: only the old file and one table are on
+        // the disk at a time.
+        CopyTable(agenda.Empty(), agenda.Data(), table);
+        const double floor = DurableFloor(oldFile, agenda.Floor(), tableBytes, rounds, status);
+        const double oldBytes = static_cast<double>(fs::file_size(oldFile));
+        std::printf("  %10lld %12.1f %10.1f %12.3f %11.0f %10.3f %15.3f %8.2f %10lld\n", static_cast<long long>(records),
+                    oldBytes / 1e6, static_cast<double>(tableBytes) / 1e6, best.seconds,
+                    static_cast<double>(records) / best.seconds, 1e6 * best.seconds / static_cast<double>(records),
+                    floor, best.seconds / floor, best.peakKiB);
+        std::fflush(stdout);
+        fs::remove(oldFile);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--folder DIR] [--keep]\n";
+        std::cerr << "usage: konverze_bench [--history N] [--nadresy N] [--rounds N] [--folder DIR] [--keep] "
+                     "[--scale-run] [--scale-history N]\n";
         return 2;
     }
     Silence();
@@ -212,45 +423,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path folder = pattern;
-    fs::create_directories(folder / "DATA");
-    fs::create_directories(folder / "STARA");
-    fs::create_directories(folder / "FLOOR");
-    fs::copy(KONVERZE_DEFAULT_DIR, folder / "DEFAULT", fs::copy_options::recursive);
-    std::cout << "Generating " << options.history << " movements and " << options.nadresy << " addresses in "
-              << folder.string() << "\n";
-    if (!Generate(folder / "STARA", options)) return 1;
-    // The address book keeps an index, as in an agenda of the new version.
-    for (const auto& index : gendata::AgendaIndexes())
-        if (index.table == "ADRESY") gendata::WriteAgendaIndex(folder / "DATA", index);
-
-    const std::string appDir = platform::WindowsPathFromHost(folder.string() + "/");
-    platform::OverrideProgramFilePath(appDir + "KONVERZE.EXE");
+    platform::OverrideProgramFilePath(platform::WindowsPathFromHost(folder.string() + "/") + "KONVERZE.EXE");
     int status = 0;
     {
-        convert::Job job;
-        job.TargetDir = appDir + "DATA\\";
-        job.TemplateDir = appDir + "DEFAULT\\";
-        job.SourceDir = appDir + "STARA\\";
-        job.overwrite = true;
-        job.payMethods = convert::DefaultPayMethods();
-        // Every record is converted, deleted ones included.
-        job.leaveOutDeleted = false;
+        Agenda agenda(folder);
+        std::cout << "Generating " << options.history << " movements and " << options.nadresy << " addresses in "
+                  << folder.string() << "\n";
+        gendata::World world;
+        world.counts.history = options.history;
+        world.counts.nadresy = options.nadresy;
+        if (!Generate(folder / "STARA", world)) return 1;
         // No pauses here: they are shown apart below.
-        LogReporter reporter(appDir + "import.log", 0);
+        LogReporter reporter(agenda.Log(), 0);
         // The converter as a run has it, and without the check of what it wrote.
+        const convert::Job& job = agenda.job;
         convert::Job unread = job;
         unread.readBack = false;
-        // The tables are there already (copied from their templates), as in an
-        // agenda of the new version, so no copy and no wait after it is timed.
-        for (const char* name : {"POHYBY.DBF", "ADRESY.DBF", "ADRESY.DBT"})
-            fs::copy_file(folder / "DEFAULT" / name, folder / "DATA" / name);
-        const std::string old = (folder / "STARA").string() + "/";
-        const std::string floor = (folder / "FLOOR").string();
 
         struct Case {
             const char* name;
             std::int64_t records;
-            std::function<void(const convert::Job&)> convert;
+            Converter convert;
             const char* oldFile;
             std::int32_t oldRecordSize;
             const char* table;
@@ -258,56 +451,74 @@ int main(int argc, char** argv) {
             bool indexEntry;
         };
         const Case cases[] = {
-            {"POHYBY (movements)", options.history, [&](const convert::Job& j) { convert::ImportHst(j, reporter, false); },
+            {"POHYBY (movements)", options.history,
+             [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); },
              legacy::layouts::History::FileName, static_cast<std::int32_t>(legacy::layouts::History::RecordSize),
-             "POHYBY.DBF", nullptr, false},
-            {"ADRESY (address book, memo + index)", options.nadresy, [&](const convert::Job& j) { convert::ImportAdr(j, reporter); },
+             "POHYBY", nullptr, false},
+            {"ADRESY (address book, memo + index)", options.nadresy,
+             [&](const convert::Job& j) { return convert::ImportAdr(j, reporter); },
              legacy::layouts::Nadresy::FileName, static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize),
-             "ADRESY.DBF", AddressMemoTexts, true},
+             "ADRESY", AddressMemoTexts, true},
         };
         for (const Case& c : cases) {
-            const bench::FloorShape shape{c.oldRecordSize, RecordLength(folder / "DEFAULT" / c.table), c.memoTexts,
-                                          c.indexEntry};
+            agenda.MakeEmptyState(c.table);
+            const bench::FloorShape shape{c.oldRecordSize,
+                                          HeaderOf(agenda.Empty() / (std::string(c.table) + ".DBF")).RecordLength(),
+                                          c.memoTexts, c.indexEntry};
+            // With and without reading the records back, in turn, each from the
+            // empty table: the best time of each, so that neither pays for the
+            // other's cache or for a moment when the machine was busy elsewhere.
+            Timing with;
+            double without = 0;
+            for (int round = 0; round < options.rounds; ++round) {
+                const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, job, status);
+                with = round == 0 ? run : Best(with, run);
+                const double unchecked = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unread, status).seconds;
+                without = round == 0 ? unchecked : std::min(without, unchecked);
+            }
+            // The table's files as the converter left them: what the durable floor
+            // writes, and the full table that an overwrite saves first.
+            const std::int64_t tableBytes = TableBytes(agenda.Data(), c.table);
+            const fs::path full = folder / "FULL";
+            CopyTable(agenda.Data(), full, c.table);
+            Timing overwrite;
+            for (int round = 0; round < options.rounds; ++round) {
+                const Timing run = ConvertFrom(agenda, full, c.table, c.convert, job, status);
+                overwrite = round == 0 ? run : Best(overwrite, run);
+            }
+            fs::remove_all(full);
+            fs::remove_all(agenda.Data() / "ZALOHA");
+            const double durable = DurableFloor(agenda.OldFile(c.oldFile), agenda.Floor(), tableBytes, options.rounds, status);
+
+            const std::string oldFile = agenda.OldFile(c.oldFile);
             std::int64_t faithfulDone = 0;
             std::int64_t oneWriteDone = 0;
-            const Timing converter = Measure([&] { c.convert(job); });
-            // The same conversion without reading its records back, three times each
-            // in turn: the best time of each, so that neither pays for the other's
-            // cache or for a moment when the machine was busy elsewhere.
-            double with = converter.seconds;
-            double without = Measure([&] { c.convert(unread); }).seconds;
-            for (int round = 0; round < 2; ++round) {
-                with = std::min(with, Measure([&] { c.convert(job); }).seconds);
-                without = std::min(without, Measure([&] { c.convert(unread); }).seconds);
-            }
-            // The table's files as the converter left them: what the durable floor writes.
-            std::int64_t tableBytes = 0;
-            for (const char* extension : {".DBF", ".DBT", ".idx"}) {
-                const fs::path file = folder / "DATA" / (fs::path(c.table).stem().string() + extension);
-                if (fs::exists(file)) tableBytes += static_cast<std::int64_t>(fs::file_size(file));
-            }
-            double durable = 0;
-            for (int round = 0; round < 3; ++round) {
-                const double seconds = Measure([&] {
-                                           if (bench::RunDurableFloor(old + c.oldFile, floor, tableBytes) < 0) status = 1;
-                                       }).seconds;
-                durable = round == 0 ? seconds : std::min(durable, seconds);
-            }
-            const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(old + c.oldFile, floor, shape); });
+            const Timing faithful = Measure([&] { faithfulDone = bench::RunFloor(oldFile, agenda.Floor(), shape); });
             const Timing oneWrite =
-                Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(old + c.oldFile, floor, shape); });
+                Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(oldFile, agenda.Floor(), shape); });
             if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
-            Report(c.name, c.records, converter, faithful, oneWrite);
+            Report(c.name, c.records, with, faithful, oneWrite);
             std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
-                        with, without, with / without, 100.0 * (with - without) / without);
+                        with.seconds, without, with.seconds / without, 100.0 * (with.seconds - without) / without);
             std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks and flushed) %8.2f s: "
                         "converter %5.2f x with every safety step, %5.2f x without the read-back\n",
-                        static_cast<double>(tableBytes) / 1e6, durable, with / durable, without / durable);
+                        static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
+            ReportSafety(with, without);
+            std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
+                        "backup copy + journal %6.3f s, flushes %6.3f s\n",
+                        static_cast<double>(tableBytes) / 1e6, overwrite.seconds, overwrite.seconds / durable,
+                        overwrite.safety.save + overwrite.safety.journalRemoval, overwrite.safety.flushes);
+            std::fflush(stdout);
         }
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");
         for (std::string line; std::getline(log, line);) std::cout << "  " << line << "\n";
         DemoRun(folder);
+        if (options.scaleRun) {
+            // The scale run needs the room: the files above go first.
+            for (const char* sub : {"STARA", "FLOOR", "DATA"}) fs::remove_all(folder / sub);
+            ScaleRun(folder / "SCALE", options, status);
+        }
     }
     if (!options.keep) fs::remove_all(folder);
     return status;

@@ -1,5 +1,8 @@
 #include "convert/TableBackup.h"
 
+#include <atomic>
+#include <chrono>
+
 #include "convert/ConvertTexts.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -15,10 +18,36 @@ namespace {
 const char* const Extensions[] = {".DBF", ".DBT", ".idx"};
 const char* const PartEnd = ".part";
 
+std::atomic<TableBackup::Clock*> activeClock{nullptr};
+
+// Adds the seconds from its making to its end to one of the clock's counts.
+class Stopwatch {
+public:
+    explicit Stopwatch(double TableBackup::Clock::*count)
+        : clock_(activeClock.load(std::memory_order_relaxed)), count_(count) {
+        if (clock_) start_ = std::chrono::steady_clock::now();
+    }
+    ~Stopwatch() { Stop(); }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+    void Stop() {
+        if (!clock_) return;
+        clock_->*count_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        clock_ = nullptr;
+    }
+
+private:
+    TableBackup::Clock* clock_;
+    double TableBackup::Clock::*count_;
+    std::chrono::steady_clock::time_point start_{};
+};
+
 // The folder above a folder path that ends in a backslash.
 std::string ParentOf(const std::string& folder) { return support::FileFolder(folder.substr(0, folder.size() - 1)); }
 
 } // namespace
+
+void TableBackup::SetClock(Clock* clock) { activeClock.store(clock, std::memory_order_relaxed); }
 
 std::string BackupRoot(const std::string& targetDir) { return targetDir + "ZALOHA\\"; }
 
@@ -63,6 +92,7 @@ void TableBackup::Fail(const platform::Result& failure) {
 }
 
 bool TableBackup::Save() {
+    Stopwatch watch(&Clock::save);
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
     // The journal lives in the backup folder even when there is nothing to copy:
     // a template copied into place must go again after a run that dies.
@@ -107,6 +137,7 @@ bool TableBackup::Save() {
 }
 
 bool TableBackup::Finish() {
+    Stopwatch flushing(&Clock::flushes);
     for (const Entry& entry : entries_) {
         if (!platform::FileExists(entry.target)) continue;
         if (platform::Result flushed = platform::FlushFile(entry.target); !flushed) {
@@ -116,6 +147,8 @@ bool TableBackup::Finish() {
     }
     // The folder holds the entries of a copied template.
     platform::Result finished = platform::FlushFolder(targetDir_).During(Texts().stepFlush);
+    flushing.Stop();
+    Stopwatch removing(&Clock::journalRemoval);
     if (finished && journaled_) finished = RemoveJournal(JournalPath(backupFolder_, table_));
     if (!finished) {
         Fail(finished);

@@ -22,6 +22,16 @@ std::string BackupRoot(const std::string& targetDir);
 
 class TableBackup {
 public:
+    // For the benchmark: where a table's safety work goes. While a clock is set,
+    // every Save adds its seconds, and every Finish those of its flushes and of
+    // removing the journal. Runs set none; unset, each costs one load.
+    struct Clock {
+        double save = 0;            // the copies made and flushed, the journal written
+        double flushes = 0;         // the table's files and folder flushed once it is done
+        double journalRemoval = 0;  // the journal removed after that
+    };
+    static void SetClock(Clock* clock);
+
     // The table NAME in targetDir: NAME.DBF, NAME.DBT and NAME.idx, whichever
     // exist. runStart goes into the journal.
     TableBackup(std::string targetDir, std::string table, std::string backupFolder, std::string runStart);
