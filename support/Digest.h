@@ -20,22 +20,25 @@ public:
     void Add(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         const std::size_t length = n;
+        // The lanes in locals: the bytes read may be anywhere, even in this object.
+        std::array<std::uint64_t, 4> lanes = lanes_;
         for (; n >= 32; p += 32, n -= 32) {
-            lanes_[0] = Mix(lanes_[0], Word(p));
-            lanes_[1] = Mix(lanes_[1], Word(p + 8));
-            lanes_[2] = Mix(lanes_[2], Word(p + 16));
-            lanes_[3] = Mix(lanes_[3], Word(p + 24));
+            lanes[0] = Mix(lanes[0], Word(p));
+            lanes[1] = Mix(lanes[1], Word(p + 8));
+            lanes[2] = Mix(lanes[2], Word(p + 16));
+            lanes[3] = Mix(lanes[3], Word(p + 24));
         }
         std::size_t lane = 0;
-        for (; n >= 8; p += 8, n -= 8, ++lane) lanes_[lane] = Mix(lanes_[lane], Word(p));
+        for (; n >= 8; p += 8, n -= 8, ++lane) lanes[lane] = Mix(lanes[lane], Word(p));
         if (n > 0) {
             std::uint64_t tail = 0;
             std::memcpy(&tail, p, n);
-            lanes_[lane] = Mix(lanes_[lane], tail);
+            lanes[lane] = Mix(lanes[lane], tail);
         }
         // The length closes each run, so that runs cut elsewhere, or a tail with
         // zero bytes added, digest apart.
-        lanes_[0] = Mix(lanes_[0], static_cast<std::uint64_t>(length));
+        lanes[0] = Mix(lanes[0], static_cast<std::uint64_t>(length));
+        lanes_ = lanes;
     }
     void Add(std::string_view bytes) { Add(bytes.data(), bytes.size()); }
 
