@@ -28,9 +28,13 @@ public:
         return true;
     }
 
-    // Sends the run out and empties it; the write's failure when it failed.
+    // Sends the run out and empties it; the write's failure when it failed. What
+    // was written goes on towards the disk meanwhile (StartWriteBack), so that the
+    // table's flush at the end has little left to wait for.
     platform::Result WriteOut(platform::File& file) {
-        platform::Result written = bytes_.empty() ? platform::Result() : file.WriteAt(start_, bytes_.data(), bytes_.size());
+        if (bytes_.empty()) return {};
+        platform::Result written = file.WriteAt(start_, bytes_.data(), bytes_.size());
+        if (written) StartWriteBack(file);
         bytes_.clear();
         return written;
     }
@@ -42,8 +46,26 @@ public:
     std::int64_t End() const { return start_ + static_cast<std::int64_t>(bytes_.size()); }
 
 private:
+    // Runs written one right after the other make a stretch. Its whole pages are
+    // started on their way in steps of some MiB: a call costs the system about as
+    // much for a few pages as for many, and a page that the next run fills up is
+    // not sent twice.
+    static constexpr std::int64_t Page = 4096;
+    static constexpr std::int64_t WriteBackStep = 4 << 20;
+    void StartWriteBack(platform::File& file) {
+        if (start_ != stretchEnd_) stretchStart_ = start_;
+        stretchEnd_ = End();
+        const std::int64_t whole = stretchEnd_ / Page * Page;
+        if (whole - stretchStart_ < WriteBackStep) return;
+        file.StartWriteBack(stretchStart_, whole - stretchStart_);
+        stretchStart_ = whole;
+    }
+
     std::int64_t start_ = 0;
     std::vector<char> bytes_;
+    // The stretch written whose pages have not been started yet.
+    std::int64_t stretchStart_ = 0;
+    std::int64_t stretchEnd_ = -1;
 };
 
 }  // namespace dbf
