@@ -32,9 +32,13 @@ public:
         return true;
     }
 
-    // Sends the run out and empties it; the write's failure when it failed.
+    // Sends the run out and empties it; the write's failure when it failed. What
+    // was written goes on towards the disk meanwhile (StartWriteBack), so that the
+    // table's flush at the end has little left to wait for.
     platform::Result WriteOut(platform::File& file) {
-        platform::Result written = used_ == 0 ? platform::Result() : file.WriteAt(start_, bytes_.data(), used_);
+        if (used_ == 0) return {};
+        platform::Result written = file.WriteAt(start_, bytes_.data(), used_);
+        if (written) StartWriteBack(file);
         used_ = 0;
         return written;
     }
@@ -46,9 +50,27 @@ public:
     std::int64_t End() const { return start_ + static_cast<std::int64_t>(used_); }
 
 private:
+    // Runs written one right after the other make a stretch. Its whole pages are
+    // started on their way in steps of some MiB: a call costs the system about as
+    // much for a few pages as for many, and a page that the next run fills up is
+    // not sent twice.
+    static constexpr std::int64_t Page = 4096;
+    static constexpr std::int64_t WriteBackStep = 4 << 20;
+    void StartWriteBack(platform::File& file) {
+        if (start_ != stretchEnd_) stretchStart_ = start_;
+        stretchEnd_ = End();
+        const std::int64_t whole = stretchEnd_ / Page * Page;
+        if (whole - stretchStart_ < WriteBackStep) return;
+        file.StartWriteBack(stretchStart_, whole - stretchStart_);
+        stretchStart_ = whole;
+    }
+
     std::int64_t start_ = 0;
     std::size_t used_ = 0;
     std::vector<char> bytes_;
+    // The stretch written whose pages have not been started yet.
+    std::int64_t stretchStart_ = 0;
+    std::int64_t stretchEnd_ = -1;
 };
 
 }  // namespace dbf

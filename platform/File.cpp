@@ -407,6 +407,40 @@ Result File::Truncate(std::int64_t size) {
     return {};
 }
 
+void File::StartWriteBack(std::int64_t pos, std::int64_t n) {
+    if (!IsOpen() || pos < 0 || n <= 0) return;
+#ifdef __linux__
+    // Only a hint: its failure leaves the error of the last real call in place.
+    const int error = errno;
+    (void)::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+    errno = error;
+#endif
+}
+
+std::size_t File::CopyInFrom(const File& from, std::int64_t pos, std::size_t n) {
+    if (!IsOpen() || !from.IsOpen() || pos < 0 || n == 0) return 0;
+    // A write that a test plans to fail is WriteAt's to fail.
+    if (faults::detail::Armed()) [[unlikely]] return 0;
+    testpoints::Reach(testpoints::Point::Write, path_);
+#ifdef __linux__
+    const int error = errno;
+    std::size_t total = 0;
+    while (total < n) {
+        loff_t in = pos + static_cast<std::int64_t>(total);
+        loff_t out = in;
+        const ssize_t done = ::copy_file_range(from.fd_, &in, fd_, &out, n - total, 0);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) break;
+        total += static_cast<std::size_t>(done);
+    }
+    // Whatever stopped the copy, the caller's own reads and writes meet it again.
+    errno = error;
+    return total;
+#else
+    return 0;
+#endif
+}
+
 Result CreateEmptyFileAt(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Resize, winPath);
     if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] return DiskFull(winPath);

@@ -48,6 +48,19 @@ public:
     // Cuts or extends (with zero bytes) to the size.
     Result Truncate(std::int64_t size);
 
+    // Starts writing the n bytes at pos to the disk without waiting for it
+    // (sync_file_range on Linux; nothing on Windows), so that a flush at the end
+    // finds less left to write. A hint: a failure of it changes nothing.
+    void StartWriteBack(std::int64_t pos, std::int64_t n);
+    // Copies up to n bytes at pos of `from` to the same place in this file inside
+    // the system (copy_file_range on Linux), the bytes never passing through the
+    // process, extending this file as needed: how many were copied. 0 when this way
+    // copies nothing (no such call on the host or for these files, files on two
+    // file systems, `from` ending at pos, a failure, failing writes planned by a
+    // test): the caller then moves those bytes with ReadAt and WriteAt, whose
+    // failures carry the system's words and the file.
+    std::size_t CopyInFrom(const File& from, std::int64_t pos, std::size_t n);
+
     const std::string& Path() const { return path_; }
 
 private:

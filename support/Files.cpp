@@ -6,6 +6,9 @@
 
 namespace support {
 
+// Larger blocks make fewer calls; one buffer of this size at most.
+constexpr std::size_t CopyBlock = 1 << 20;
+
 platform::Result EraseFile(const std::string& fileName) { return platform::DeleteFile(fileName); }
 
 platform::Result CopyDataFile(const std::string& source, const std::string& destination) {
@@ -19,17 +22,28 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
 
     const std::int64_t length = in.Size();
     if (length < 0) return platform::Result::SystemFailure(source);
-    std::vector<char> buffer(64 * 1024);
+    // Copied inside the system while it can; otherwise through one buffer, made
+    // when first needed. Each block is sent on to the disk at once, so that the
+    // flush of the copy has little left to wait for.
+    bool inSystem = true;
+    std::vector<char> buffer;
     std::int64_t copied = 0;
     while (copied < length) {
         const std::int64_t left = length - copied;
-        const std::size_t part = left < static_cast<std::int64_t>(buffer.size()) ? static_cast<std::size_t>(left) : buffer.size();
-        // A source that shrank meanwhile reads short: the copy is then incomplete.
-        platform::Result moved = in.ReadAt(copied, buffer.data(), part);
-        if (moved) moved = out.WriteAt(copied, buffer.data(), part);
-        // The reason of the failed transfer, not of the closing after it.
-        if (!moved) return moved;
-        copied += static_cast<std::int64_t>(part);
+        const std::size_t part = left < static_cast<std::int64_t>(CopyBlock) ? static_cast<std::size_t>(left) : CopyBlock;
+        std::size_t moved = inSystem ? out.CopyInFrom(in, copied, part) : 0;
+        if (moved == 0) {
+            inSystem = false;
+            buffer.resize(CopyBlock);
+            // A source that shrank meanwhile reads short: the copy is then incomplete.
+            platform::Result through = in.ReadAt(copied, buffer.data(), part);
+            if (through) through = out.WriteAt(copied, buffer.data(), part);
+            // The reason of the failed transfer, not of the closing after it.
+            if (!through) return through;
+            moved = part;
+        }
+        out.StartWriteBack(copied, static_cast<std::int64_t>(moved));
+        copied += static_cast<std::int64_t>(moved);
     }
     platform::Result closedIn = in.Close();
     return platform::FirstFailure(std::move(closedIn), out.Close());

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "RunCommand.h"
+#include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/TestPoints.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/SecondProcess.h"
 
@@ -151,6 +154,43 @@ TEST(File, ClosedHandleRefusesEverything) {
     EXPECT_FALSE(f.WriteAt(0, &c, 1));
     EXPECT_EQ(f.Size(), -1);
     EXPECT_FALSE(f.Truncate(0));
+    f.StartWriteBack(0, 1);
+    File other;
+    EXPECT_EQ(f.CopyInFrom(other, 0, 1), 0u);
+}
+
+// The copy inside the system puts the bytes where they were in the source, goes no
+// further than the source's end, extends the destination, and reaches the write
+// point first, as WriteAt does. It leaves to the caller what it does not copy:
+// everything while a test plans failing writes, which only WriteAt carries out.
+TEST(File, CopyInFromCopiesToTheSamePlaceOrLeavesItToTheCaller) {
+    TempFolder dir;
+    dir.Write("SRC", "0123456789ABCDEFGHIJ");
+    dir.Write("DST", "abcdefghijklmnop");
+    File from, to;
+    ASSERT_TRUE(from.Open(dir.Win("SRC"), Access::Read, Share::DenyNone));
+    ASSERT_TRUE(to.Open(dir.Win("DST"), Access::Write, Share::DenyNone));
+    std::vector<std::string> written;
+    testpoints::SetHook([&](testpoints::Point point, const std::string& path) {
+        if (point == testpoints::Point::Write) written.push_back(path);
+    });
+    const std::size_t first = to.CopyInFrom(from, 2, 4);
+    testpoints::ClearHook();
+    EXPECT_EQ(written, std::vector<std::string>{dir.Win("DST")});
+    if (first == 0) {
+        EXPECT_TRUE(to.Close());
+        EXPECT_EQ(dir.Read("DST"), "abcdefghijklmnop");
+        GTEST_SKIP() << "this host copies nothing inside the system";
+    }
+    EXPECT_EQ(first, 4u);
+    EXPECT_EQ(to.CopyInFrom(from, 16, 100), 4u);  // up to the source's end, past the destination's
+    EXPECT_EQ(to.CopyInFrom(from, 20, 4), 0u);    // at the source's end
+    EXPECT_EQ(to.CopyInFrom(from, -1, 4), 0u);
+    faults::CountWrites();
+    EXPECT_EQ(to.CopyInFrom(from, 6, 2), 0u);
+    faults::Disarm();
+    EXPECT_TRUE(to.Close());
+    EXPECT_EQ(dir.Read("DST"), "ab2345ghijklmnopGHIJ");
 }
 
 TEST(File, MovedHandleKeepsTheFileAndItsLock) {

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#endif
+
+#include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/TestPoints.h"
 #include "support/Files.h"
 #include "tests/platform/TempFolder.h"
 
@@ -32,6 +42,109 @@ TEST_F(FilesTest, CopyDataFileCopiesEveryByte) {
         EXPECT_TRUE(f.Open(dir.Win(name), platform::Access::Read, platform::Share::Exclusive)) << name;
     }
 }
+
+namespace {
+
+// CopyDataFile's block.
+constexpr std::size_t kBlock = 1 << 20;
+
+// Every byte value, in an order that differs from block to block.
+std::string Bytes(std::size_t n) {
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// The two ways CopyDataFile moves bytes: inside the system where it can, and
+// through its buffer, which it takes while a test watches writes (counting them
+// fails none).
+enum class Way { InSystem, ThroughProcess };
+const Way kWays[] = {Way::InSystem, Way::ThroughProcess};
+const char* Name(Way way) { return way == Way::InSystem ? "inside the system" : "through the process"; }
+
+platform::Result CopyThe(Way way, const std::string& source, const std::string& destination) {
+    if (way == Way::ThroughProcess) platform::faults::CountWrites();
+    platform::Result copied = CopyDataFile(source, destination);
+    platform::faults::Disarm();
+    return copied;
+}
+
+} // namespace
+
+TEST_F(FilesTest, CopyDataFileCopiesExactlyAcrossItsBlockSize) {
+    const std::size_t sizes[] = {1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 77};
+    for (const Way way : kWays) {
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(std::string(Name(way)) + ", " + std::to_string(size) + " bytes");
+            const std::string content = Bytes(size);
+            dir.Write("SRC.DBF", content);
+            // Longer than any source: what is beyond the copy must go.
+            dir.Write("DST.DBF", std::string(3 * kBlock, 'x'));
+            EXPECT_TRUE(CopyThe(way, dir.Win("SRC.DBF"), dir.Win("DST.DBF")));
+            EXPECT_TRUE(dir.Read("DST.DBF") == content);
+        }
+    }
+}
+
+// A source that shrinks while it is copied reads short: the copy fails naming the
+// source, with no system words (the system saw nothing wrong), either way.
+TEST_F(FilesTest, CopyDataFileOfASourceThatShrinksMeanwhileFails) {
+    for (const Way way : kWays) {
+        SCOPED_TRACE(Name(way));
+        dir.Write("SRC.DBF", Bytes(2 * kBlock + 77));
+        bool cut = false;
+        platform::testpoints::SetHook([&](platform::testpoints::Point point, const std::string& path) {
+            if (cut || point != platform::testpoints::Point::Write || path != dir.Win("DST.DBF")) return;
+            std::filesystem::resize_file(dir.Host("SRC.DBF"), kBlock + kBlock / 2);
+            cut = true;
+        });
+        const platform::Result copied = CopyThe(way, dir.Win("SRC.DBF"), dir.Win("DST.DBF"));
+        platform::testpoints::ClearHook();
+        EXPECT_TRUE(cut);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(copied.File(), dir.Win("SRC.DBF"));
+        EXPECT_EQ(copied.What(), "");
+    }
+}
+
+#ifndef _WIN32
+// Between two file systems the system may refuse to copy; the bytes then go
+// through the process. The memory-backed /dev/shm stands for the other one.
+TEST_F(FilesTest, CopyDataFileBetweenTwoFileSystems) {
+    const std::filesystem::path other = "/dev/shm";
+    if (!std::filesystem::is_directory(other)) GTEST_SKIP() << "no /dev/shm here";
+    const std::filesystem::path shm = other / dir.Host().filename();
+    std::filesystem::create_directory(shm);
+    const std::string content = Bytes(kBlock + 5);
+    dir.Write("SRC.DBF", content);
+    const std::string there = testutil::WinPath(shm / "DST.DBF");
+    EXPECT_TRUE(CopyDataFile(dir.Win("SRC.DBF"), there));
+    EXPECT_TRUE(CopyDataFile(there, dir.Win("BACK.DBF")));
+    std::filesystem::remove_all(shm);
+    EXPECT_TRUE(dir.Read("BACK.DBF") == content);
+}
+
+// A write the system refuses part way (here a file size limit) fails with the
+// system's words and the destination, the same either way.
+TEST_F(FilesTest, CopyDataFileRefusedByTheSystemGivesItsWords) {
+    dir.Write("SRC.DBF", Bytes(2 * kBlock + 77));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Way way : kWays) {
+        SCOPED_TRACE(Name(way));
+        rlimit limited = before;
+        limited.rlim_cur = kBlock + kBlock / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const platform::Result copied = CopyThe(way, dir.Win("SRC.DBF"), dir.Win("DST.DBF"));
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(copied.File(), dir.Win("DST.DBF"));
+        EXPECT_EQ(copied.What(), std::strerror(EFBIG));
+    }
+    std::signal(SIGXFSZ, ignored);
+}
+#endif
 
 TEST_F(FilesTest, CopyDataFileOfAnEmptySource) {
     dir.Write("EMPTY.DBF", "");
