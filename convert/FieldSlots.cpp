@@ -62,7 +62,32 @@ FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion) : target_(
 void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
     if (conversion_.deletionFlag) target_.SetDeleted(legacy::layouts::Get(record, *conversion_.deletionFlag) != 0);
     moment_.decoded = false;
-    for (const Slot& slot : slots_) Put(slot, record, recNo);
+    char* const buffer = target_.RecordBuffer.data();
+    // The copies of most fields in the loop itself: a call per field would cost
+    // about as much as the copy.
+    for (const Slot& slot : slots_) {
+        char* const at = buffer + slot.at;
+        switch (slot.path) {
+            case From::Text:
+                dbf::PlaceLeftAligned(at, slot.length, legacy::TextView(record, slot.from, slot.capacity));
+                continue;
+            case From::Char:
+                dbf::PlaceLeftAligned(at, slot.length,
+                                      std::string_view(reinterpret_cast<const char*>(record + slot.from), 1));
+                continue;
+            case From::Real: {
+                // Straight from the real's binary parts when all its decimals fit; else as the setter decides.
+                const legacy::Real48Parts real = legacy::ReadReal48Parts(record, slot.from);
+                if (dbf::PutBinaryNumber(real.negative, real.significand, real.exponent, slot.decimals, at,
+                                         slot.length))
+                    continue;
+                if (!dbf::PutNumber(legacy::ReadReal48(record, slot.from), slot.decimals, at, slot.length))
+                    ++target_.MendedNumbers;
+                continue;
+            }
+            default: Put(slot, record, recNo); continue;
+        }
+    }
 }
 
 const FieldSlots::Moment& FieldSlots::Decoded(OldRecord record, std::size_t from) {
@@ -85,21 +110,12 @@ void FieldSlots::PutNumberText(const Slot& slot, const char* digits, std::size_t
 void FieldSlots::Put(const Slot& slot, OldRecord record, std::int32_t recNo) {
     char* const at = target_.RecordBuffer.data() + slot.at;
     switch (slot.path) {
-        case From::Made: slot.copy->Write(target_, slot.fieldNo, record, recNo); return;
-        case From::Text: dbf::PlaceLeftAligned(at, slot.length, legacy::TextView(record, slot.from, slot.capacity)); return;
+        // Made in Fill's loop.
+        case From::Text:
         case From::Char:
-            dbf::PlaceLeftAligned(at, slot.length, std::string_view(reinterpret_cast<const char*>(record + slot.from), 1));
-            return;
+        case From::Real: return;
+        case From::Made: slot.copy->Write(target_, slot.fieldNo, record, recNo); return;
         case From::Bool: dbf::PlaceLeftAligned(at, slot.length, legacy::ReadBool(record, slot.from) ? "Y" : "N"); return;
-        case From::Real: {
-            // Straight from the real's binary parts when all its decimals fit; else as the setter decides.
-            const legacy::Real48Parts real = legacy::ReadReal48Parts(record, slot.from);
-            if (dbf::PutBinaryNumber(real.negative, real.significand, real.exponent, slot.decimals, at, slot.length))
-                return;
-            if (!dbf::PutNumber(legacy::ReadReal48(record, slot.from), slot.decimals, at, slot.length))
-                ++target_.MendedNumbers;
-            return;
-        }
         case From::Date: {
             const Moment& moment = Decoded(record, slot.from);
             char text[dbf::DateTextLength];

@@ -50,6 +50,7 @@ private:
     };
 
     const Moment& Decoded(OldRecord record, std::size_t from);
+    // The copies that Fill does not make in its own loop.
     void Put(const Slot& slot, OldRecord record, std::int32_t recNo);
     void PutNumberText(const Slot& slot, const char* digits, std::size_t n);
 

@@ -34,11 +34,6 @@ constexpr std::array<long double, 256> Real48Scales = [] {
 
 }  // namespace
 
-std::string_view TextView(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
-    const std::size_t length = std::min<std::size_t>(record[offset], capacity);
-    return std::string_view(reinterpret_cast<const char*>(record + offset + 1), length);
-}
-
 std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
     return std::string(TextView(record, offset, capacity));
 }

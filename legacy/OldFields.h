@@ -13,7 +13,11 @@ namespace legacy {
 // larger than the capacity (a damaged record) is taken as the capacity, so no byte
 // outside the slot is ever read.
 // The same characters in place, valid while the record is.
-std::string_view TextView(const std::uint8_t* record, std::size_t offset, std::size_t capacity);
+// (In the header: the converters take every text of every record through it.)
+inline std::string_view TextView(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
+    const std::size_t length = record[offset] < capacity ? record[offset] : capacity;
+    return std::string_view(reinterpret_cast<const char*>(record + offset + 1), length);
+}
 std::string ReadText(const std::uint8_t* record, std::size_t offset, std::size_t capacity);
 // Writes length byte and characters; a longer text is cut to the capacity. The
 // filler after the text is left as it is.
