@@ -125,7 +125,10 @@ void FieldSlots::Put(const Slot& slot, OldRecord record, std::int32_t recNo) {
         }
         case From::Time: {
             const Moment& moment = Decoded(record, slot.from);
-            dbf::PlaceLeftAligned(at, slot.length, moment.valid ? platform::LongTimeText(moment.parts) : std::string());
+            char text[32];
+            const std::size_t n = moment.valid ? platform::PutLongTimeText(moment.parts, text, sizeof text) : 0;
+            if (n <= sizeof text) dbf::PlaceLeftAligned(at, slot.length, std::string_view(text, n));
+            else dbf::PlaceLeftAligned(at, slot.length, platform::LongTimeText(moment.parts));
             return;
         }
         case From::Byte:

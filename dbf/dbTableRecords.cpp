@@ -30,16 +30,20 @@ std::string_view RecordImage(const dbTable& table, std::string& scrambled) {
     return scrambled;
 }
 
+// In bulk mode the count is known while the appended records wait in the run,
+// which then ends with the last one's end byte.
+bool AppendContinuesRun(const dbTable& table) {
+    return table.Bulk && !table.DataRun.Empty() &&
+           table.DataRun.End() == dbf::RecordOffset(table.Header, table.Header.RecordCount() + 1) + 1 &&
+           table.DataRun.Size() < table.BulkBufferSize;
+}
+
 // Puts a blank record and the end byte after the last whole record and makes it
 // current. Record by record they go to the file at once, with the header; in bulk
 // mode they join the data run.
 platform::Result AppendRecord(dbTable& table) {
     TableHeader& header = table.Header;
-    // In bulk mode the count is known while the appended records wait in the run,
-    // which then ends with the last one's end byte.
-    const bool continuesRun = table.Bulk && !table.DataRun.Empty() &&
-                              table.DataRun.End() == dbf::RecordOffset(header, header.RecordCount() + 1) + 1 &&
-                              table.DataRun.Size() < table.BulkBufferSize;
+    const bool continuesRun = AppendContinuesRun(table);
     std::int64_t size = -1;
     if (!continuesRun) {
         if (platform::Result sent = table.FlushBulk(); !sent) return sent;
@@ -101,6 +105,28 @@ void dbTable::BlankRecord() {
 }
 
 platform::Result dbTable::AppendBlank() {
+    // A record loop's common case: an open table in bulk mode, the record continuing
+    // the data run. What the general way below does then, without the results it
+    // builds and passes on.
+    if (IsOpen && !Settings.NetworkMode && !ReadOnly && Settings.ScrambleKey.empty() && AppendContinuesRun(*this)) {
+        const std::int32_t count = Header.RecordCount();
+        const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+        const std::size_t length = Header.RecordLength();
+        const std::int64_t end = offset + static_cast<std::int64_t>(length);
+        if (end + 1 <= LargestOffset) {
+            BlankRecord();
+            if (DataRun.Gather(offset, RecordBuffer.data(), length) && DataRun.Gather(end, &EndOfFileMark, 1)) {
+                Header.SetRecordCount(count + 1);
+                HeaderPending = true;
+                RecNo = count + 1;
+                return {};
+            }
+            const dbf::TableTexts& texts = dbf::Texts();
+            RecNo = 0;
+            ReportError(texts.appending);
+            return platform::Result::Failure(FileName, {}).During(texts.stepAppend);
+        }
+    }
     const dbf::TableTexts& texts = dbf::Texts();
     dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return call.Failure();
@@ -157,6 +183,13 @@ platform::Result dbTable::GoTo(std::int32_t recNo) {
 }
 
 platform::Result dbTable::WriteRecord() {
+    // A record loop's common case: the record continues a run of bulk mode.
+    if (Bulk && !BulkFailed && !ReadOnly && RecNo >= 1 && (!Header.HasMemo() || MemoTexts.empty()) &&
+        Settings.ScrambleKey.empty() &&
+        DataRun.Gather(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength())) {
+        HeaderPending = true;
+        return {};
+    }
     const dbf::TableTexts& texts = dbf::Texts();
     if (ReadOnly) throw EXBaseException(texts.readOnlyData);
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
@@ -190,6 +223,16 @@ platform::Result dbTable::WriteRecord() {
 }
 
 platform::Result dbTable::Post() {
+    // An open table in bulk mode, no network mode: what the general way below does then.
+    if (IsOpen && Bulk && !Settings.NetworkMode) {
+        platform::Result written = WriteRecord();
+        if (!written) return written;
+        if (HasIndex && KeyLength > 0) UpdateIndexEntry(true);
+        if (DataRun.Size() >= BulkBufferSize || MemoRun.Size() >= BulkBufferSize || IndexRun.Size() >= BulkBufferSize)
+            written = FlushBulk();
+        if (written && BulkFailed) written = BulkFailure;
+        return written;
+    }
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
     platform::Result written = WriteRecord();

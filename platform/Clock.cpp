@@ -33,16 +33,19 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
+// Days since 1 January 1970 of years 1 to 9999: the day count from 1 March of year 0
+// is then positive and small, so the divisions are of 32 bits, without the
+// correction for negative eras.
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
+    const auto z = static_cast<std::uint32_t>(days + 719468);
+    const std::uint32_t era = z / 146097;
+    const std::uint32_t doe = z - era * 146097;
+    const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::uint32_t mp = (5 * doy + 2) / 153;
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    year = static_cast<int>(yoe + era * 400) + (month <= 2);
 }
 
 } // namespace
@@ -107,14 +110,16 @@ bool DecodeDateTime(double value, DateTimeParts& parts) {
     if (std::fabs(totalMs) > static_cast<double>((kLastDay + 1) * kMsPerDay)) return false;
     const auto ms = static_cast<std::int64_t>(totalMs);
     const std::int64_t days = ms / kMsPerDay;  // toward zero: the day part before the epoch
-    std::int64_t time = ms % kMsPerDay;
-    if (time < 0) time = -time;
+    const std::int64_t signedTime = ms - days * kMsPerDay;
     if (days < kFirstDay || days > kLastDay) return false;
     CivilFromDays(days - kUnixEpochDay, parts.year, parts.month, parts.day);
-    parts.hour = static_cast<int>(time / 3600000);
-    parts.minute = static_cast<int>(time / 60000 % 60);
-    parts.second = static_cast<int>(time / 1000 % 60);
-    parts.millisecond = static_cast<int>(time % 1000);
+    // Less than a day's milliseconds: 32-bit divisions.
+    const auto time = static_cast<std::uint32_t>(signedTime < 0 ? -signedTime : signedTime);
+    const std::uint32_t seconds = time / 1000;
+    parts.hour = static_cast<int>(seconds / 3600);
+    parts.minute = static_cast<int>(seconds / 60 % 60);
+    parts.second = static_cast<int>(seconds % 60);
+    parts.millisecond = static_cast<int>(time - seconds * 1000);
     return true;
 }
 

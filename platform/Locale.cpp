@@ -1,5 +1,6 @@
 #include "platform/Locale.h"
 
+#include <cstring>
 #include <optional>
 
 #include "platform/Clock.h"
@@ -160,14 +161,23 @@ std::optional<RegionalSettings>& Current() {
     return settings;
 }
 
+// The settings in use once read or set: a time is written for every record.
+const RegionalSettings* inUse = nullptr;
+
+[[gnu::noinline]] const RegionalSettings& ReadRegional() {
+    std::optional<RegionalSettings>& current = Current();
+    // A user locale the host cannot load counts as the POSIX one.
+    if (!current) current = ReadHost("");
+    if (!current) current = ReadHost("C");
+    if (!current) current = RegionalSettings{};
+    inUse = &*current;
+    return *current;
+}
+
 } // namespace
 
 const RegionalSettings& Regional() {
-    // A user locale the host cannot load counts as the POSIX one.
-    if (!Current()) Current() = ReadHost("");
-    if (!Current()) Current() = ReadHost("C");
-    if (!Current()) Current() = RegionalSettings{};
-    return *Current();
+    return inUse ? *inUse : ReadRegional();
 }
 
 std::optional<RegionalSettings> LocaleRegional(const std::string& name) {
@@ -176,10 +186,12 @@ std::optional<RegionalSettings> LocaleRegional(const std::string& name) {
 
 void SetRegional(const RegionalSettings& settings) {
     Current() = settings;
+    inUse = &*Current();
 }
 
 void ResetRegional() {
     Current().reset();
+    inUse = nullptr;
 }
 
 std::string ShortDateText(double dateTime) {
@@ -212,14 +224,14 @@ std::string LongTimeText(double dateTime) {
     return LongTimeText(p);
 }
 
-std::string LongTimeText(const DateTimeParts& p) {
+std::size_t PutLongTimeText(const DateTimeParts& p, char* out, std::size_t capacity) {
+    // Looked up once: a movement's time is written for every record.
     const RegionalSettings& r = Regional();
     int hour = p.hour;
     if (r.twelveHourClock) {
         hour %= 12;
         if (hour == 0) hour = 12;
     }
-    // Made in place: a movement's time is written for every record.
     char text[8];
     std::size_t n = 0;
     if (r.timeLeadingZero || hour >= 10) text[n++] = static_cast<char>('0' + hour / 10 % 10);
@@ -229,11 +241,27 @@ std::string LongTimeText(const DateTimeParts& p) {
         text[n++] = static_cast<char>('0' + part / 10 % 10);
         text[n++] = static_cast<char>('0' + part % 10);
     }
-    std::string out(text, n);
+    const std::string* designator = nullptr;
     if (r.twelveHourClock) {
-        const std::string& designator = p.hour < 12 ? r.timeAM : r.timePM;
-        if (!designator.empty()) out += ' ' + designator;
+        designator = p.hour < 12 ? &r.timeAM : &r.timePM;
+        if (designator->empty()) designator = nullptr;
     }
+    const std::size_t length = n + (designator ? 1 + designator->size() : 0);
+    if (length > capacity) return length;
+    std::memcpy(out, text, n);
+    if (designator) {
+        out[n] = ' ';
+        std::memcpy(out + n + 1, designator->data(), designator->size());
+    }
+    return length;
+}
+
+std::string LongTimeText(const DateTimeParts& p) {
+    char text[32];
+    const std::size_t n = PutLongTimeText(p, text, sizeof text);
+    if (n <= sizeof text) return std::string(text, n);
+    std::string out(n, ' ');
+    (void)PutLongTimeText(p, out.data(), n);
     return out;
 }
 

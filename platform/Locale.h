@@ -1,5 +1,6 @@
 #pragma once
 // The user's regional settings and the date-time formats built on them.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ std::string ShortDateText(double dateTime);
 std::string LongTimeText(double dateTime);
 // The same of a date-time already decoded.
 std::string LongTimeText(const DateTimeParts& parts);
+// The same into `out`, which has room for `capacity` bytes: gives the text's length,
+// and writes it only when it fits (a long designator may not).
+std::size_t PutLongTimeText(const DateTimeParts& parts, char* out, std::size_t capacity);
 
 // Pattern formatting of a date-time: yy yyyy m mm (month; minutes right after
 // h or hh) n nn (minutes) d dd h hh s ss; letters in either case; ':' gives the

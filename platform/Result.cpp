@@ -16,16 +16,9 @@ Result Result::Failure(const std::string& file, std::string what) {
     return result;
 }
 
-Result& Result::During(const std::string& step, const std::string& file) & {
-    if (ok_) return *this;
+void Result::Name(const std::string& step, const std::string* file) {
     if (step_.empty()) step_ = step;
-    if (file_.empty()) file_ = file;
-    return *this;
-}
-
-Result&& Result::During(const std::string& step, const std::string& file) && {
-    During(step, file);
-    return std::move(*this);
+    if (file_.empty() && file) file_ = *file;
 }
 
 std::string Result::Reason() const {

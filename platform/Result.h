@@ -25,8 +25,17 @@ public:
 
     // Names the step under way, unless an inner step already named one; the file
     // is set the same way. Returns the result for passing it on.
-    Result& During(const std::string& step, const std::string& file = {}) &;
-    Result&& During(const std::string& step, const std::string& file = {}) &&;
+    // Inline for success, which every call of a record loop gives.
+    Result& During(const std::string& step) & {
+        if (!ok_) Name(step, nullptr);
+        return *this;
+    }
+    Result& During(const std::string& step, const std::string& file) & {
+        if (!ok_) Name(step, &file);
+        return *this;
+    }
+    Result&& During(const std::string& step) && { return std::move(During(step)); }
+    Result&& During(const std::string& step, const std::string& file) && { return std::move(During(step, file)); }
 
     const std::string& Step() const { return step_; }
     const std::string& File() const { return file_; }
@@ -37,6 +46,8 @@ public:
     std::string Reason() const;
 
 private:
+    void Name(const std::string& step, const std::string* file);
+
     bool ok_ = true;
     std::string step_;
     std::string file_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TableTest.h"
+#include "dbf/RecordPlacement.h"
 #include "platform/FailureInjection.h"
 
 using namespace dbftest;
@@ -200,6 +201,39 @@ TEST_F(BulkTest, FilesAreTheBytesOfRecordByRecordWriting) {
             }
         }
     }
+}
+
+// The format's limit met by an append that would continue the data run: the same
+// failure and the same files as record by record, the records before it kept.
+TEST_F(BulkTest, TheFormatLimitStopsAnAppendAsRecordByRecord) {
+    const Scenario& s = kScenarios[5];
+    std::string reasons[2];
+    for (const char* dir : {"A", "B"}) {
+        Prepare(s, dir);
+        dbTable t;
+        ASSERT_TRUE(t.Init(Win(dir, s.table), false));
+        ASSERT_TRUE(t.Open());
+        const bool bulk = dir[0] == 'B';
+        if (bulk) t.BeginBulk();
+        // Room for two more records and the end byte.
+        t.LargestOffset = dbf::RecordOffset(t.Header, t.Header.RecordCount() + 3) + t.Header.RecordLength();
+        for (int i = 1; i <= 2; ++i) {
+            ASSERT_TRUE(t.AppendBlank()) << dir;
+            FillRecord(t, i);
+            ASSERT_TRUE(t.Post()) << dir;
+        }
+        const platform::Result failed = t.AppendBlank();
+        EXPECT_FALSE(failed) << dir;
+        EXPECT_EQ(t.RecNo, 0) << dir;
+        reasons[bulk] = failed.Reason();
+        if (bulk) {
+            EXPECT_TRUE(t.EndBulk());
+        }
+        EXPECT_TRUE(t.Close());
+    }
+    EXPECT_FALSE(reasons[0].empty());
+    EXPECT_EQ(reasons[0], reasons[1]);
+    ExpectSameFiles(s.table, "format limit");
 }
 
 TEST_F(BulkTest, RunsStayWithinTheirSize) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 
 #include "platform/Clock.h"
@@ -72,7 +74,24 @@ TEST_F(LocaleTest, LongTimeBySettings) {
         r.timePM = Cp1250FromUtf8("odp.");
         SetRegional(r);
         EXPECT_EQ(LongTimeText(At(2024, 3, 5, c.hour, 5, 7)), c.text) << c.hour << " " << c.twelveHour;
+        // Into a buffer: the same text when it fits, nothing written when it does not.
+        DateTimeParts parts;
+        ASSERT_TRUE(DecodeDateTime(At(2024, 3, 5, c.hour, 5, 7), parts));
+        const std::string text = c.text;
+        char buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), '#');
+        EXPECT_EQ(PutLongTimeText(parts, buffer, text.size() - 1), text.size()) << c.text;
+        EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#')) << c.text;
+        EXPECT_EQ(PutLongTimeText(parts, buffer, text.size()), text.size()) << c.text;
+        EXPECT_EQ(std::string(buffer, text.size()), text);
+        EXPECT_EQ(buffer[text.size()], '#') << c.text;
     }
+    // A designator longer than any buffer kept for it.
+    RegionalSettings longer = Czech();
+    longer.twelveHourClock = true;
+    longer.timePM = std::string(40, 'p');
+    SetRegional(longer);
+    EXPECT_EQ(LongTimeText(At(2024, 3, 5, 13, 5, 7)), "1:05:07 " + std::string(40, 'p'));
     RegionalSettings r = Czech();
     r.twelveHourClock = true;
     r.timeAM = "";
