@@ -357,21 +357,11 @@ void ScaleRun(const fs::path& folder, const Options& options, int& status) {
     const std::string table = "POHYBY";
     agenda.MakeEmptyState(table);
     const Converter convert = [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); };
-    const TableHeader header = HeaderOf(agenda.Empty() / (table + ".DBF"));
-    // The whole old file written: the most the table can be asked to hold.
-    const std::int64_t mostBytes =
-        header.HeaderLength() + options.scaleHistory * static_cast<std::int64_t>(header.RecordLength()) + 1;
-    if (mostBytes > 2147483647) {
-        std::fprintf(stderr, "%lld movements would make POHYBY.DBF larger than 2 GiB\n",
-                     static_cast<long long>(options.scaleHistory));
-        status = 1;
-        return;
-    }
     std::printf("Scale: POHYBY from HISTORY.DTA with every safety step, from the empty template, no index "
                 "(best of %d runs; the largest once)\n",
                 options.rounds);
-    std::printf("  %10s %12s %10s %12s %11s %10s %15s %8s %10s\n", "old recs", "old file MB", "table MB",
-                "converter s", "rec/s", "us/record", "durable floor s", "x floor", "peak KiB");
+    std::printf("  %10s %12s %10s %12s %11s %10s %10s %15s %8s %10s\n", "old recs", "old file MB", "table MB",
+                "converter s", "rec/s", "us/record", "flushes s", "durable floor s", "x floor", "peak KiB");
     const std::string oldFile = agenda.OldFile(legacy::layouts::History::FileName);
     std::vector<std::int64_t> sizes{1000, 100000, 1000000, options.scaleHistory};
     std::sort(sizes.begin(), sizes.end());
@@ -386,20 +376,23 @@ void ScaleRun(const fs::path& folder, const Options& options, int& status) {
         }
         const int rounds = last ? 1 : options.rounds;
         Timing best;
+        const int before = status;
         for (int round = 0; round < rounds; ++round) {
             const Timing run = ConvertFrom(agenda, agenda.Empty(), table, convert, agenda.job, status);
             best = round == 0 ? run : Best(best, run);
         }
+        if (status != before) return;
         const std::int64_t tableBytes = TableBytes(agenda.Data(), table);
         // The table's room is the floor's: only the old file and one table are on
         // the disk at a time.
         CopyTable(agenda.Empty(), agenda.Data(), table);
         const double floor = DurableFloor(oldFile, agenda.Floor(), tableBytes, rounds, status);
         const double oldBytes = static_cast<double>(fs::file_size(oldFile));
-        std::printf("  %10lld %12.1f %10.1f %12.3f %11.0f %10.3f %15.3f %8.2f %10lld\n", static_cast<long long>(records),
-                    oldBytes / 1e6, static_cast<double>(tableBytes) / 1e6, best.seconds,
-                    static_cast<double>(records) / best.seconds, 1e6 * best.seconds / static_cast<double>(records),
-                    floor, best.seconds / floor, best.peakKiB);
+        std::printf("  %10lld %12.1f %10.1f %12.3f %11.0f %10.3f %10.3f %15.3f %8.2f %10lld\n",
+                    static_cast<long long>(records), oldBytes / 1e6, static_cast<double>(tableBytes) / 1e6,
+                    best.seconds, static_cast<double>(records) / best.seconds,
+                    1e6 * best.seconds / static_cast<double>(records), best.safety.flushes, floor,
+                    best.seconds / floor, best.peakKiB);
         std::fflush(stdout);
         fs::remove(oldFile);
     }

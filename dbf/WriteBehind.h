@@ -50,15 +50,16 @@ public:
     std::int64_t End() const { return start_ + static_cast<std::int64_t>(used_); }
 
 private:
-    // Runs written one right after the other make a stretch. Its whole pages are
-    // started on their way in steps of some MiB: a call costs the system about as
-    // much for a few pages as for many, and a page that the next run fills up is
-    // not sent twice.
+    // Runs written one after the other, each starting inside the last or right
+    // after it (a table's next records start on its end byte), make a stretch. Its
+    // whole pages are started on their way in steps of some MiB: a call costs the
+    // system about as much for a few pages as for many, and a page that the next
+    // run fills up is not sent twice.
     static constexpr std::int64_t Page = 4096;
     static constexpr std::int64_t WriteBackStep = 4 << 20;
     void StartWriteBack(platform::File& file) {
-        if (start_ != stretchEnd_) stretchStart_ = start_;
-        stretchEnd_ = End();
+        if (start_ < stretchStart_ || start_ > stretchEnd_) stretchStart_ = start_;
+        stretchEnd_ = std::max(stretchEnd_, End());
         const std::int64_t whole = stretchEnd_ / Page * Page;
         if (whole - stretchStart_ < WriteBackStep) return;
         file.StartWriteBack(stretchStart_, whole - stretchStart_);
