@@ -326,11 +326,19 @@ struct Agenda {
     std::string Log() const { return platform::WindowsPathFromHost((folder / "import.log").string()); }
 
     // The table as its empty template copy, as in an agenda of the new version
-    // before its first conversion; the address book with its empty index file.
-    void MakeEmptyState(const std::string& table) const {
+    // before its first conversion; with an index, the empty index file that the
+    // demo agenda has for it.
+    void MakeEmptyState(const std::string& table, bool withIndex) const {
         CopyTable(KONVERZE_DEFAULT_DIR, Empty(), table);
-        for (const auto& index : gendata::AgendaIndexes())
-            if (index.table == table) gendata::WriteAgendaIndex(Empty(), index);
+        // Made beside no table (the generator keeps an index that sits beside one).
+        const fs::path apart = folder / "INDEX";
+        for (const auto& index : gendata::AgendaIndexes()) {
+            if (!withIndex || index.table != table) continue;
+            fs::create_directories(apart);
+            if (gendata::WriteAgendaIndex(apart, index) == gendata::IndexWrite::Written)
+                fs::rename(apart / (table + ".idx"), Empty() / (table + ".idx"));
+        }
+        fs::remove_all(apart);
     }
 };
 
@@ -355,7 +363,7 @@ void ScaleRun(const fs::path& folder, const Options& options, int& status) {
     Agenda agenda(folder);
     LogReporter reporter(agenda.Log(), 0);
     const std::string table = "POHYBY";
-    agenda.MakeEmptyState(table);
+    agenda.MakeEmptyState(table, false);
     const Converter convert = [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); };
     std::printf("Scale: POHYBY from HISTORY.DTA with every safety step, from the empty template, no index "
                 "(best of %d runs; the largest once)\n",
@@ -454,7 +462,7 @@ int main(int argc, char** argv) {
              "ADRESY", AddressMemoTexts, true},
         };
         for (const Case& c : cases) {
-            agenda.MakeEmptyState(c.table);
+            agenda.MakeEmptyState(c.table, c.indexEntry);
             const bench::FloorShape shape{c.oldRecordSize,
                                           HeaderOf(agenda.Empty() / (std::string(c.table) + ".DBF")).RecordLength(),
                                           c.memoTexts, c.indexEntry};
