@@ -264,19 +264,6 @@ std::uint64_t EightDigits(std::uint32_t n) {
     return v;
 }
 
-// A few bytes (at most 24), without a call for so few.
-void CopyFew(char* to, const char* from, std::size_t n) {
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    }
-}
-
 // The text of (negative ? -1 : 1) * scaled / 10^decimals right-aligned in the field,
 // blanks on its left, as FillRightAligned puts ScaledText's text; false, with
 // nothing written, when it is longer than the field.
@@ -300,12 +287,12 @@ bool PutScaledRightAligned(bool negative, std::uint64_t scaled, int decimals, ch
     const auto fraction = static_cast<std::size_t>(decimals);
     if (fraction > 0) {
         out -= fraction;
-        CopyFew(out, end - fraction, fraction);
+        CopyField(out, end - fraction, fraction);
         *--out = '.';
     }
     const auto whole = static_cast<std::size_t>(digits) - fraction;
     out -= whole;
-    CopyFew(out, end - fraction - whole, whole);
+    CopyField(out, end - fraction - whole, whole);
     if (sign) *--out = '-';
     FillField(field, static_cast<std::size_t>(out - field), ' ');
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dbf/FieldFill.h"
 #include "dbf/FileMarks.h"
 #include "dbf/FitToField.h"
 #include "dbf/IndexFileHeader.h"
@@ -44,23 +45,6 @@ void PutBytes(std::vector<std::uint8_t>& data, std::int64_t pos, const char* byt
     std::memcpy(data.data() + at, bytes, n);
 }
 
-// Copies a key field's bytes (at most 255) word by word: for so few bytes a
-// library call or a string instruction costs more than the copy itself.
-void CopyFieldBytes(char* out, const char* in, std::size_t n) {
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(out + i, in + i, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(out, in, 2);
-        std::memcpy(out + n - 2, in + n - 2, 2);
-    } else if (n == 1) {
-        *out = *in;
-    }
-}
-
 // A key field's part of the entry: FitToField of its bytes. For C and D fields that
 // is the bytes themselves (the blanks cut off are put back). For a number it is the
 // text without trailing blanks aligned right, which is the bytes themselves when
@@ -68,7 +52,7 @@ void CopyFieldBytes(char* out, const char* in, std::size_t n) {
 char* PutKeyPart(char* out, std::string_view bytes, const FieldDesc& field) {
     const bool number = field.type == 'N' || field.type == 'M';
     if (bytes.size() == field.length && (!number || bytes.empty() || bytes.back() != ' ')) {
-        CopyFieldBytes(out, bytes.data(), bytes.size());
+        dbf::CopyField(out, bytes.data(), bytes.size());
         return out + bytes.size();
     }
     // The part is exactly the field's length: the bytes never exceed it.
