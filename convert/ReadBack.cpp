@@ -214,11 +214,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         if (!check.DataFile.ReadAt(dbf::RecordOffset(check.Header, first), block.data(), bytes))
             return {FileOf(targetPath) + texts.checkUnreadable};
         // The records as the table holds them: scrambled on disk when the settings say so.
-        for (std::int32_t i = 0; !key.empty() && i < n; ++i) {
-            char* image = block.data() + static_cast<std::size_t>(i) * length;
-            const std::string plain = DecodeText(std::string(image, length), key);
-            std::copy(plain.begin(), plain.end(), image);
-        }
+        DecodeImages(block.data(), static_cast<std::size_t>(n), length, key);
         support::Digest records;
         support::Digest memos;
         for (std::int32_t i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 // Value scrambling of record images and memo texts. Position i of the text (from 1)
 // pairs with the key's character (i mod L) + 1 (from 1).
+#include <algorithm>
+
 #include "dbf/dbTable.h"
 
 namespace {
@@ -24,4 +26,12 @@ std::string EncodeText(const std::string& text, const std::string& key) {
 
 std::string DecodeText(const std::string& text, const std::string& key) {
     return Scramble(text, key, [](unsigned t, unsigned k) { return (t - k) & 0xFFu; });
+}
+
+void DecodeImages(char* images, std::size_t count, std::size_t length, const std::string& key) {
+    for (std::size_t i = 0; !key.empty() && i < count; ++i) {
+        char* const image = images + i * length;
+        const std::string plain = DecodeText(std::string(image, length), key);
+        std::copy(plain.begin(), plain.end(), image);
+    }
 }

@@ -38,6 +38,9 @@ struct dbTableSettings {
 // Value scrambling of record images and memo texts with the module's key.
 std::string EncodeText(const std::string& text, const std::string& key);
 std::string DecodeText(const std::string& text, const std::string& key);
+// Decodes `count` record images of `length` bytes each in place, each one as
+// DecodeText decodes it.
+void DecodeImages(char* images, std::size_t count, std::size_t length, const std::string& key);
 
 constexpr int MaxKeyFields = 16;
 
@@ -104,6 +107,9 @@ public:
     // A number outside the records fails with the out-of-range message, also shown
     // through ShowMessage.
     platform::Result GoTo(std::int32_t recNo);
+    // The progress indicator's percent on reaching the record, as GoTo shows it
+    // when ShowProgress is set.
+    void ShowProgressAt(std::int32_t recNo);
     platform::Result ReadRecord();
     platform::Result WriteRecord();
     platform::Result Post();

@@ -61,24 +61,12 @@ char* PutKeyPart(char* out, std::string_view bytes, const FieldDesc& field) {
     return out + part.size();
 }
 
-// The progress that GoTo shows on reaching the record, for the walk that reads
-// its records in blocks instead.
-void ShowWalkProgress(dbTable& table, std::int32_t recNo) {
-    const std::int32_t count = table.Header.RecordCount();
-    if (!table.ShowProgress || count == 0) return;
-    const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
-    const auto& indicator = table.Settings.ProgressIndicator;
-    if (percent != table.ProgressPercent && !table.OpenedForCall && indicator) indicator(percent);
-    table.ProgressPercent = percent;
-}
-
 // Makes the entries of records first..count, as GoTo on each and the entry of the
 // current record would, but reading the records in large blocks where the table is
 // open (a pread per record would cost more than the entries). A record that a block
 // did not bring whole is read by GoTo, which gives the failure that ends the walk.
 platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t count, bool& visited) {
     const auto length = static_cast<std::size_t>(table.Header.RecordLength());
-    const std::string& key = table.Settings.ScrambleKey;
     const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(dbTable::RebuildBlockBytes / length));
     if (count >= first)
         table.IndexData.reserve(static_cast<std::size_t>(EntryOffset(count, table.KeyLength) + table.KeyLength));
@@ -97,16 +85,12 @@ platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t co
             blockFirst = i;
             blockRecords = got < 0 ? 0 : got / static_cast<std::int64_t>(length);
             // Decoded as ReadRecord decodes the record buffer.
-            for (std::int64_t k = 0; !key.empty() && k < blockRecords; ++k) {
-                char* image = block.data() + static_cast<std::size_t>(k) * length;
-                const std::string plain = DecodeText(std::string(image, length), key);
-                std::copy(plain.begin(), plain.end(), image);
-            }
+            DecodeImages(block.data(), static_cast<std::size_t>(blockRecords), length, table.Settings.ScrambleKey);
         }
         const char* image = nullptr;
         if (i < blockFirst + blockRecords) {
             table.RecNo = recNo;
-            ShowWalkProgress(table, recNo);
+            table.ShowProgressAt(recNo);
             image = block.data() + static_cast<std::size_t>(i - blockFirst) * length;
         } else {
             // An entry is only made from a record that could be read.

@@ -11,7 +11,6 @@
 #include "dbf/RecordPlacement.h"
 #include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
-#include "platform/SystemError.h"
 #include "support/ByteOrder.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
@@ -135,11 +134,8 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
     const std::int64_t size = MemoSize(*this);
-    if (size < 0) {
-        // The system's words first: making the name must not come between them and the call.
-        std::string why = platform::LastSystemErrorText();
-        return platform::Result::Failure(MemoFileName(), std::move(why)).During(texts.stepMemo);
-    }
+    // The open memo file's path is the memo file's name.
+    if (size < 0) return platform::Result::SystemFailure(MemoFile.Path()).During(texts.stepMemo);
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);

@@ -38,6 +38,21 @@ bool AppendContinuesRun(const dbTable& table) {
            table.DataRun.Size() < table.BulkBufferSize;
 }
 
+// In bulk mode: the blank record and its end byte join the data run at the offset
+// as record count + 1, which becomes current; false when the run does not take
+// them (nothing changes then).
+bool GatherBlankRecord(dbTable& table, std::int32_t count, std::int64_t offset, std::string_view record) {
+    const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
+    // An empty run takes any write, and the run was sent out unless the record continues it.
+    if (!table.DataRun.Gather(offset, record.data(), record.size()) || !table.DataRun.Gather(end, &EndOfFileMark, 1))
+        return false;
+    table.Header.SetRecordCount(count + 1);
+    table.HeaderPending = true;
+    // Read back, the record would be the blanks that the buffer holds already.
+    table.RecNo = count + 1;
+    return true;
+}
+
 // Puts a blank record and the end byte after the last whole record and makes it
 // current. Record by record they go to the file at once, with the header; in bulk
 // mode they join the data run.
@@ -60,14 +75,7 @@ platform::Result AppendRecord(dbTable& table) {
     if (end + 1 > table.LargestOffset) return table.PastFormatLimit(table.DataFile);
 
     if (table.Bulk) {
-        // An empty run takes any write, and the run was sent out unless the record continues it.
-        if (!table.DataRun.Gather(offset, record.data(), record.size()) ||
-            !table.DataRun.Gather(end, &EndOfFileMark, 1))
-            return platform::Result::Failure(table.FileName, {});
-        header.SetRecordCount(count + 1);
-        table.HeaderPending = true;
-        // Read back, the record would be the blanks that the buffer holds already.
-        table.RecNo = count + 1;
+        if (!GatherBlankRecord(table, count, offset, record)) return platform::Result::Failure(table.FileName, {});
         return {};
     }
     // One write: the record and its end byte reach the file together.
@@ -94,6 +102,23 @@ platform::Result ReopenForNetwork(dbTable& table) {
     return table.Open();
 }
 
+// The record written and its index entry refreshed.
+platform::Result PostRecord(dbTable& table) {
+    platform::Result written = table.WriteRecord();
+    if (written && table.HasIndex && table.KeyLength > 0) table.UpdateIndexEntry(true);
+    return written;
+}
+
+// In bulk mode, after a record was posted: full runs go out. So do the runs of a
+// table opened for this call only, which is closed again at once, so that their
+// failure is this Post's.
+void SendFullRuns(dbTable& table, platform::Result& written, bool openedForCall) {
+    const bool full = table.DataRun.Size() >= table.BulkBufferSize || table.MemoRun.Size() >= table.BulkBufferSize ||
+                      table.IndexRun.Size() >= table.BulkBufferSize;
+    if (written && (full || openedForCall)) written = table.FlushBulk();
+    if (written && table.BulkFailed) written = table.BulkFailure;
+}
+
 }  // namespace
 
 void dbTable::BlankRecord() {
@@ -105,22 +130,16 @@ void dbTable::BlankRecord() {
 }
 
 platform::Result dbTable::AppendBlank() {
-    // A record loop's common case: an open table in bulk mode, the record continuing
-    // the data run. What the general way below does then, without the results it
-    // builds and passes on.
+    // A record loop's case: an open table in bulk mode, the record continuing the
+    // data run within the format's limit. The same as the general way below,
+    // without the results it builds and passes on.
     if (IsOpen && !Settings.NetworkMode && !ReadOnly && Settings.ScrambleKey.empty() && AppendContinuesRun(*this)) {
         const std::int32_t count = Header.RecordCount();
         const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
         const std::size_t length = Header.RecordLength();
-        const std::int64_t end = offset + static_cast<std::int64_t>(length);
-        if (end + 1 <= LargestOffset) {
+        if (offset + static_cast<std::int64_t>(length) + 1 <= LargestOffset) {
             BlankRecord();
-            if (DataRun.Gather(offset, RecordBuffer.data(), length) && DataRun.Gather(end, &EndOfFileMark, 1)) {
-                Header.SetRecordCount(count + 1);
-                HeaderPending = true;
-                RecNo = count + 1;
-                return {};
-            }
+            if (GatherBlankRecord(*this, count, offset, std::string_view(RecordBuffer.data(), length))) return {};
             const dbf::TableTexts& texts = dbf::Texts();
             RecNo = 0;
             ReportError(texts.appending);
@@ -151,11 +170,7 @@ platform::Result dbTable::ReadRecord() {
     platform::Result read = FlushBulk();
     if (read && RecNo < 1) read = platform::Result::Failure(FileName, texts.recordOutOfRange);
     if (read) read = DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
-    const std::string& key = Settings.ScrambleKey;
-    if (read && !key.empty()) {
-        const std::string plain = DecodeText(std::string(RecordBuffer.data(), Header.RecordLength()), key);
-        std::copy(plain.begin(), plain.end(), RecordBuffer.begin());
-    }
+    if (read) DecodeImages(RecordBuffer.data(), 1, Header.RecordLength(), Settings.ScrambleKey);
     DropMemoTexts(*this);
     if (!read) ReportError(texts.reading);
     return std::move(read.During(support::texts::StepReadRecord()));
@@ -171,15 +186,19 @@ platform::Result dbTable::GoTo(std::int32_t recNo) {
         return platform::Result::Failure(FileName, texts.recordOutOfRange).During(texts.stepGoTo);
     }
     RecNo = recNo;
-    if (ShowProgress && count != 0) {
-        const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
-        const auto& indicator = Settings.ProgressIndicator;
-        if (percent != ProgressPercent && !OpenedForCall && indicator) indicator(percent);
-        ProgressPercent = percent;
-    }
+    ShowProgressAt(recNo);
     platform::Result read = ReadRecord();
     if (read && HasIndex && KeyLength > 0) UpdateIndexEntry(false);
     return read;
+}
+
+void dbTable::ShowProgressAt(std::int32_t recNo) {
+    const std::int32_t count = Header.RecordCount();
+    if (!ShowProgress || count == 0) return;
+    const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
+    const auto& indicator = Settings.ProgressIndicator;
+    if (percent != ProgressPercent && !OpenedForCall && indicator) indicator(percent);
+    ProgressPercent = percent;
 }
 
 platform::Result dbTable::WriteRecord() {
@@ -223,29 +242,18 @@ platform::Result dbTable::WriteRecord() {
 }
 
 platform::Result dbTable::Post() {
-    // An open table in bulk mode, no network mode: what the general way below does then.
+    // An open table in bulk mode, no network mode (a record loop's case) needs no
+    // opening for the call nor reopening after it.
     if (IsOpen && Bulk && !Settings.NetworkMode) {
-        platform::Result written = WriteRecord();
-        if (!written) return written;
-        if (HasIndex && KeyLength > 0) UpdateIndexEntry(true);
-        if (DataRun.Size() >= BulkBufferSize || MemoRun.Size() >= BulkBufferSize || IndexRun.Size() >= BulkBufferSize)
-            written = FlushBulk();
-        if (written && BulkFailed) written = BulkFailure;
+        platform::Result written = PostRecord(*this);
+        SendFullRuns(*this, written, false);
         return written;
     }
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
-    platform::Result written = WriteRecord();
-    if (written && HasIndex && KeyLength > 0) UpdateIndexEntry(true);
+    platform::Result written = PostRecord(*this);
     if (Settings.NetworkMode && call.Opened()) (void)ReopenForNetwork(*this);
-    if (Bulk) {
-        // A table opened for this call only is closed again at once: its runs go out now,
-        // so that their failure is this Post's.
-        const bool full = DataRun.Size() >= BulkBufferSize || MemoRun.Size() >= BulkBufferSize ||
-                          IndexRun.Size() >= BulkBufferSize;
-        if (written && (full || call.Opened())) written = FlushBulk();
-        if (written && BulkFailed) written = BulkFailure;
-    }
+    if (Bulk) SendFullRuns(*this, written, call.Opened());
     return written;
 }
 

@@ -161,23 +161,20 @@ std::optional<RegionalSettings>& Current() {
     return settings;
 }
 
-// The settings in use once read or set: a time is written for every record.
-const RegionalSettings* inUse = nullptr;
-
-[[gnu::noinline]] const RegionalSettings& ReadRegional() {
-    std::optional<RegionalSettings>& current = Current();
+// Apart from Regional, which a time written for every record asks.
+[[gnu::noinline]] const RegionalSettings& ReadRegional(std::optional<RegionalSettings>& current) {
     // A user locale the host cannot load counts as the POSIX one.
     if (!current) current = ReadHost("");
     if (!current) current = ReadHost("C");
     if (!current) current = RegionalSettings{};
-    inUse = &*current;
     return *current;
 }
 
 } // namespace
 
 const RegionalSettings& Regional() {
-    return inUse ? *inUse : ReadRegional();
+    std::optional<RegionalSettings>& current = Current();
+    return current ? *current : ReadRegional(current);
 }
 
 std::optional<RegionalSettings> LocaleRegional(const std::string& name) {
@@ -186,12 +183,10 @@ std::optional<RegionalSettings> LocaleRegional(const std::string& name) {
 
 void SetRegional(const RegionalSettings& settings) {
     Current() = settings;
-    inUse = &*Current();
 }
 
 void ResetRegional() {
     Current().reset();
-    inUse = nullptr;
 }
 
 std::string ShortDateText(double dateTime) {
