@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/Encoding.h"
+#include "support/Texts.h"
 
 namespace convert {
 namespace {
@@ -57,7 +58,7 @@ const ConvertTexts& Texts() {
         .writeFailed = Cp("zápis se nezdařil"),
         .stepTemplateCopy = Cp("kopírování šablony do"),
         .stepBackup = Cp("záloha do"),
-        .stepFlush = Cp("uložení na disk"),
+        .stepFlush = support::texts::StepFlush(),
         .stepRestore = Cp("vrácení zálohy"),
         .stepJournal = Cp("zápis deníku převodu"),
         .stepRemoveJournal = Cp("odstranění deníku převodu"),

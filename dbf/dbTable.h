@@ -183,6 +183,8 @@ public:
     platform::Result EndBulk();
     // Sends the runs out; success when nothing waited or all of it was written.
     platform::Result FlushBulk();
+    // Waits for the flushes beside the writes of every file; the first that failed.
+    platform::Result SettleFlushes();
     // Writes bytes to one of the table's files, or in bulk mode gathers them in that
     // file's run (sending the runs out first when they do not continue it).
     platform::Result WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,

@@ -6,6 +6,7 @@
 
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
+#include "support/Texts.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ platform::Result dbTable::EndBulk() {
     BulkFailed = false;
     MemoFileSize = -1;
     return sent;
+}
+
+platform::Result dbTable::SettleFlushes() {
+    const std::string& step = support::texts::StepFlush();
+    platform::Result settled = MemoRun.Settle().During(step);
+    settled = platform::FirstFailure(std::move(settled), IndexRun.Settle().During(step));
+    return platform::FirstFailure(std::move(settled), DataRun.Settle().During(step));
 }
 
 platform::Result dbTable::FlushBulk() {

@@ -132,6 +132,8 @@ platform::Result dbTable::Close() {
     if (!IsOpen) return {};
     // Runs that cannot go out make the closing fail: what was posted is not on disk.
     platform::Result result = !Bulk || BulkFailed ? platform::Result() : FlushBulk();
+    // A flush beside the writes that failed: what was posted may not be on the disk.
+    result = platform::FirstFailure(std::move(result), SettleFlushes());
     result = platform::FirstFailure(std::move(result), DataFile.Close());
     if (MemoFile.IsOpen()) result = platform::FirstFailure(std::move(result), MemoFile.Close());
     IsOpen = false;

@@ -417,6 +417,20 @@ void File::StartWriteBack(std::int64_t pos, std::int64_t n) {
 #endif
 }
 
+Result File::FlushData() const {
+    if (!IsOpen()) return NotOpen(path_);
+#ifdef _WIN32
+    if (FlushFileBuffers(handle_) == 0) return Result::SystemFailure(path_);
+#else
+    int rc;
+    do {
+        rc = ::fdatasync(fd_);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return Result::SystemFailure(path_);
+#endif
+    return {};
+}
+
 std::size_t File::CopyInFrom(const File& from, std::int64_t pos, std::size_t n) {
     if (!IsOpen() || !from.IsOpen() || pos < 0 || n == 0) return 0;
     // A write that a test plans to fail is WriteAt's to fail.

@@ -52,6 +52,10 @@ public:
     // (sync_file_range on Linux; nothing on Windows), so that a flush at the end
     // finds less left to write. A hint: a failure of it changes nothing.
     void StartWriteBack(std::int64_t pos, std::int64_t n);
+    // The data written so far on the disk (fdatasync; FlushFileBuffers on
+    // Windows), without the test point that FlushFile reaches: the flush that
+    // FlushBehind makes from a thread of its own while this handle goes on writing.
+    Result FlushData() const;
     // Copies up to n bytes at pos of `from` to the same place in this file inside
     // the system (copy_file_range on Linux), the bytes never passing through the
     // process, extending this file as needed: how many were copied. 0 when this way

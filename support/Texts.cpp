@@ -19,6 +19,11 @@ const std::string& StepReadRecord() {
     return text;
 }
 
+const std::string& StepFlush() {
+    static const std::string text = platform::Cp1250FromUtf8("uložení na disk");
+    return text;
+}
+
 const std::string& FloatOverflowMessage() {
     static const std::string text = platform::Cp1250FromUtf8("Přetečení v pohyblivé řádové čárce");
     return text;

@@ -9,6 +9,8 @@ namespace support::texts {
 const std::string& StepOpen();
 const std::string& StepClose();
 const std::string& StepReadRecord();
+// Making what was written survive a power cut.
+const std::string& StepFlush();
 const std::string& FloatOverflowMessage();
 // The two parts of a file module's error line around the operation word.
 const std::string& ErrorOccurred();
