@@ -1,12 +1,15 @@
 #include "convert/ConversionStep.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <exception>
 #include <vector>
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/FieldSlots.h"
+#include "convert/ImageMaker.h"
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
@@ -124,18 +127,39 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     TableAccount account{.oldRecords = source.RecCount()};
     PostedRecords posted;
     if (job.readBack) posted.Start(target);
+    // One record appended, its fields filled by fill(), posted.
+    auto post = [&](auto&& fill) -> std::optional<TableResult> {
+        if (platform::Result appended = target.AppendBlank(); !appended) return Failed(appended);
+        fill();
+        if (job.readBack) posted.BeforePost(target);
+        if (platform::Result written = target.Post(); !written) return Failed(written);
+        if (job.readBack) posted.AfterPost(target);
+        ++count;
+        return std::nullopt;
+    };
+    // A record needs nothing of the table but its place when every field is copied
+    // in place: the images are then made on a second thread, ahead of the posting.
+    std::optional<ImageMaker> images;
+    const std::size_t imageSize = target.Header.RecordLength();
+    if (fields.AllInPlace() && imageSize <= target.RecordBuffer.size())
+        images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
+    auto postMade = [&](const ImageMaker::Made& made) -> std::optional<TableResult> {
+        target.MendedNumbers += made.mended;
+        for (std::int32_t i = 0; i < made.count; ++i) {
+            const char* const image = made.images + imageSize * static_cast<std::size_t>(i);
+            if (auto end = post([&] { std::memcpy(target.RecordBuffer.data(), image, imageSize); })) return end;
+        }
+        return std::nullopt;
+    };
     const auto ended = WalkRecords(source, c, job, reporter, account,
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-                                       if (platform::Result appended = target.AppendBlank(); !appended)
-                                           return Failed(appended);
-                                       fields.Fill(record, recNo);
-                                       if (job.readBack) posted.BeforePost(target);
-                                       if (platform::Result written = target.Post(); !written) return Failed(written);
-                                       if (job.readBack) posted.AfterPost(target);
-                                       ++count;
-                                       return std::nullopt;
+                                       if (images) return postMade(images->Add(record));
+                                       return post([&] { fields.Fill(record, recNo); });
                                    });
     if (ended) return *ended;
+    if (images)
+        for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
+            if (auto end = postMade(made)) return *end;
 
     // The old file was only read: nothing of it is lost when its closing fails.
     (void)source.Close();

@@ -28,6 +28,15 @@ public:
     // old record; recNo is its place in the old file.
     void Fill(OldRecord record, std::int32_t recNo);
 
+    // Whether every copy writes its field in place and the record has no deletion
+    // mark to set: nothing of the table is then needed to make a record, and
+    // FillImage can make it on any thread.
+    bool AllInPlace() const;
+    // Fill's copies of such a conversion into an image that holds the target's blank
+    // record; numbers made to fit are added to `mended`. Reads nothing but its
+    // arguments and the bound slots.
+    void FillImage(char* image, OldRecord record, std::int64_t& mended) const;
+
 private:
     struct Slot {
         // Where the value comes from; Made for every copy that goes through its setter.
@@ -49,15 +58,17 @@ private:
         platform::DateTimeParts parts;
     };
 
-    const Moment& Decoded(OldRecord record, std::size_t from);
-    // The copies that Fill does not make in its own loop.
-    void Put(const Slot& slot, OldRecord record, std::int32_t recNo);
-    void PutNumberText(const Slot& slot, const char* digits, std::size_t n);
+    static const Moment& Decoded(OldRecord record, std::size_t from, Moment& moment);
+    // One copy in place into the record at buffer; false for one that goes
+    // through its setter.
+    static bool Place(const Slot& slot, char* buffer, OldRecord record, Moment& moment, std::int64_t& mended);
+    // The copies in place that Place does not make itself.
+    static void Put(const Slot& slot, char* at, OldRecord record, Moment& moment, std::int64_t& mended);
+    static void PutNumberText(const Slot& slot, char* at, const char* digits, std::size_t n, std::int64_t& mended);
 
     dbTable& target_;
     const Conversion& conversion_;
     std::vector<Slot> slots_;
-    Moment moment_;
 };
 
 } // namespace convert

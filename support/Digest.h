@@ -3,10 +3,13 @@
 // written, cheap enough to run over every record written. Not a defence against
 // anyone who wants a collision. Kept in memory only, never stored.
 //
-// Four lanes take the eight-byte words of a run in turn (word i goes to lane i mod
-// 4), so that four multiply chains run side by side instead of one; the run's
-// length closes it in lane 0. Every step is a bijection of the lane for a given
-// word, so runs that differ in one word always digest apart.
+// Four lanes take the eight-byte words of a run in turn, so that four multiply
+// chains run side by side instead of one; the last words of a run and its tail go
+// to the lanes in a fixed order for its length, and the length closes it. Every
+// step is a bijection of the lane for a given word, and injective in the word for
+// a given lane, so that runs of one length that differ in one word always digest
+// apart. The lanes stay in registers: a step is one exclusive or, one rotation and
+// one multiplication.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,24 +24,37 @@ public:
         const auto* p = static_cast<const unsigned char*>(data);
         const std::size_t length = n;
         // The lanes in locals: the bytes read may be anywhere, even in this object.
-        std::array<std::uint64_t, 4> lanes = lanes_;
+        std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
         for (; n >= 32; p += 32, n -= 32) {
-            lanes[0] = Mix(lanes[0], Word(p));
-            lanes[1] = Mix(lanes[1], Word(p + 8));
-            lanes[2] = Mix(lanes[2], Word(p + 16));
-            lanes[3] = Mix(lanes[3], Word(p + 24));
+            a = Mix(a, Word(p));
+            b = Mix(b, Word(p + 8));
+            c = Mix(c, Word(p + 16));
+            d = Mix(d, Word(p + 24));
         }
-        std::size_t lane = 0;
-        for (; n >= 8; p += 8, n -= 8, ++lane) lanes[lane] = Mix(lanes[lane], Word(p));
+        if (n >= 8) {
+            a = Mix(a, Word(p));
+            p += 8;
+            n -= 8;
+            if (n >= 8) {
+                b = Mix(b, Word(p));
+                p += 8;
+                n -= 8;
+                if (n >= 8) {
+                    c = Mix(c, Word(p));
+                    p += 8;
+                    n -= 8;
+                }
+            }
+        }
         if (n > 0) {
             std::uint64_t tail = 0;
             std::memcpy(&tail, p, n);
-            lanes[lane] = Mix(lanes[lane], tail);
+            d = Mix(d, tail);
         }
         // The length closes each run, so that runs cut elsewhere, or a tail with
         // zero bytes added, digest apart.
-        lanes[0] = Mix(lanes[0], static_cast<std::uint64_t>(length));
-        lanes_ = lanes;
+        a = Mix(a, static_cast<std::uint64_t>(length));
+        lanes_ = {a, b, c, d};
     }
     void Add(std::string_view bytes) { Add(bytes.data(), bytes.size()); }
 
@@ -55,7 +71,7 @@ private:
         return word;
     }
     static std::uint64_t Mix(std::uint64_t state, std::uint64_t word) {
-        state ^= word * 0x9E3779B97F4A7C15ULL;
+        state ^= word;
         return ((state << 29) | (state >> 35)) * 0xBF58476D1CE4E5B9ULL;
     }
 

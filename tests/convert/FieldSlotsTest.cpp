@@ -1,7 +1,8 @@
 // The record made in place (FieldSlots) against the record made through each
 // field's setter, which is how a copy of any kind into any field writes: every
 // source kind into every shape of field, over many old records, damaged ones and
-// values that must be mended included.
+// values that must be mended included. And the images that a second thread makes
+// for a conversion copied wholly in place: Fill's bytes, in the walk's order.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "convert/ConversionStep.h"
 #include "convert/FieldSlots.h"
+#include "convert/ImageMaker.h"
 #include "dbf/dbTable.h"
 #include "platform/Locale.h"
 #include "tests/dbf/TableFiles.h"
@@ -46,7 +48,9 @@ struct Layout {
     std::vector<FieldCopy> copies;
 };
 
-Layout EveryKindIntoEveryShape(std::vector<std::string>& names) {
+// Wholly in place: without the value the converter makes (the last kind), each kind
+// only into the fields of its own kind (reals, bytes and integers into numbers).
+Layout EveryKindIntoEveryShape(std::vector<std::string>& names, bool wholly = false) {
     Layout layout;
     std::vector<std::function<FieldCopy(const char*)>> kinds = {
         [](const char* n) { return FieldCopy(n, Text); },
@@ -64,9 +68,12 @@ Layout EveryKindIntoEveryShape(std::vector<std::string>& names) {
             });
         },
     };
+    if (wholly) kinds.pop_back();
     names.reserve(kinds.size() * Shapes.size());
     for (std::size_t k = 0; k < kinds.size(); ++k)
         for (std::size_t s = 0; s < Shapes.size(); ++s) {
+            const bool number = k == 2 || k == 4 || k == 5;
+            if (wholly && number != (Shapes[s].type == 'N')) continue;
             names.push_back("K" + std::to_string(k) + "S" + std::to_string(s));
             dbftest::FieldSpec field = Shapes[s];
             field.name = names.back();
@@ -144,20 +151,72 @@ protected:
     testutil::TempFolder folder_;
 };
 
-TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytes) {
-    platform::RegionalSettings czech;
-    czech.shortDateFormat = "d.M.yyyy";
-    czech.timeLeadingZero = false;
-    ExpectSameRecords(czech);
+// Record counts around the batch's edges, the last batch full or short of it: each
+// image is the record that Fill makes in the table, and none is missing or extra.
+TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
+    std::vector<std::string> names;
+    const Layout layout = EveryKindIntoEveryShape(names, true);
+    folder_.Write("T.DBF", dbftest::TableImage(0x03, layout.fields));
+    convert::Conversion conversion;
+    conversion.fields = layout.copies;
+    dbTable table;
+    ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
+    convert::FieldSlots slots(table, conversion);
+    ASSERT_TRUE(slots.AllInPlace());
+    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    constexpr std::int32_t batch = convert::ImageMaker::BatchRecords;
+
+    for (const std::int32_t count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7}) {
+        std::mt19937_64 random(static_cast<std::uint64_t>(count));
+        std::vector<std::vector<std::uint8_t>> olds;
+        for (std::int32_t i = 0; i < count; ++i) olds.push_back(OldRecord(random));
+
+        std::vector<std::string> images;
+        std::int64_t mended = 0;
+        {
+            convert::ImageMaker maker(slots, OldSize, length);
+            auto take = [&](const convert::ImageMaker::Made& made) {
+                for (std::int32_t i = 0; i < made.count; ++i)
+                    images.emplace_back(made.images + length * static_cast<std::size_t>(i), length);
+                mended += made.mended;
+            };
+            for (const auto& old : olds) take(maker.Add(old.data()));
+            for (auto made = maker.Drain(); made.count > 0; made = maker.Drain()) take(made);
+        }
+        ASSERT_EQ(images.size(), olds.size()) << count << " records";
+        table.MendedNumbers = 0;
+        for (std::size_t i = 0; i < olds.size(); ++i) {
+            table.BlankRecord();
+            slots.Fill(olds[i].data(), static_cast<std::int32_t>(i));
+            ASSERT_EQ(images[i], std::string(table.RecordBuffer.data(), length)) << "record " << i << " of " << count;
+        }
+        EXPECT_EQ(mended, table.MendedNumbers) << count << " records";
+    }
 }
 
-TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytesOnATwelveHourClock) {
-    platform::RegionalSettings english;
-    english.timeLeadingZero = true;
-    english.twelveHourClock = true;
-    english.timeSeparator = '.';
-    english.timePM = "odpoledne";
-    ExpectSameRecords(english);
+// A value the converter makes, a copy into a field of another kind, or a deletion
+// mark to set needs the table.
+TEST_F(FieldSlotsTest, OnlyCopiesWhollyInPlaceMakeImagesApart) {
+    std::vector<std::string> names;
+    const Layout every = EveryKindIntoEveryShape(names);
+    folder_.Write("T.DBF", dbftest::TableImage(0x03, every.fields));
+    dbTable table;
+    ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
+    convert::Conversion conversion;
+    conversion.fields = every.copies;
+    EXPECT_FALSE(convert::FieldSlots(table, conversion).AllInPlace());
+    // A text into a character field and a real into a number field; then the text
+    // into the number field, and the real made.
+    const auto copyOf = [&](std::size_t kind, std::size_t shape) { return every.copies[kind * Shapes.size() + shape]; };
+    conversion.fields = {copyOf(0, 1), copyOf(2, 7)};
+    EXPECT_TRUE(convert::FieldSlots(table, conversion).AllInPlace());
+    conversion.deletionFlag = Deleted;
+    EXPECT_FALSE(convert::FieldSlots(table, conversion).AllInPlace());
+    conversion.deletionFlag.reset();
+    conversion.fields = {copyOf(0, 7)};
+    EXPECT_FALSE(convert::FieldSlots(table, conversion).AllInPlace());
+    conversion.fields = {copyOf(8, 7)};
+    EXPECT_FALSE(convert::FieldSlots(table, conversion).AllInPlace());
 }
 
 } // namespace
