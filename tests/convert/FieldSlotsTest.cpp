@@ -151,6 +151,22 @@ protected:
     testutil::TempFolder folder_;
 };
 
+TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytes) {
+    platform::RegionalSettings czech;
+    czech.shortDateFormat = "d.M.yyyy";
+    czech.timeLeadingZero = false;
+    ExpectSameRecords(czech);
+}
+
+TEST_F(FieldSlotsTest, InPlaceGivesTheSettersBytesOnATwelveHourClock) {
+    platform::RegionalSettings english;
+    english.timeLeadingZero = true;
+    english.twelveHourClock = true;
+    english.timeSeparator = '.';
+    english.timePM = "odpoledne";
+    ExpectSameRecords(english);
+}
+
 // Record counts around the batch's edges, the last batch full or short of it: each
 // image is the record that Fill makes in the table, and none is missing or extra.
 TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
