@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <exception>
 #include <vector>
 
@@ -141,8 +142,13 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // in place: the images are then made on a second thread, ahead of the posting.
     std::optional<ImageMaker> images;
     const std::size_t imageSize = target.Header.RecordLength();
-    if (fields.AllInPlace() && imageSize <= target.RecordBuffer.size())
-        images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
+    if (fields.AllInPlace() && imageSize <= target.RecordBuffer.size()) {
+        try {
+            images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
+        } catch (const std::system_error&) {
+            // No thread to spare: the records are made here, one by one.
+        }
+    }
     auto postMade = [&](const ImageMaker::Made& made) -> std::optional<TableResult> {
         target.MendedNumbers += made.mended;
         for (std::int32_t i = 0; i < made.count; ++i) {
