@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "CliProgram.h"
 #include "RunCommand.h"
 #include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
@@ -22,9 +23,6 @@ constexpr const char* kLineEnd = "\r\n";
 #else
 constexpr const char* kLineEnd = "\n";
 #endif
-
-// The program's file name as built (Windows starts only a name ending in .exe).
-const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
 
 class CliRunTest : public ::testing::Test {
 protected:
@@ -163,8 +161,6 @@ std::vector<std::string> TableFacts(const std::string& output) {
     return facts;
 }
 
-} // namespace
-
 TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
     const struct {
         std::vector<std::string> trial;
@@ -199,3 +195,5 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
         << refused.output;
     EXPECT_EQ(Snapshot(folder), before);
 }
+
+} // namespace

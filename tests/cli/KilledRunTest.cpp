@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CliProgram.h"
 #include "RunCommand.h"
 #include "platform/Encoding.h"
 #include "tests/common/DemoAgenda.h"
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCliName = fs::path(KONVERZE_CLI).filename();
 // The documents: memo and index files, an index rebuilt after the records. With
 // this many old documents the records go out in several writes.
 const std::vector<std::string> kLargerAgenda{"--headers", "6000"};

@@ -56,8 +56,8 @@ TEST_F(AddressesTest, EveryFieldTheContactListAndTheRebuiltIndex) {
 
     // In file order: the deleted address is the second record.
     const std::string bytes = ReadHostFile("DATA/ADRESY.idx");
-    EXPECT_EQ(bytes, IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry('*', "SMAZANA") + Entry(' ', "JENTEL") +
-                         Entry(' ', "MEZERY") + Entry(' ', "PRAZDNA"));
+    EXPECT_EQ(bytes, gendata::IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry('*', "SMAZANA") +
+                         Entry(' ', "JENTEL") + Entry(' ', "MEZERY") + Entry(' ', "PRAZDNA"));
 }
 
 TEST_F(AddressesTest, DeletedAddressLeftOutOnRequest) {
@@ -65,8 +65,8 @@ TEST_F(AddressesTest, DeletedAddressLeftOutOnRequest) {
     Run(TableId::Adresy, Overwrite, true);
     EXPECT_EQ(ReadTable("ADRESY"), std::vector<DbfRecord>(kAll.begin(), kAll.end() - 1));
     const std::string bytes = ReadHostFile("DATA/ADRESY.idx");
-    EXPECT_EQ(bytes, IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry(' ', "JENTEL") + Entry(' ', "MEZERY") +
-                         Entry(' ', "PRAZDNA"));
+    EXPECT_EQ(bytes, gendata::IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry(' ', "JENTEL") +
+                         Entry(' ', "MEZERY") + Entry(' ', "PRAZDNA"));
 }
 
 } // namespace

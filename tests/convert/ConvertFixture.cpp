@@ -129,7 +129,7 @@ std::map<std::string, std::string> ConvertFixture::TableFiles(const std::string&
 
 void ConvertFixture::PutIndex(const std::string& table, const std::string& key) const {
     std::ofstream out(Target(table + ".idx"), std::ios::binary);
-    out << IndexHeader(key);
+    out << gendata::IndexHeader(key);
 }
 
 std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines(folder_.Read("import.log")); }

@@ -18,9 +18,6 @@
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
 
-// The bytes of an index file with only the key expression: 121 bytes.
-using gendata::IndexHeader;
-
 // One record as dbfread gives it: values by field name, texts in UTF-8.
 struct DbfRecord {
     bool deleted = false;

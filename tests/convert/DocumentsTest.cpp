@@ -101,7 +101,7 @@ TEST_F(DocumentsTest, EveryFieldOfEveryDocumentAndTheRebuiltIndex) {
     EXPECT_TRUE(messages.empty());
 
     const std::string bytes = ReadHostFile("DATA/EVIDENCE.idx");
-    EXPECT_EQ(bytes, IndexHeader("CDOKL") + IndexEntries(expected));
+    EXPECT_EQ(bytes, gendata::IndexHeader("CDOKL") + IndexEntries(expected));
 }
 
 TEST_F(DocumentsTest, DocumentWithoutNumberLeftOutOnlyOnRequest) {
@@ -112,7 +112,7 @@ TEST_F(DocumentsTest, DocumentWithoutNumberLeftOutOnlyOnRequest) {
     for (const DbfRecord& document : PlainDocuments()) expected.push_back(document);
     EXPECT_EQ(ReadTable("EVIDENCE"), expected);
     const std::string bytes = ReadHostFile("DATA/EVIDENCE.idx");
-    EXPECT_EQ(bytes, IndexHeader("CDOKL") + IndexEntries(expected));
+    EXPECT_EQ(bytes, gendata::IndexHeader("CDOKL") + IndexEntries(expected));
 }
 
 TEST_F(DocumentsTest, ArchiveGoesToItsOwnTable) {

@@ -142,9 +142,10 @@ TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
         const char* what;  // UTF-8
     } cases[] = {
         {"empty", "", "soubor je prázdný"},
-        {"cut header", IndexHeader("CDOKL").substr(0, 60), "soubor nemá celou hlavičku indexu"},
+        {"cut header", gendata::IndexHeader("CDOKL").substr(0, 60), "soubor nemá celou hlavičku indexu"},
         {"empty key", std::string(121, '\0'), "klíč indexu je prázdný"},
-        {"wrong key", IndexHeader("CDOKL,NEPOLE"), "klíč indexu CDOKL,NEPOLE uvádí pole NEPOLE, které tabulka nemá"},
+        {"wrong key", gendata::IndexHeader("CDOKL,NEPOLE"),
+         "klíč indexu CDOKL,NEPOLE uvádí pole NEPOLE, které tabulka nemá"},
     };
     PutIndex("EVIDENCE", "CDOKL");
     ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));

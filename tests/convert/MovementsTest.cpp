@@ -16,31 +16,32 @@ DbfRecord Movement(const char* item, const char* date, const char* time) {
                     {"CAS", time}, {"DN", "0"}, {"TYPD", "V"}});
 }
 
-const DbfRecord kFirst = Present({{"POLOZKA", "ŠROUB M8"},
-                                  {"POPIS", "Šroub s šestihrannou hlavou"},
-                                  {"FIRMA", "Novák s.r.o."},
-                                  {"JEDN", "ks"},
-                                  {"TYPM", "PR"},
-                                  {"CDOKL", "P2000001"},
-                                  {"AUTOR", "jana"},
-                                  {"SKLAD", "Hlavní sklad"},
-                                  {"POZN", "Dodávka"},
-                                  {"TYPP", "P"},
-                                  {"FLAG", ""},
-                                  {"NC", "12.5"},
-                                  {"MC", "15.25"},
-                                  {"PC", "20.0"},
-                                  {"DC", "0.5"},
-                                  {"KS", "100.125"},
-                                  {"DATUM", "2000-03-01"},
-                                  {"CAS", "14:05:09"},
-                                  {"DN", "255"},
-                                  {"TYPD", "V"}});
+const DbfRecord kFirstMovement = Present({{"POLOZKA", "ŠROUB M8"},
+                                          {"POPIS", "Šroub s šestihrannou hlavou"},
+                                          {"FIRMA", "Novák s.r.o."},
+                                          {"JEDN", "ks"},
+                                          {"TYPM", "PR"},
+                                          {"CDOKL", "P2000001"},
+                                          {"AUTOR", "jana"},
+                                          {"SKLAD", "Hlavní sklad"},
+                                          {"POZN", "Dodávka"},
+                                          {"TYPP", "P"},
+                                          {"FLAG", ""},
+                                          {"NC", "12.5"},
+                                          {"MC", "15.25"},
+                                          {"PC", "20.0"},
+                                          {"DC", "0.5"},
+                                          {"KS", "100.125"},
+                                          {"DATUM", "2000-03-01"},
+                                          {"CAS", "14:05:09"},
+                                          {"DN", "255"},
+                                          {"TYPD", "V"}});
 
 TEST_F(MovementsTest, EveryFieldAndTheTimeOfDayInTheRegionalFormat) {
     Run(TableId::Pohyby, Overwrite, false);
     EXPECT_EQ(ReadTable("POHYBY"),
-              (std::vector<DbfRecord>{kFirst, With(Movement("MATICE", "1899-12-30", "0:00:00"), {{"FIRMA", ""}}),
+              (std::vector<DbfRecord>{kFirstMovement,
+                                      With(Movement("MATICE", "1899-12-30", "0:00:00"), {{"FIRMA", ""}}),
                                       Movement("PODLOŽKA", "2000-03-01", "9:05:09")}));
     EXPECT_EQ(ReadTable("POHYBY", true)[0].fields.at("FLAG"), "00");
 }

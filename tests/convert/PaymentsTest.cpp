@@ -17,12 +17,12 @@ DbfRecord Payment(bool deleted, const char* firma, const char* cdokl, const char
 }
 
 // Records 0 to 9 of FUHRADY.DTA; 1 and 9 are marked deleted there.
-const DbfRecord kFirst = With(
+const DbfRecord kFirstPayment = With(
     Payment(false, "Novák s.r.o.", "FV2024001", "25.125", "1234.5", "31016.81", "1999-03-15", "990315102030000"),
     {{"CBANKV", "2400123"}, {"AUTOR", "jana"}, {"POZN", "Záloha na zboží"}, {"MENA", "EUR"}, {"ZPUHR", "P"},
      {"BANKA", ""}});
 const DbfRecord kLive[] = {
-    kFirst,
+    kFirstPayment,
     // Rates of 0, below 0, of the limit and huge become 1.0.
     Payment(false, "NULA", "FV2024003", "1.0", "199.99", "199.99", "2001-01-02", "010102000000002"),
     Payment(false, "ZAPORNY", "FV2024004", "1.0", "50.0", "50.0", "2001-01-03", "010103000000003"),

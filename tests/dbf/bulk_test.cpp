@@ -181,8 +181,6 @@ const Scenario kScenarios[] = {
     {"payments, no index", "UHRADY", nullptr, 3, false, false, false, true},
 };
 
-}  // namespace
-
 TEST_F(BulkTest, FilesAreTheBytesOfRecordByRecordWriting) {
     // One record per run, a few records per run, many, and all of them in one.
     const std::size_t bufferSizes[] = {1, 700, 4096, dbTable::DefaultBulkBufferSize};
@@ -337,3 +335,5 @@ TEST_F(BulkTest, AFailureAtTheEndIsEndBulksOrClosesResult) {
         EXPECT_EQ(after.size(), before.size()) << atClose;
     }
 }
+
+}  // namespace

@@ -11,7 +11,7 @@ using namespace dbftest;
 
 namespace {
 
-const std::vector<FieldSpec> kFields = {
+const std::vector<FieldSpec> kEveryType = {
     {"NAZEV", 'C', 5},       {"CENA", 'N', 10, 2}, {"KUSY", 'N', 10, 0}, {"MALE", 'N', 3},
     {"TEXT", 'N', 6},        {"DATUM", 'D', 8},    {"OK", 'L', 1},       {"PRIZNAK", 'L', 3},
     {"TYPM", 'C', 4},        {"POZN", 'M', 10},    {"JINE", 'X', 4},     {"UZKA", 'N', 4, 2},
@@ -23,7 +23,7 @@ protected:
         TableTest::SetUp();
         Listen(table);
         WriteBytes(folder.Host("F.DBT"), MemoHeaderBlock(1));
-        ASSERT_TRUE(table.Init(MakeTable("F.DBF", 0x83, kFields), false));
+        ASSERT_TRUE(table.Init(MakeTable("F.DBF", 0x83, kEveryType), false));
         table.BlankRecord();
     }
     dbTable table;
@@ -38,8 +38,6 @@ double DateTimeOf(int year, int month, int day, int hour, int minute) {
     parts.minute = minute;
     return platform::EncodeDateTime(parts);
 }
-
-}  // namespace
 
 TEST_F(FieldsTest, SettersStoreTheFieldsText) {
     struct Case {
@@ -85,7 +83,7 @@ TEST_F(FieldsTest, SettersStoreTheFieldsText) {
 
 TEST_F(FieldsTest, SetterTouchesOnlyItsField) {
     table.SetFieldStr("NAZEV", "ABCDEFG");
-    std::string expected(static_cast<std::size_t>(RecordLength(kFields)), ' ');
+    std::string expected(static_cast<std::size_t>(RecordLength(kEveryType)), ' ');
     expected.replace(1, 5, "ABCDE");
     EXPECT_EQ(std::string(table.RecordBuffer.data(), expected.size()), expected);
 }
@@ -110,7 +108,7 @@ TEST_F(FieldsTest, NamesAndTypes) {
                                  ftLogical,   ftLogical, ftCharacter, ftMemo,  ftOther,   ftNumeric};
     for (int i = 1; i <= table.FieldCount; ++i) {
         EXPECT_EQ(table.FieldType(i), expectedTypes[i - 1]) << i;
-        EXPECT_EQ(table.FieldName(i), kFields[static_cast<std::size_t>(i - 1)].name);
+        EXPECT_EQ(table.FieldName(i), kEveryType[static_cast<std::size_t>(i - 1)].name);
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -211,3 +209,5 @@ TEST(FieldFill, FillsExactlyTheFieldWhateverItsLength) {
         EXPECT_EQ(bytes, std::string(8, '#') + std::string(n, ' ') + std::string(8, '#')) << n;
     }
 }
+
+}  // namespace

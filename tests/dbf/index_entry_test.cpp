@@ -15,7 +15,7 @@ using namespace dbftest;
 namespace {
 
 // Records of some 470 bytes, so that a few hundred of them fill several blocks.
-const std::vector<FieldSpec> kFields = {
+const std::vector<FieldSpec> kWideFields = {
     {"NAZEV", 'C', 200}, {"DATUM", 'D', 8}, {"CENA", 'N', 12, 2}, {"KUS", 'N', 1},
     {"POZN", 'C', 240},  {"ZNAK", 'C', 1},  {"AKTIVNI", 'L', 1},
 };
@@ -74,7 +74,7 @@ private:
 class IndexEntryTest : public TableTest {
 protected:
     std::string MakeTable(const std::vector<std::string>& records) {
-        return TableTest::MakeTable("SKLAD.DBF", 0x03, kFields, records);
+        return TableTest::MakeTable("SKLAD.DBF", 0x03, kWideFields, records);
     }
     void MakeIndex(const std::string& keyExpr, const std::vector<std::string>& entries = {}) {
         WriteBytes(folder.Host("SKLAD.idx"), IndexImage(keyExpr, entries));
@@ -84,7 +84,7 @@ protected:
     static std::vector<std::string> Records(std::size_t n, unsigned seed) {
         Values values(seed);
         std::vector<std::string> records;
-        for (std::size_t i = 0; i < n; ++i) records.push_back(values.Record(kFields));
+        for (std::size_t i = 0; i < n; ++i) records.push_back(values.Record(kWideFields));
         return records;
     }
 
@@ -124,7 +124,7 @@ TEST_F(IndexEntryTest, EntryOfARecordImageIsItsMarkAndTheKeyBuildKeyGives) {
         SCOPED_TRACE(keyExpr);
         table.ParseKeyFields(keyExpr);
         for (int n = 0; n < 3000; ++n) {
-            const std::string record = values.Record(kFields);
+            const std::string record = values.Record(kWideFields);
             std::copy(record.begin(), record.end(), table.RecordBuffer.begin());
             const std::string expected = (table.IsDeleted() ? "*" : " ") + table.BuildKey();
             char entry[dbTable::MaxEntryLength];
@@ -141,7 +141,7 @@ TEST_F(IndexEntryTest, EntryOfARecordImageIsItsMarkAndTheKeyBuildKeyGives) {
 // (Reindex) and of the entries missing behind those the index holds (RebuildIndex),
 // with and without a scramble key.
 TEST_F(IndexEntryTest, RebuildReadingBlocksMakesTheEntriesAndProgressOfGoTo) {
-    const std::size_t perBlock = dbTable::RebuildBlockBytes / static_cast<std::size_t>(RecordLength(kFields));
+    const std::size_t perBlock = dbTable::RebuildBlockBytes / static_cast<std::size_t>(RecordLength(kWideFields));
     const std::vector<std::string> records = Records(2 * perBlock + perBlock / 3, 11);
     const std::string path = MakeTable(records);
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(IndexEntryTest, RebuildReadingBlocksMakesTheEntriesAndProgressOfGoTo) {
 // index holds the entries before it, in memory and in its file. The data file is cut
 // while the walk is under way, inside the second block, which is not yet read.
 TEST_F(IndexEntryTest, RecordThatCannotBeReadEndsTheRebuildWithItsReadFailure) {
-    const auto recordLength = static_cast<std::size_t>(RecordLength(kFields));
+    const auto recordLength = static_cast<std::size_t>(RecordLength(kWideFields));
     const std::size_t perBlock = dbTable::RebuildBlockBytes / recordLength;
     const std::vector<std::string> records = Records(3 * perBlock, 5);
     const std::string path = MakeTable(records);

@@ -12,7 +12,7 @@ using namespace dbftest;
 
 namespace {
 
-const std::vector<FieldSpec> kFields = {
+const std::vector<FieldSpec> kIndexedFields = {
     {"NAZEV", 'C', 10}, {"DATUM", 'D', 8}, {"CENA", 'N', 6, 2}, {"POZN", 'M', 10}, {"AKTIVNI", 'L', 1},
 };
 constexpr int kNazev = 1, kDatum = 2, kCena = 3;
@@ -21,7 +21,9 @@ constexpr std::size_t kE = 19;
 
 class IndexTest : public TableTest {
 protected:
-    void MakeTable(const std::vector<std::string>& records) { TableTest::MakeTable("EVIDENCE.DBF", 0x03, kFields, records); }
+    void MakeTable(const std::vector<std::string>& records) {
+        TableTest::MakeTable("EVIDENCE.DBF", 0x03, kIndexedFields, records);
+    }
     void MakeIndex(const std::string& keyExpr, const std::vector<std::string>& entries = {}) {
         WriteBytes(IndexHost(), IndexImage(keyExpr, entries));
     }
@@ -37,7 +39,7 @@ protected:
 
     static std::string Rec(const std::string& nazev, const std::string& datum, const std::string& cena = "",
                            bool deleted = false) {
-        return Record(kFields, {nazev, datum, cena}, deleted);
+        return Record(kIndexedFields, {nazev, datum, cena}, deleted);
     }
     // The entry a record of NAZEV and DATUM has.
     static std::string KeyOf(const std::string& nazev, const std::string& datum, bool deleted = false) {
@@ -317,7 +319,7 @@ TEST_F(IndexTest, IndexFileHeldByAnotherHandleHasItsStartRewritten) {
 // kept: deleting it would lose the key expression for good.
 TEST_F(IndexTest, ReindexOfAReadOnlyTableKeepsTheIndexFile) {
     // A memo table without its memo file opens read-only.
-    TableTest::MakeTable("EVIDENCE.DBF", 0x83, kFields, {Rec("A", "20240101"), Rec("B", "20240102")});
+    TableTest::MakeTable("EVIDENCE.DBF", 0x83, kIndexedFields, {Rec("A", "20240101"), Rec("B", "20240102")});
     MakeIndex("NAZEV,DATUM", {KeyOf("A", "20240101"), KeyOf("B", "20240102")});
     const std::string before = Index();
     dbTable table;

@@ -15,17 +15,17 @@ using namespace dbftest;
 namespace {
 
 const std::string kEnd = "\x1A\x1A";
-const std::vector<FieldSpec> kFields = {{"NAZEV", 'C', 10}, {"POZN", 'M', 10}, {"TEXT", 'M', 10}};
+const std::vector<FieldSpec> kMemoFields = {{"NAZEV", 'C', 10}, {"POZN", 'M', 10}, {"TEXT", 'M', 10}};
 constexpr int kPozn = 2;
 constexpr int kText = 3;
-// Header length of a table with kFields: 32 + 3 * 32 + 1.
+// Header length of a table with kMemoFields: 32 + 3 * 32 + 1.
 constexpr std::size_t kRecordsStart = 129;
-constexpr std::size_t kRecordLength = 31;
+constexpr std::size_t kMemoRecordLength = 31;
 
 class MemoTest : public TableTest {
 protected:
     void Make(const std::string& memoBytes, const std::vector<std::string>& records = {}) {
-        MakeTable("ADRESY.DBF", 0x83, kFields, records);
+        MakeTable("ADRESY.DBF", 0x83, kMemoFields, records);
         WriteBytes(folder.Host("ADRESY.DBT"), memoBytes);
     }
     std::string DataPath() const { return folder.Win("ADRESY.DBF"); }
@@ -33,7 +33,7 @@ protected:
     // The bytes of a field of record n in the data file.
     std::string FieldOnDisk(int recNo, std::size_t offsetInRecord, std::size_t length) const {
         return Bytes("ADRESY.DBF")
-            .substr(kRecordsStart + static_cast<std::size_t>(recNo - 1) * kRecordLength + offsetInRecord, length);
+            .substr(kRecordsStart + static_cast<std::size_t>(recNo - 1) * kMemoRecordLength + offsetInRecord, length);
     }
     std::string PoznOnDisk(int recNo) const { return FieldOnDisk(recNo, 11, 10); }
 

@@ -257,8 +257,6 @@ long double RandomValue(std::mt19937_64& random) {
     return random() % 2 ? -value : value;
 }
 
-}  // namespace
-
 TEST(NumberText, FixedTextRoundsTheExactValueTiesAwayFromZero) { ExpectFixedCases(); }
 
 TEST(NumberText, FixedTextOfExtremeValues) {
@@ -320,3 +318,5 @@ TEST(NumberText, UnderACzechLocaleTheSeparatorStaysAPoint) {
     for (const auto& c : fitCases) EXPECT_EQ(dbf::FitNumber(c.value, c.decimals, c.width), c.expected);
     EXPECT_EQ(dbf::FitNumberText("12.345", 4), "12.3");
 }
+
+}  // namespace

@@ -9,7 +9,7 @@ using namespace dbftest;
 
 namespace {
 
-const std::vector<FieldSpec> kFields = {{"NAZEV", 'C', 10}, {"CENA", 'N', 8, 2}, {"DATUM", 'D', 8}};
+const std::vector<FieldSpec> kOpenFields = {{"NAZEV", 'C', 10}, {"CENA", 'N', 8, 2}, {"DATUM", 'D', 8}};
 
 using OpenTest = TableTest;
 
@@ -27,7 +27,7 @@ TEST_F(OpenTest, EmptyOrBlankPathBindsNothing) {
 
 TEST_F(OpenTest, InitReadsTheStructureAndLeavesTheTableClosed) {
     // The stored count (5) disagrees with the file: the file's size decides.
-    std::string image = TableImage(0x03, kFields, {Record(kFields, {"a"}), Record(kFields, {"b"})});
+    std::string image = TableImage(0x03, kOpenFields, {Record(kOpenFields, {"a"}), Record(kOpenFields, {"b"})});
     PutLe(image, 4, 5, 4);
     WriteBytes(folder.Host("T.DBF"), image);
     dbTable table;
@@ -46,7 +46,7 @@ TEST_F(OpenTest, InitReadsTheStructureAndLeavesTheTableClosed) {
 }
 
 TEST_F(OpenTest, CreateIndexMakesAnEmptyIndexFile) {
-    const std::string path = MakeTable("T.DBF", 0x03, kFields);
+    const std::string path = MakeTable("T.DBF", 0x03, kOpenFields);
     dbTable table;
     ASSERT_TRUE(table.Init(path, true));
     EXPECT_TRUE(table.HasIndex);
@@ -68,7 +68,7 @@ TEST_F(OpenTest, HeaderShapes) {
         int recordCount;
         std::size_t cutAt = 0;  // file cut to this size (before the tail); 0: not cut
     };
-    const int rl = RecordLength(kFields);  // 1 + 10 + 8 + 8
+    const int rl = RecordLength(kOpenFields);  // 1 + 10 + 8 + 8
     const std::vector<Case> cases = {
         {"three descriptors", 0, 0, "", true, 3, 0},
         {"header of 32 bytes: no fields", 32, 0, "", true, 0, 0},
@@ -89,7 +89,7 @@ TEST_F(OpenTest, HeaderShapes) {
         {"descriptors cut off by the end of the file", 33 + 32 * 3, 0, "", false, 0, 0, 32 + 32 * 2 + 10},
     };
     for (const auto& c : cases) {
-        std::string image = TableImage(0x03, kFields);
+        std::string image = TableImage(0x03, kOpenFields);
         image.pop_back();  // the end byte; each case brings its own tail
         if (c.headerLength) {
             PutLe(image, 8, static_cast<std::uint32_t>(c.headerLength), 2);
@@ -194,7 +194,7 @@ TEST_F(OpenTest, MemoFileIsOpenedBesideAMemoTable) {
 
 TEST_F(OpenTest, OpenOnAnOpenTableChangesNothing) {
     dbTable table;
-    ASSERT_TRUE(table.Init(MakeTable("T.DBF", 0x03, kFields), false));
+    ASSERT_TRUE(table.Init(MakeTable("T.DBF", 0x03, kOpenFields), false));
     ASSERT_TRUE(table.Open());
     EXPECT_FALSE(table.Open());
     EXPECT_TRUE(table.IsOpen);
@@ -204,7 +204,7 @@ TEST_F(OpenTest, OpenOnAnOpenTableChangesNothing) {
 }
 
 TEST_F(OpenTest, SetExclusiveTestsTheModeAndLeavesTheTableClosed) {
-    const std::string path = MakeTable("T.DBF", 0x03, kFields);
+    const std::string path = MakeTable("T.DBF", 0x03, kOpenFields);
     dbTable table;
     ASSERT_TRUE(table.Init(path, false));
     ASSERT_TRUE(table.Open());
@@ -222,7 +222,7 @@ TEST_F(OpenTest, SetExclusiveTestsTheModeAndLeavesTheTableClosed) {
 }
 
 TEST_F(OpenTest, ExclusiveTableKeepsOthersOut) {
-    const std::string path = MakeTable("T.DBF", 0x03, kFields);
+    const std::string path = MakeTable("T.DBF", 0x03, kOpenFields);
     dbTable table;
     ASSERT_TRUE(table.Init(path, false));
     table.OpenMode = 0;
@@ -284,7 +284,7 @@ TEST_F(OpenTest, ErrorReportGoesWhereTheSettingsSay) {
 
 TEST_F(OpenTest, FieldErrorText) {
     dbTable table;
-    ASSERT_TRUE(table.Init(MakeTable("adresy.dbf", 0x03, kFields), false));
+    ASSERT_TRUE(table.Init(MakeTable("adresy.dbf", 0x03, kOpenFields), false));
     EXPECT_EQ(table.FieldErrorText(""), Cp("Neplatný název datového pole! (??? on ADRESY.DBF)"));
     EXPECT_EQ(table.FieldErrorText("typM"), Cp("Neplatný název datového pole! (typM on ADRESY.DBF)"));
 }

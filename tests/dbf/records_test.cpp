@@ -40,8 +40,6 @@ protected:
 
 const std::string kBlank(static_cast<std::size_t>(kRecordLength), ' ');
 
-}  // namespace
-
 TEST(HeaderYear, ReducedBy100WhileAbove100) {
     const std::pair<int, int> cases[] = {{1999, 99}, {2000, 100}, {2001, 1}, {2024, 24}, {2100, 100}, {2101, 1}};
     for (const auto& [year, byte] : cases) EXPECT_EQ(HeaderYearByte(year), byte) << year;
@@ -463,3 +461,5 @@ TEST_F(RecordsTest, GrowingPastTheFormatLimitFailsNamingTheFileAndTheLimit) {
         }
     }
 }
+
+}  // namespace

@@ -87,8 +87,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WriteFailureTest, ZapLeavesTheOldTableOrAnEmptyOne) {
     for (bool withMemo : {true, false}) {
         FailEachWrite(withMemo ? "Zap, memo table" : "Zap", withMemo, [](dbTable& t) { (void)t.Zap(); });
@@ -139,3 +137,5 @@ TEST_F(WriteFailureTest, FailedAppendPutsTheFileBackByteForByteWhenTheDiskAllows
     for (std::size_t i = 1; i <= 3; ++i) after[i] = before[i];
     EXPECT_EQ(after, before);
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     TempFolder dir;
 };
 
-}  // namespace
-
 TEST_F(FailureInjection, CountedWritesFailFromTheNthOnOrOnlyOnce) {
     struct Case {
         const char* what;
@@ -180,3 +178,5 @@ TEST_F(FailureInjection, SilentFaultsReportTheChosenWriteAsDone) {
         EXPECT_EQ(dir.Read("T.DBF"), c.onDisk);
     }
 }
+
+}  // namespace

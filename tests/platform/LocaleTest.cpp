@@ -32,8 +32,6 @@ protected:
     void TearDown() override { ResetRegional(); }
 };
 
-} // namespace
-
 TEST_F(LocaleTest, ShortDateByTheFormat) {
     const double date = At(2024, 3, 5, 14, 7, 9);
     const std::pair<const char*, const char*> cases[] = {
@@ -171,3 +169,5 @@ TEST_F(LocaleTest, TestSettingsStayUntilReset) {
     ResetRegional();
     EXPECT_NE(Regional().shortDateFormat, "yyyy");
 }
+
+} // namespace

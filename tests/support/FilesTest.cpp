@@ -26,8 +26,6 @@ protected:
     TempFolder dir;
 };
 
-} // namespace
-
 TEST_F(FilesTest, CopyDataFileCopiesEveryByte) {
     // Several copy chunks and an odd tail, every byte value present.
     std::string content;
@@ -42,8 +40,6 @@ TEST_F(FilesTest, CopyDataFileCopiesEveryByte) {
         EXPECT_TRUE(f.Open(dir.Win(name), platform::Access::Read, platform::Share::Exclusive)) << name;
     }
 }
-
-namespace {
 
 // CopyDataFile's block.
 constexpr std::size_t kBlock = 1 << 20;
@@ -68,8 +64,6 @@ platform::Result CopyThe(Way way, const std::string& source, const std::string& 
     platform::faults::Disarm();
     return copied;
 }
-
-} // namespace
 
 TEST_F(FilesTest, CopyDataFileCopiesExactlyAcrossItsBlockSize) {
     const std::size_t sizes[] = {1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 77};
@@ -220,3 +214,5 @@ TEST_F(FilesTest, AppendLineAddsCrLfAndGivesFailuresBack) {
     EXPECT_TRUE(held.Close());
     EXPECT_EQ(dir.Read("import.log"), "první\r\n\r\ntřetí\r\n");
 }
+
+} // namespace

@@ -30,8 +30,6 @@ long double Pow2(int e) {
     return std::ldexp(1.0L, e);
 }
 
-} // namespace
-
 TEST_P(StrToFloatDotTest, ReadsCommaOrPoint) {
     const std::pair<const char*, long double> cases[] = {
         {"12,5", 12.5L}, {"12.5", 12.5L},   {"  -3", -3.0L}, {"1,5E2", 150.0L}, {"", 0.0L},
@@ -92,3 +90,5 @@ TEST_P(StrToFloatDotTest, RangeOfTheSixByteReal) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, StrToFloatDotTest, ::testing::Values("C", testutil::kCzechCLocale),
                          [](const auto& locale) { return std::string(locale.param) == "C" ? "Posix" : "Czech"; });
+
+} // namespace
