@@ -70,15 +70,15 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     return false;
 }
 
-// An index file that cannot be kept up is found before anything is changed; the
-// log and a box name it and say what is wrong with it.
-bool HasSoundIndex(const dbTable& target, const Conversion& c, Reporter& reporter) {
-    const std::string damage = target.IndexDamage();
-    if (damage.empty()) return true;
+// An index file that cannot be read cannot be kept up: that is found before
+// anything is changed, and the log and a box name it with the system's words.
+bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& reporter) {
+    const platform::Result& failure = target.IndexReadFailure();
+    if (failure) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + target.IndexFileName + texts.indexDamaged + damage + ".\n" +
+    reporter.ShowMessage(texts.indexFileWord + target.IndexFileName + texts.indexUnreadable + failure.What() + ".\n" +
                               texts.tableUnchanged);
-    reporter.ShowState(-1, DamagedIndexLine(c, damage));
+    reporter.ShowState(-1, UnreadableIndexLine(c, failure));
     return false;
 }
 
@@ -114,7 +114,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         return {Outcome::NotConverted, ""};
     }
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
-    if (!HasSoundIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
+    if (!HasReadableIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
+    const bool keyless = target.IndexWithoutKey();
     // Bound once: the loop writes each field in its place.
     FieldSlots fields(target, c);
     if (job.overwrite)
@@ -172,9 +173,12 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (job.bulkWrites)
         if (platform::Result sent = target.EndBulk(); !sent) return Failed(sent);
     if (platform::Result closed = target.Close(); !closed) return Failed(closed);
-    // A table without an index file has nothing to rebuild.
-    if (c.reindex && target.HasIndex)
-        if (platform::Result rebuilt = target.Reindex(); !rebuilt) return Failed(rebuilt);
+    // A table without an index file has nothing to rebuild. A key that names no
+    // field to sort by gets no entries: the index file only goes.
+    if (c.reindex && target.HasIndex) {
+        platform::Result rebuilt = keyless ? target.ResetIndexFile() : target.Reindex();
+        if (!rebuilt) return Failed(rebuilt);
+    }
     // What was written must read back as what was posted, before the table counts as done.
     if (job.readBack) {
         const ReadBackResult check = ReadBack(targetPath, posted);
@@ -191,6 +195,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     account.written = count;
     reporter.ShowState(-1, AccountLine(account));
     if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
+    // Kept up as its key says, which is not what the user may expect of an index.
+    if (keyless) reporter.ShowState(-1, KeylessIndexLine(c, !platform::FileExists(target.IndexFileName), false));
     return {Outcome::Converted, ""};
 }
 

@@ -33,10 +33,17 @@ struct ConvertTexts {
     std::string cannotOpen;
     std::string missingFieldsLine; // " - tabulka " + file + missingFieldsOf + names
     std::string lacksFields;
-    std::string indexFileWord;     // "Indexový soubor " + file + indexDamaged + what (box)
-    std::string indexDamaged;
-    std::string indexLine;         // " - index " + file + indexDamagedLine + what
-    std::string indexDamagedLine;
+    std::string indexFileWord;     // "Indexový soubor " + file + indexUnreadable + what (box)
+    std::string indexUnreadable;
+    std::string indexLine;         // " - index " + file + indexUnreadableLine + what
+    std::string indexUnreadableLine;
+    // An index whose key names no field to sort by: indexLine + file + keyless + one
+    // of the two after it (a run), or of the two trial forms.
+    std::string keyless;
+    std::string keylessRemoved;
+    std::string keylessMarksOnly;
+    std::string keylessWouldRemove;
+    std::string keylessWouldMarkOnly;
     std::string unreadRecords;     // " - " + count + one of the plural forms below
     std::string unreadOne, unreadFew, unreadMany;
 

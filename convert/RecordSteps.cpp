@@ -48,9 +48,16 @@ std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& 
     return record;
 }
 
-std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage) {
+std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure) {
     const auto& texts = Texts();
-    return texts.indexLine + conversion.table + ".idx" + texts.indexDamagedLine + damage;
+    return texts.indexLine + conversion.table + ".idx" + texts.indexUnreadableLine + failure.What();
+}
+
+std::string KeylessIndexLine(const Conversion& conversion, bool removed, bool trial) {
+    const auto& texts = Texts();
+    const std::string& what = trial ? (removed ? texts.keylessWouldRemove : texts.keylessWouldMarkOnly)
+                                    : (removed ? texts.keylessRemoved : texts.keylessMarksOnly);
+    return texts.indexLine + conversion.table + ".idx" + texts.keyless + what;
 }
 
 } // namespace convert

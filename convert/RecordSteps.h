@@ -10,6 +10,7 @@
 #include "convert/ProgressPace.h"
 #include "convert/RecordSource.h"
 #include "convert/TableAccount.h"
+#include "platform/Result.h"
 
 class dbTable;
 namespace legacy {
@@ -27,8 +28,11 @@ std::string MissingFields(const dbTable& target, const Conversion& conversion);
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion, legacy::Table& source);
 
 
-// The log line of an index file that cannot be kept up (see dbTable::IndexDamage).
-std::string DamagedIndexLine(const Conversion& conversion, const std::string& damage);
+// The log line of an index file that cannot be read, with the system's words.
+std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure);
+// The log line of an index whose key names no field to sort by, and what the run
+// did (or, in a trial, would do) with it: `removed` when no index file is left.
+std::string KeylessIndexLine(const Conversion& conversion, bool removed, bool trial);
 
 // Reads the old record, applies the skip test and the preparation; nullptr when
 // the record is left out, which the account then counts.

@@ -53,8 +53,8 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
         return NotConverted();
     }
-    if (const std::string damage = target.IndexDamage(); !damage.empty()) {
-        reporter.ShowState(-1, DamagedIndexLine(c, damage));
+    if (const platform::Result& failure = target.IndexReadFailure(); !failure) {
+        reporter.ShowState(-1, UnreadableIndexLine(c, failure));
         return NotConverted();
     }
     reporter.ShowState(-1, TableLine(job, fromTemplate, target));
@@ -75,6 +75,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     reporter.ShowState(-1, AccountLine(account));
     if (target.MendedNumbers > 0)
         reporter.ShowState(-1, texts.wouldMend + Decimal(target.MendedNumbers) + texts.wouldMendAs);
+    if (target.IndexWithoutKey()) reporter.ShowState(-1, KeylessIndexLine(c, c.reindex, true));
     return {Outcome::Converted, ""};
 }
 

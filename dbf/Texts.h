@@ -20,14 +20,8 @@ struct TableTexts {
     // Texts of EXBaseException.
     std::string readOnlyData;
     std::string exclusiveNeeded;
-    // What is wrong with an index file.
-    std::string indexUnreadable;
-    std::string indexEmpty;
-    std::string indexCutHeader;
+    // An index whose key names no field to sort by.
     std::string indexKeyEmpty;
-    std::string indexKeyNames;   // + key + indexKeyLacks + field + indexKeyLacksEnd
-    std::string indexKeyLacks;
-    std::string indexKeyLacksEnd;
     // Steps named in a failure's reason, before the file's name ("step NAME: why").
     std::string stepReadHeader;
     std::string stepAppend;
@@ -38,6 +32,7 @@ struct TableTexts {
     std::string stepMemo;
     std::string stepIndexWrite;
     std::string stepIndexRebuild;
+    std::string stepIndexRead;
     std::string stepGoTo;
     // Why, where the system said nothing: a file that would grow past the largest
     // offset its format allows (+ the offset + formatLimitEnd), a file that ends early.

@@ -141,11 +141,15 @@ public:
     std::string MemoBytes;
 
     // --- index upkeep
-    // What is wrong with the index file that Init found, in words for the user:
-    // empty when it is sound or there is none. A file that cannot be read, holds
-    // no whole header, has an empty key, or a key naming a field the table lacks.
-    std::string IndexDamage() const;
-    bool ReadKeyExpr();
+    // Why the index file that Init found cannot be kept up: the system's failure
+    // to read it. Success when it was read or there is none; whatever key a file
+    // that could be read holds, the table keeps it up with the fields it names.
+    const platform::Result& IndexReadFailure() const { return IndexUnreadable; }
+    // Whether the table keeps an index whose key names no field that can be a key
+    // (entries of the deletion mark alone; Reindex then leaves no index file).
+    bool IndexWithoutKey() const { return HasIndex && KeyFields.Count == 0; }
+    // Reads the whole index file into IndexData and the key expression from it.
+    platform::Result ReadKeyExpr();
     void ParseKeyFields(const std::string& keyExpr);
     // The current record's key; RecordEntry gives it without allocating.
     std::string BuildKey() const;
@@ -222,7 +226,7 @@ public:
     // the opening for writing that failed.
     platform::Result OpenedReadOnlyBecause;
     bool HasIndex = false;
-    bool IndexUnreadable = false;  // Init found an index file it could not read
+    platform::Result IndexUnreadable;  // why Init could not read the index file it found
     bool ShowProgress = false;
     std::string FileName;  // at most 255 characters
     std::array<char, MaxRecordLength> RecordBuffer{};

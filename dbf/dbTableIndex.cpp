@@ -105,21 +105,33 @@ platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t co
 
 } // namespace
 
-bool dbTable::ReadKeyExpr() {
+platform::Result dbTable::ReadKeyExpr() {
     IndexData.clear();
     KeyExpr.clear();
-    const std::int64_t size = IndexFile.Size();
-    if (size < 0 || size > dbf::MaxFileOffset) return false;
-    IndexData.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !IndexFile.ReadAt(0, IndexData.data(), IndexData.size())) {
-        IndexData.clear();
-        return false;
+    // The table's own handle when its opening got one; otherwise the file is opened
+    // for this read alone, so that the system says why it cannot be had.
+    platform::File own;
+    const platform::File* file = &IndexFile;
+    if (!IndexFile.IsOpen()) {
+        if (platform::Result opened = own.Open(IndexFileName, platform::Access::Read, platform::Share::DenyNone);
+            !opened)
+            return std::move(opened.During(dbf::Texts().stepIndexRead));
+        file = &own;
     }
+    const std::int64_t size = file->Size();
+    if (size < 0) return platform::Result::SystemFailure(IndexFileName).During(dbf::Texts().stepIndexRead);
+    if (size > dbf::MaxFileOffset) return PastFormatLimit(*file).During(dbf::Texts().stepIndexRead);
+    IndexData.resize(static_cast<std::size_t>(size));
+    if (size > 0)
+        if (platform::Result read = file->ReadAt(0, IndexData.data(), IndexData.size()); !read) {
+            IndexData.clear();
+            return std::move(read.During(dbf::Texts().stepIndexRead));
+        }
     for (std::size_t i = 0; i < IndexData.size() && i < MaxKeyExprLength; ++i) {
         if (IndexData[i] == 0) break;
         KeyExpr.push_back(static_cast<char>(IndexData[i]));
     }
-    return true;
+    return {};
 }
 
 std::vector<std::string> dbf::KeyItems(const std::string& keyExpr) {

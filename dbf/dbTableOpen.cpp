@@ -48,7 +48,7 @@ platform::Result dbTable::Init(const std::string& path, bool createIndex) {
         return platform::Result::Failure(path, dbf::Texts().noFileName).During(support::texts::StepOpen());
 
     IndexData.clear();
-    IndexUnreadable = false;
+    IndexUnreadable = {};
     IndexFileName = support::ChangeExtension(path, ".idx");
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
@@ -59,13 +59,13 @@ platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     HasIndex = HasIndex && Valid;
 
     if (HasIndex && platform::FileExists(IndexFileName)) {
-        if (ReadKeyExpr()) {
+        if (platform::Result read = ReadKeyExpr(); read) {
             ParseKeyFields(KeyExpr);
             KeyLength = 1;
             for (std::int32_t k = 0; k < KeyFields.Count; ++k) KeyLength += Fields[KeyFields.FieldNos[k] - 1].length;
         } else {
             HasIndex = false;
-            IndexUnreadable = true;
+            IndexUnreadable = std::move(read);
         }
     }
     // The structure is read; a failed closing of a table only read loses nothing.

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/SystemError.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
 namespace platform::faults {
 namespace {
 
@@ -20,6 +28,11 @@ std::mutex& Guard() {
 State& Current() {
     static State state;
     return state;
+}
+
+std::string& FailingReads() {
+    static std::string nameEnd;
+    return nameEnd;
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -51,6 +64,12 @@ bool Fails(State& state) {
 namespace detail {
 
 std::atomic<bool> armed{false};
+std::atomic<bool> readsArmed{false};
+
+bool ReadFails(const std::string& winPath) {
+    std::lock_guard<std::mutex> lock(Guard());
+    return !FailingReads().empty() && EndsWith(winPath, FailingReads());
+}
 
 std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n) {
     std::lock_guard<std::mutex> lock(Guard());
@@ -120,6 +139,21 @@ void FailWritesTo(const std::string& nameEnd, std::int64_t after) { Arm({{nameEn
 void FailWritesPast(std::int64_t sizeLimit) { Arm({{}, 0, false, sizeLimit}); }
 
 void CountWrites() { Arm({{}, std::numeric_limits<std::int64_t>::max(), false, -1}); }
+
+void FailReadsOf(const std::string& nameEnd) {
+    std::lock_guard<std::mutex> lock(Guard());
+    FailingReads() = nameEnd;
+    detail::readsArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
+}
+
+std::string ReadFaultText() {
+#ifdef _WIN32
+    SetLastError(ERROR_CRC);
+#else
+    errno = EIO;
+#endif
+    return LastSystemErrorText();
+}
 
 void Disarm() {
     std::lock_guard<std::mutex> lock(Guard());

@@ -50,6 +50,20 @@ void FailWritesPast(std::int64_t sizeLimit);
 void CountWrites();
 void Disarm();
 
+// Reads of files whose names end so fail as a damaged disk fails them (EIO,
+// ERROR_CRC), on every host; empty: reads pass again. Independent of the writes.
+void FailReadsOf(const std::string& nameEnd);
+// The system's words for such a read.
+std::string ReadFaultText();
+
+class ScopedReadFailure {
+public:
+    explicit ScopedReadFailure(const std::string& nameEnd) { FailReadsOf(nameEnd); }
+    ~ScopedReadFailure() { FailReadsOf({}); }
+    ScopedReadFailure(const ScopedReadFailure&) = delete;
+    ScopedReadFailure& operator=(const ScopedReadFailure&) = delete;
+};
+
 // Matching writes since arming, the failed ones included, and how many failed.
 std::int64_t WritesSeen();
 std::int64_t WritesFailed();
@@ -68,6 +82,12 @@ namespace detail {
 extern std::atomic<bool> armed;
 
 inline bool Armed() { return armed.load(std::memory_order_relaxed); }
+
+extern std::atomic<bool> readsArmed;
+
+inline bool ReadsArmed() { return readsArmed.load(std::memory_order_relaxed); }
+// Whether a read of the file fails.
+bool ReadFails(const std::string& winPath);
 
 // How many of the n bytes at pos of the file may be written: n when the write
 // passes, fewer when it fails.

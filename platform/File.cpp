@@ -156,6 +156,10 @@ Result File::Close() {
 
 std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
     if (!IsOpen() || pos < 0) return -1;
+    if (faults::detail::ReadsArmed() && faults::detail::ReadFails(path_)) [[unlikely]] {
+        SetLastError(ERROR_CRC);
+        return -1;
+    }
     auto* p = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < n) {
@@ -272,6 +276,10 @@ Result File::Close() {
 
 std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
     if (!IsOpen() || pos < 0) return -1;
+    if (faults::detail::ReadsArmed() && faults::detail::ReadFails(path_)) [[unlikely]] {
+        errno = EIO;
+        return -1;
+    }
     auto* p = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < n) {

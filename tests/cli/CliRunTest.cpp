@@ -2,6 +2,7 @@
 // script would run it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "platform/Encoding.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
+#include "tools/AgendaIndexes.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,29 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     // The box's second line (the table's file) follows on the same line.
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
+}
+
+// An index key of prefixes, a memo field and an empty item converts with the fields
+// it names (FIRMA C 15, NAZEV C 100, LASTO D 8); one that names none leaves no index
+// file, which the log says.
+TEST_F(CliRunTest, AddressBookWithAnyReadableIndexKey) {
+    const std::string key = "firma,\tX:NAZEV ,SPOJ,Y: ICO,,LASTO";
+    std::ofstream(folder.Host("DATA/ADRESY.idx"), std::ios::binary | std::ios::trunc) << gendata::IndexHeader(key);
+    CommandResult result = Cli({"--agenda", "1", "--overwrite", "adresy"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    const std::string index = folder.Read("DATA/ADRESY.idx");
+    EXPECT_EQ(index.substr(0, 121), gendata::IndexHeader(key));
+    EXPECT_EQ(index.size(), 121u + 35u * (1 + 15 + 100 + 8));
+
+    std::ofstream(folder.Host("DATA/ADRESY.idx"), std::ios::binary | std::ios::trunc) << gendata::IndexHeader("SPOJ");
+    result = Cli({"--agenda", "1", "--overwrite", "adresy"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_FALSE(fs::exists(folder.Host("DATA/ADRESY.idx")));
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        platform::Cp1250FromUtf8(" - index ADRESY.idx: klíč indexu neuvádí žádné pole, podle kterého "
+                                                 "lze řadit; soubor indexu byl odstraněn")),
+              lines.end());
 }
 
 TEST_F(CliRunTest, HelpAndVersion) {

@@ -3,6 +3,12 @@
 // rebuilt after the loop.
 #include "ConvertFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "convert/TrialRun.h"
+
 namespace {
 
 using convert::TableId;
@@ -67,6 +73,73 @@ TEST_F(AddressesTest, DeletedAddressLeftOutOnRequest) {
     const std::string bytes = ReadHostFile("DATA/ADRESY.idx");
     EXPECT_EQ(bytes, gendata::IndexHeader("FIRMA") + Entry(' ', "NOVAK") + Entry(' ', "JENTEL") +
                          Entry(' ', "MEZERY") + Entry(' ', "PRAZDNA"));
+}
+
+} // namespace
+
+namespace {
+
+// The lines that a trial run of the table reports.
+std::vector<std::string> TrialLines(const convert::Job& job, TableId table) {
+    struct Lines : convert::Reporter {
+        std::vector<std::string> lines;
+        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
+        void ShowMessage(const std::string&) override {}
+        void Beep() override {}
+    } trial;
+    EXPECT_TRUE(convert::TrialRun(job, {table}, trial));
+    return trial.lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Whatever key the index file holds, the address book converts: the items that
+// name a character, date or number field of the table are the key, the rest are
+// left out, and a key without any such field leaves no index file, which the log
+// says.
+TEST_F(AddressesTest, EveryReadableKeyConvertsWithTheFieldsItNames) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> keyFields;  // none: no usable field
+    } cases[] = {
+        {"prefixes, a memo and an empty item", gendata::IndexHeader("firma,\tX:NAZEV ,SPOJ,Y: ICO,,LASTO"),
+         {"FIRMA", "NAZEV", "LASTO"}},
+        {"a blank after the prefix", gendata::IndexHeader("X: NAZEV,ICO"), {"ICO"}},
+        {"an unknown name", gendata::IndexHeader("NEEXISTUJE,ICO"), {"ICO"}},
+        {"a memo field", gendata::IndexHeader("FADR,NAZEV"), {"NAZEV"}},
+        {"a comma at the end", gendata::IndexHeader("NAZEV,"), {"NAZEV"}},
+        {"a header cut after its key", gendata::IndexHeader("FIRMA").substr(0, 60), {"FIRMA"}},
+        {"no usable field", gendata::IndexHeader("FADR,NEEXISTUJE,X: ICO"), {}},
+        {"an empty key", std::string(121, '\0'), {}},
+        {"an empty file", "", {}},
+    };
+    const std::string removed = Cp(" - index ADRESY.idx: klíč indexu neuvádí žádné pole, podle kterého lze řadit; "
+                                   "soubor indexu byl odstraněn");
+    const std::string wouldRemove = Cp(" - index ADRESY.idx: klíč indexu neuvádí žádné pole, podle kterého lze "
+                                       "řadit; soubor indexu by se odstranil");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Target("ADRESY.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
+        const bool keyless = c.keyFields.empty();
+        EXPECT_EQ(HasLine(TrialLines(MakeJob(Overwrite, false), TableId::Adresy), wouldRemove), keyless);
+
+        messages.clear();
+        ASSERT_TRUE(Run(TableId::Adresy, Overwrite, false));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(ReadTable("ADRESY"), kAll);
+        auto expectedLines = Converted(Cp("Probíhá import adres ..."), 5, 5);
+        if (keyless) expectedLines.push_back(removed);
+        EXPECT_EQ(TableLines(), expectedLines);
+        if (keyless) {
+            EXPECT_FALSE(std::filesystem::exists(Target("ADRESY.idx")));
+        } else {
+            const std::string key = c.bytes.substr(0, c.bytes.find('\0'));
+            EXPECT_EQ(ReadHostFile("DATA/ADRESY.idx"), IndexOfRecords("ADRESY", gendata::IndexHeader(key), c.keyFields));
+        }
+    }
 }
 
 } // namespace

@@ -132,6 +132,34 @@ void ConvertFixture::PutIndex(const std::string& table, const std::string& key) 
     out << gendata::IndexHeader(key);
 }
 
+std::string ConvertFixture::IndexOfRecords(const std::string& table, const std::string& header,
+                                           const std::vector<std::string>& keyFields) const {
+    const std::string dbf = ReadHostFile("DATA/" + table + ".DBF");
+    auto word = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(dbf.at(at)) |
+                                        static_cast<unsigned char>(dbf.at(at + 1)) << 8);
+    };
+    const std::size_t count = word(4) | word(6) << 16;
+    const std::size_t headerLength = word(8);
+    const std::size_t recordLength = word(10);
+    // Field descriptors of 32 bytes from byte 32 up to the 0x0D that ends them.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> places;
+    std::size_t position = 1;
+    for (std::size_t at = 32; dbf.at(at) != '\r'; at += 32) {
+        const std::string name = dbf.substr(at, dbf.find('\0', at) - at);
+        const std::size_t length = static_cast<unsigned char>(dbf.at(at + 16));
+        places[name] = {position, length};
+        position += length;
+    }
+    std::string index = header;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string record = dbf.substr(headerLength + i * recordLength, recordLength);
+        index += record[0] == '*' ? '*' : ' ';
+        for (const std::string& name : keyFields) index += record.substr(places.at(name).first, places.at(name).second);
+    }
+    return index;
+}
+
 std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines(folder_.Read("import.log")); }
 
 std::vector<std::string> ConvertFixture::TableLines() const {

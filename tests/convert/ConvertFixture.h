@@ -80,6 +80,13 @@ protected:
     // An index file with only the key expression, as the demo agenda has them.
     void PutIndex(const std::string& table, const std::string& key) const;
 
+    // What the table's index file holds after a run kept it up with the key fields
+    // named: the 121 bytes of `header`, then one entry per record of the table's
+    // data file in file order (its deletion mark and the named fields' bytes as the
+    // file holds them), worked out from the data file's own bytes.
+    std::string IndexOfRecords(const std::string& table, const std::string& header,
+                               const std::vector<std::string>& keyFields) const;
+
     std::vector<std::string> LogLines() const;
     // The lines a run of one table writes between the header and the footer.
     std::vector<std::string> TableLines() const;

@@ -8,6 +8,7 @@
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
 #include "RunCommand.h"
+#include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
 
@@ -135,18 +136,9 @@ TEST_F(FailuresTest, OldFileWithoutRecordsStillEmptiesOnOverwrite) {
 
 namespace {
 
-TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* what;  // UTF-8
-    } cases[] = {
-        {"empty", "", "soubor je prázdný"},
-        {"cut header", gendata::IndexHeader("CDOKL").substr(0, 60), "soubor nemá celou hlavičku indexu"},
-        {"empty key", std::string(121, '\0'), "klíč indexu je prázdný"},
-        {"wrong key", gendata::IndexHeader("CDOKL,NEPOLE"),
-         "klíč indexu CDOKL,NEPOLE uvádí pole NEPOLE, které tabulka nemá"},
-    };
+// An index file that cannot be read cannot be kept up: found before anything is
+// changed, named with the system's words, in a run and in a trial.
+TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
     PutIndex("EVIDENCE", "CDOKL");
     ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
     // The first run saved the index file it found; no later run saves anything.
@@ -156,37 +148,33 @@ TEST_F(FailuresTest, DamagedIndexIsNamedAndTheTableStaysAsItWas) {
         return names;
     };
     const auto backupsBefore = backups();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ofstream(Target("EVIDENCE.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
-        const auto before = TableFiles("EVIDENCE");
+    const auto before = TableFiles("EVIDENCE");
+    const platform::faults::ScopedReadFailure unreadable("EVIDENCE.idx");
+    const std::string why = platform::faults::ReadFaultText();
+    for (const Way way : {Overwrite, Append}) {
         messages.clear();
-        for (const Way way : {Overwrite, Append}) {
-            EXPECT_FALSE(Run(TableId::Doklady, way, false));
-            EXPECT_EQ(TableFiles("EVIDENCE"), before);
-            EXPECT_EQ(TableLines(), (std::vector<std::string>{
-                                        Cp("Probíhá import vystavených dokladů ..."),
-                                        Cp(" - index EVIDENCE.idx je poškozený, tabulka zůstala beze změny: ") +
-                                            Cp(c.what)}));
-        }
-        EXPECT_EQ(messages, std::vector<std::string>(2, Cp("Indexový soubor ") + TargetWin("EVIDENCE.idx") +
-                                                            Cp(" je poškozený: ") + Cp(c.what) +
-                                                            Cp(".\nTabulka zůstala beze změny.")));
-        EXPECT_EQ(backups(), backupsBefore);
-
-        // A trial meets the same refusal.
-        struct Lines : convert::Reporter {
-            std::vector<std::string> lines;
-            void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
-            void ShowMessage(const std::string&) override {}
-            void Beep() override {}
-        } trial;
-        EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
-        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
-                            Cp(" - index EVIDENCE.idx je poškozený, tabulka zůstala beze změny: ") + Cp(c.what)),
-                  trial.lines.end());
+        EXPECT_FALSE(Run(TableId::Doklady, way, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), before);
+        EXPECT_EQ(TableLines(), (std::vector<std::string>{
+                                    Cp("Probíhá import vystavených dokladů ..."),
+                                    Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why}));
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Indexový soubor ") + TargetWin("EVIDENCE.idx") +
+                                                     Cp(" nelze přečíst: ") + why +
+                                                     Cp(".\nTabulka zůstala beze změny.")});
     }
+    EXPECT_EQ(backups(), backupsBefore);
+
+    struct Lines : convert::Reporter {
+        std::vector<std::string> lines;
+        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
+        void ShowMessage(const std::string&) override {}
+        void Beep() override {}
+    } trial;
+    EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
+    EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
+                        Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why),
+              trial.lines.end());
+    EXPECT_EQ(TableFiles("EVIDENCE"), before);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Stock movements: the date-time gives DATUM and CAS (the long time format of the
 // settings), movements without an item are never taken, no deletion marks.
 #include "ConvertFixture.h"
+
+#include <fstream>
+
 #include "platform/Locale.h"
 
 namespace {
@@ -64,6 +67,42 @@ TEST_F(MovementsTest, TimeFollowsTheLeadingZeroAndTwelveHourSettings) {
 TEST_F(MovementsTest, ArchiveGoesToItsOwnTable) {
     Run(TableId::PohybyArchiv, Overwrite, true);
     EXPECT_EQ(ReadTable("POHYBY_ARC"), (std::vector<DbfRecord>{Movement("ARCHIV", "1998-12-31", "23:59:59")}));
+}
+
+} // namespace
+
+namespace {
+
+// The movements keep their index up record by record, whatever its key: the
+// fields it names that can be a key make the entries; without any, each entry is
+// the deletion mark alone, which the log says.
+TEST_F(MovementsTest, IndexKeptUpWithTheFieldsItsKeyNames) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> keyFields;  // none: no usable field
+    } cases[] = {
+        {"the demo agenda's key", gendata::IndexHeader("POLOZKA,DATUM"), {"POLOZKA", "DATUM"}},
+        {"a blank after the prefix, an unknown name", gendata::IndexHeader("X: POLOZKA,NEEXISTUJE,Y:KS"), {"KS"}},
+        {"no usable field", gendata::IndexHeader("NEEXISTUJE,X: POLOZKA"), {}},
+        {"an empty file", "", {}},
+    };
+    const std::string marksOnly = Cp(" - index POHYBY.idx: klíč indexu neuvádí žádné pole, podle kterého lze "
+                                     "řadit; položky indexu nesou jen značku výmazu");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Target("POHYBY.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
+        messages.clear();
+        ASSERT_TRUE(Run(TableId::Pohyby, Overwrite, false));
+        EXPECT_TRUE(messages.empty());
+        const auto lines = TableLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back() == marksOnly, c.keyFields.empty());
+        // The header stays as the file had it; an empty file gets zero bytes before
+        // the first entry.
+        EXPECT_EQ(ReadHostFile("DATA/POHYBY.idx"),
+                  IndexOfRecords("POHYBY", c.bytes.empty() ? std::string(121, '\0') : c.bytes, c.keyFields));
+    }
 }
 
 } // namespace

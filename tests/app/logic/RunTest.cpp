@@ -95,6 +95,28 @@ TEST_F(LogicRunTest, OnlyTheTickedTablesRun) {
     EXPECT_EQ(lines[6], Cp("Probíhá import úhrad dokladů ..."));
 }
 
+// An index key of prefixes, a memo field and an empty item: the address book
+// converts with the fields it names (FIRMA C 15, NAZEV C 100, LASTO D 8).
+TEST_F(LogicRunTest, AddressBookWithAKeyOfPrefixesMemoAndEmptyItems) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    const std::string key = "firma,\tX:NAZEV ,SPOJ,Y: ICO,,LASTO";
+    std::string header = key;
+    header.resize(121, '\0');
+    program.Write("DATA/ADRESY.idx", header);
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Adresy] = true;
+    window.BtnAkceClick();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(window.ticks.at(convert::TableId::Adresy));
+    const std::string index = program.Read("DATA/ADRESY.idx");
+    EXPECT_EQ(index.substr(0, 121), header);
+    EXPECT_EQ(index.size(), 121u + 35u * (1 + 15 + 100 + 8));
+    EXPECT_EQ(LogLines()[3], Cp(" - provedeno pro 35 záznamů"));
+}
+
 TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
     auto& window = Window();
     window.UntickAll();
