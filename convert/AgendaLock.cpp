@@ -3,6 +3,7 @@
 #include "convert/ConvertTexts.h"
 #include "convert/TableBackup.h"
 #include "platform/Folders.h"
+#include "platform/Dropped.h"
 
 namespace convert {
 
@@ -31,14 +32,14 @@ bool AgendaLock::Enter(const std::string& targetDir) {
             break;
     }
     // Left when another run's lock or backups are in it.
-    (void)platform::DeleteEmptyFolder(BackupRoot(targetDir));
+    platform::Drop(platform::DeleteEmptyFolder(BackupRoot(targetDir)), platform::Dropped::Tidying);
     return false;
 }
 
 void AgendaLock::Leave() {
     if (!lock_.Held()) return;
     lock_.Release();
-    (void)platform::DeleteEmptyFolder(BackupRoot(targetDir_));
+    platform::Drop(platform::DeleteEmptyFolder(BackupRoot(targetDir_)), platform::Dropped::Tidying);
     targetDir_.clear();
 }
 

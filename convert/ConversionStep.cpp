@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/Dropped.h"
 #include "support/Files.h"
 #include "support/Timing.h"
 
@@ -38,7 +39,7 @@ platform::Result CopyWhole(const std::string& from, const std::string& to) {
     if (copied) copied = platform::RenameFile(part, to);
     if (copied) return copied;
     // The half copy goes; the copy's own failure is the reason.
-    (void)platform::DeleteFile(part);
+    platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
     return std::move(copied.During(Texts().stepTemplateCopy));
 }
 
@@ -169,7 +170,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
             if (auto end = postMade(made)) return *end;
 
     // The old file was only read: nothing of it is lost when its closing fails.
-    (void)source.Close();
+    platform::Drop(source.Close(), platform::Dropped::OnlyRead);
     if (job.bulkWrites)
         if (platform::Result sent = target.EndBulk(); !sent) return Failed(sent);
     if (platform::Result closed = target.Close(); !closed) return Failed(closed);

@@ -105,7 +105,8 @@ void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
 
 void FieldSlots::FillImage(char* image, OldRecord record, std::int64_t& mended) const {
     Moment moment;
-    for (const Slot& slot : slots_) (void)Place(slot, image, record, moment, mended);
+    // Only made when every slot is AllInPlace's: each one is placed.
+    for (const Slot& slot : slots_) Place(slot, image, record, moment, mended);
 }
 
 const FieldSlots::Moment& FieldSlots::Decoded(OldRecord record, std::size_t from, Moment& moment) {

@@ -3,6 +3,7 @@
 #include "convert/ConvertTexts.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
+#include "platform/Dropped.h"
 #include "platform/File.h"
 
 namespace convert {
@@ -20,13 +21,18 @@ std::string MissingFields(const dbTable& target, const Conversion& c) {
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
     const auto& texts = Texts();
     const std::string sourcePath = job.SourceDir + c.oldFile;
-    // Whether the file is there and can be read is asked below, in the log's words.
-    (void)source.Init(sourcePath, c.recordSize, false, c.useIndexList);
+    // Whether the file is there and can be read is asked below, in the log's words:
+    // binding opens it only to measure it, which the opening below does again.
+    platform::Drop(source.Init(sourcePath, c.recordSize, false, c.useIndexList), platform::Dropped::RedoneLater);
     if (!platform::FileExists(sourcePath)) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
         return false;
     }
-    if (!source.Open() || source.RecCount() < 0) {
+    if (platform::Result opened = source.Open(); !opened) {
+        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
+        return false;
+    }
+    if (source.RecCount() < 0) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
         return false;
     }

@@ -35,13 +35,13 @@ public:
     virtual void Beep() = 0;
     // Records of the old file gone through, of all its records; at most about ten
     // times a second, and once with done == total at the end of the loop.
-    virtual void Progress(std::int32_t done, std::int32_t total) { (void)done, (void)total; }
+    virtual void Progress(std::int32_t /*done*/, std::int32_t /*total*/) {}
     // Asked between records: true ends the conversion of the current table.
     virtual bool StopRequested() { return false; }
     // The run converted this table (the window clears its tick).
-    virtual void TableFinished(TableId table) { (void)table; }
+    virtual void TableFinished(TableId /*table*/) {}
     // The run wrote its last line; complete when every chosen table was converted.
-    virtual void RunFinished(bool complete) { (void)complete; }
+    virtual void RunFinished(bool /*complete*/) {}
 };
 
 } // namespace convert

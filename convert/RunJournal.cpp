@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/Flush.h"
 #include "platform/Folders.h"
+#include "platform/Dropped.h"
 #include "convert/ConvertTexts.h"
 #include "support/FileNames.h"
 
@@ -78,7 +79,7 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal) {
     if (written) written = platform::RenameFile(part, path);
     if (written) return platform::FlushFolder(support::FileFolder(path)).During(Texts().stepJournal);
     // What stays of the new journal goes; the failed step is the reason.
-    (void)platform::DeleteFile(part);
+    platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
     return std::move(written.During(Texts().stepJournal));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/Dropped.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
 
@@ -115,7 +116,7 @@ bool TableBackup::Save() {
         if (!saved) {
             Fail(saved.During(Texts().stepBackup));
             // The half copy goes with the rest; the copy's failure is the reason.
-            (void)platform::DeleteFile(part);
+            platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
             Discard();
             return false;
         }
@@ -163,10 +164,10 @@ void TableBackup::Discard() {
     // As far as it goes: what stays is found and tidied by the next start.
     RemoveCreatedFiles();
     // The journal before the copies: a journal never names a copy that is gone.
-    if (journaled_) (void)RemoveJournal(JournalPath(backupFolder_, table_));
+    if (journaled_) platform::Drop(RemoveJournal(JournalPath(backupFolder_, table_)), platform::Dropped::AfterFailure);
     journaled_ = false;
     for (Entry& entry : entries_) {
-        if (!entry.copy.empty()) (void)platform::DeleteFile(entry.copy);
+        if (!entry.copy.empty()) platform::Drop(platform::DeleteFile(entry.copy), platform::Dropped::AfterFailure);
         entry.copy.clear();
     }
     DropEmptyFolder();
@@ -223,10 +224,11 @@ void TableBackup::RemoveCreatedFiles() {
     for (const Entry& entry : entries_) {
         // A file that cannot go keeps the table from being as it was: Restore's
         // renames and the next start's put-back meet it.
-        if (!entry.existed && platform::FileExists(entry.target)) (void)platform::DeleteFile(entry.target);
+        if (!entry.existed && platform::FileExists(entry.target))
+            platform::Drop(platform::DeleteFile(entry.target), platform::Dropped::AfterFailure);
         // A template copy that did not reach its place.
         const std::string part = entry.target + PartEnd;
-        if (platform::FileExists(part)) (void)platform::DeleteFile(part);
+        if (platform::FileExists(part)) platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
     }
 }
 
@@ -234,7 +236,7 @@ void TableBackup::RemoveCreatedFiles() {
 // too when it is left empty.
 void TableBackup::DropEmptyFolder() {
     if (!platform::DeleteEmptyFolder(backupFolder_)) return;
-    (void)platform::DeleteEmptyFolder(ParentOf(backupFolder_));
+    platform::Drop(platform::DeleteEmptyFolder(ParentOf(backupFolder_)), platform::Dropped::Tidying);
 }
 
 } // namespace convert

@@ -9,6 +9,7 @@
 #include "convert/TableBackup.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/Dropped.h"
 
 namespace convert {
 namespace {
@@ -54,8 +55,8 @@ void RemoveUnfinishedFiles(const std::string& targetDir) {
         const std::string folder = root + backupName + "\\";
         for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files))
             // What cannot go now is met again at the next start.
-            if (IsUnfinishedName(name)) (void)platform::DeleteFile(folder + name);
-        (void)platform::DeleteEmptyFolder(folder);
+            if (IsUnfinishedName(name)) platform::Drop(platform::DeleteFile(folder + name), platform::Dropped::Tidying);
+        platform::Drop(platform::DeleteEmptyFolder(folder), platform::Dropped::Tidying);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "support/Texts.h"
+#include "platform/Dropped.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool follo
 }  // namespace
 
 // A failure here has nobody to tell: EndBulk and Close are where it is learnt.
-dbTable::~dbTable() { (void)FlushBulk(); }
+dbTable::~dbTable() { platform::Drop(FlushBulk(), platform::Dropped::NoOneToTell); }
 
 void dbTable::BeginBulk(std::size_t bulkBufferSize) {
     BulkBufferSize = std::max<std::size_t>(bulkBufferSize, 1);
@@ -69,7 +70,7 @@ platform::Result dbTable::FlushBulk() {
         return BulkFailure;
     }
     // Cutting back is as far as the disk lets it; the failed write is the reason.
-    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { (void)file.Truncate(size); }; };
+    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { platform::Drop(file.Truncate(size), platform::Dropped::AfterFailure); }; };
     platform::Result sent =
         SendRun(
             MemoRun, MemoFile, MemoHeaderPending,

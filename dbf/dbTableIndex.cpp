@@ -19,6 +19,7 @@
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/File.h"
+#include "platform/Dropped.h"
 #include "support/Text.h"
 #include "support/Trim.h"
 
@@ -195,7 +196,8 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     const std::int64_t offset = EntryOffset(recNo, KeyLength);
 
     // Failures are ignored here: Reindex after the records makes the file whole.
-    if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1) (void)RebuildIndex();
+    if (CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength) < recNo - 1)
+        platform::Drop(RebuildIndex(), platform::Dropped::RedoneLater);
     char entry[MaxEntryLength];
     const std::size_t length = RecordEntry(RecordBuffer.data(), entry);
     PutBytes(IndexData, offset, entry, length);
@@ -204,7 +206,7 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     if (IndexFileSize < 0) IndexFileSize = IndexFile.Size();
     if (IndexFileSize < 0) return;
     if (CompleteEntries(IndexFileSize, KeyLength) < recNo - 1) {
-        (void)RebuildIndex();
+        platform::Drop(RebuildIndex(), platform::Dropped::RedoneLater);
         IndexFileSize = IndexFile.Size();
     }
     const auto end = offset + static_cast<std::int64_t>(length);

@@ -14,6 +14,7 @@
 #include "support/ByteOrder.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
+#include "platform/Dropped.h"
 
 namespace {
 
@@ -169,8 +170,9 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
 
     const dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return {};
-    // What is read must be on disk; a failed flush was reported when it failed.
-    (void)FlushBulk();
+    // What is read must be on disk; a failed flush stays with the table, and its
+    // EndBulk and Close give it.
+    platform::Drop(FlushBulk(), platform::Dropped::RedoneLater);
     std::string text;
     if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
     return DecodeText(text, Settings.ScrambleKey);

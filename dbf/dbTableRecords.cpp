@@ -7,6 +7,7 @@
 #include "dbf/dbTable.h"
 #include "support/Texts.h"
 #include "platform/Clock.h"
+#include "platform/Dropped.h"
 #include "support/Timing.h"
 
 namespace {
@@ -97,9 +98,9 @@ platform::Result AppendRecord(dbTable& table) {
 // Network mode: the table is closed and opened again around a call, so that
 // others' changes are seen; the reopening decides whether the call can go on.
 platform::Result ReopenForNetwork(dbTable& table) {
-    (void)table.Close();
+    platform::Result closed = table.Close();
     support::BusyWait(NetworkReopenWaitMs);
-    return table.Open();
+    return platform::FirstFailure(std::move(closed), table.Open());
 }
 
 // The record written and its index entry refreshed.
@@ -252,7 +253,7 @@ platform::Result dbTable::Post() {
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
     platform::Result written = PostRecord(*this);
-    if (Settings.NetworkMode && call.Opened()) (void)ReopenForNetwork(*this);
+    if (Settings.NetworkMode && call.Opened()) written = platform::FirstFailure(std::move(written), ReopenForNetwork(*this));
     if (Bulk) SendFullRuns(*this, written, call.Opened());
     return written;
 }
@@ -270,12 +271,13 @@ void dbTable::CutBackData(std::int64_t sizeBefore) {
     const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
     // As far as the disk lets it: the failure that called for it is the one reported.
     // Cutting frees space, so it works on a full disk too.
-    if (DataFile.Size() != sizeBefore) (void)DataFile.Truncate(sizeBefore);
+    if (DataFile.Size() != sizeBefore) platform::Drop(DataFile.Truncate(sizeBefore), platform::Dropped::AfterFailure);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
-    if (sizeBefore == recordsEnd + 1) (void)DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1);
+    if (sizeBefore == recordsEnd + 1)
+        platform::Drop(DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1), platform::Dropped::AfterFailure);
     Header.SetRecordCount(count);
-    (void)WriteHeader();
+    platform::Drop(WriteHeader(), platform::Dropped::AfterFailure);
 }
 
 bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
@@ -287,8 +289,9 @@ void dbTable::SetDeleted(bool deleted) {
 
 std::int32_t dbTable::RecordCount() {
     auto count = [this] {
-        // A failed flush has dropped the runs; the count is then the file's.
-        (void)FlushBulk();
+        // A failed flush has dropped the runs; the count is then the file's. The
+        // failure stays with the table, and its EndBulk and Close give it.
+        platform::Drop(FlushBulk(), platform::Dropped::RedoneLater);
         const std::int64_t size = DataFile.Size();
         if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
     };

@@ -5,6 +5,7 @@
 
 #include "legacy/TableTexts.h"
 #include "platform/Encoding.h"
+#include "platform/Dropped.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
 #include "support/Texts.h"
@@ -22,12 +23,12 @@ constexpr std::int32_t MeasureWaitMs = 4;
 
 Table::~Table() {
     // Nobody is left to learn of a failed closing.
-    if (IsOpen) (void)DataStream.Close();
+    if (IsOpen) platform::Drop(DataStream.Close(), platform::Dropped::NoOneToTell);
 }
 
 platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, bool showProgress, bool useIndex) {
     // A table bound anew while still open would otherwise keep the old file's handle.
-    if (IsOpen) (void)DataStream.Close();
+    if (IsOpen) platform::Drop(DataStream.Close(), platform::Dropped::NoOneToTell);
     FileName = fileName;
     RecSize = recSize;
     ShowErrorBox = Settings.ErrorBoxDefault;
@@ -40,12 +41,12 @@ platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, 
     platform::Result opened = Open();
     LastCount = RecCount();
     // The measuring's own closing; Open's result is the one Init gives.
-    (void)Close();
+    platform::Drop(Close(), platform::Dropped::OnlyRead);
     if (UseIndex) {
         IndexList.clear();
-        // An index list that cannot be read leaves the list empty: records are
-        // then taken in the file's order, which LoadIndex called again would say.
-        (void)LoadIndex();
+        // The list is only held: records are taken in the file's order either way,
+        // so a list that cannot be read leaves it empty and changes nothing.
+        platform::Drop(LoadIndex(), platform::Dropped::NothingDependsOnIt);
     }
     return opened;
 }
@@ -99,7 +100,7 @@ std::int32_t Table::RecCount() {
         if (!OpenForCall(MeasureWaitMs)) return -1;
     } else if (Settings.NetworkMode) {
         // Another station may have written meanwhile: read the length afresh.
-        (void)Close();
+        platform::Drop(Close(), platform::Dropped::OnlyRead);
         support::BusyWait(MeasureWaitMs);
         if (!Open()) return -1;
     }
@@ -175,7 +176,7 @@ void Table::ReportError(const std::string& operation) {
     if (ShowErrorBox && Settings.ShowWarning) Settings.ShowWarning(line);
     // The start setting has no log file: nothing is written then. The report has
     // nowhere to report a failure of its own.
-    if (LogErrors && !Settings.ErrorLogFile.empty()) (void)support::AppendLine(line, Settings.ErrorLogFile);
+    if (LogErrors && !Settings.ErrorLogFile.empty()) platform::Drop(support::AppendLine(line, Settings.ErrorLogFile), platform::Dropped::ErrorReport);
 }
 
 }  // namespace legacy

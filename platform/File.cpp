@@ -6,6 +6,7 @@
 #include "platform/FailureInjection.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
+#include "platform/Dropped.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -106,7 +107,7 @@ bool WriteAll(int fd, std::int64_t pos, const char* p, std::size_t n) {
 } // namespace
 
 File::~File() {
-    (void)Close();
+    Drop(Close(), Dropped::NoOneToTell);
 }
 
 File::File(File&& other) noexcept {
@@ -115,7 +116,7 @@ File::File(File&& other) noexcept {
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        (void)Close();
+        Drop(Close(), Dropped::NoOneToTell);
 #ifdef _WIN32
         handle_ = std::exchange(other.handle_, nullptr);
 #else
@@ -137,7 +138,7 @@ bool File::IsOpen() const {
 #ifdef _WIN32
 
 Result File::Open(const std::string& winPath, Access access, Share share) {
-    (void)Close();
+    Drop(Close(), Dropped::NoOneToTell);
     DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
     HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
@@ -249,7 +250,7 @@ Result AppendRaw(const std::string& winPath, const std::string& bytes) {
 #else
 
 Result File::Open(const std::string& winPath, Access access, Share share) {
-    (void)Close();
+    Drop(Close(), Dropped::NoOneToTell);
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     int fd = OpenFd(winPath, flags);
     if (fd < 0) return Result::SystemFailure(winPath);
@@ -474,10 +475,10 @@ Result AppendToFile(const std::string& winPath, const std::string& bytes) {
     if (faults::detail::Armed()) [[unlikely]] {
         File current;
         const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size() : 0;
-        (void)current.Close();
+        Drop(current.Close(), Dropped::OnlyRead);
         const std::size_t allowed = faults::detail::AllowedWrite(winPath, size, bytes.size());
         if (allowed < bytes.size()) {
-            if (allowed > 0) (void)AppendRaw(winPath, bytes.substr(0, allowed));
+            if (allowed > 0) Drop(AppendRaw(winPath, bytes.substr(0, allowed)), Dropped::AfterFailure);
             return DiskFull(winPath);
         }
     }

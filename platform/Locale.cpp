@@ -256,7 +256,7 @@ std::string LongTimeText(const DateTimeParts& p) {
     const std::size_t n = PutLongTimeText(p, text, sizeof text);
     if (n <= sizeof text) return std::string(text, n);
     std::string out(n, ' ');
-    (void)PutLongTimeText(p, out.data(), n);
+    PutLongTimeText(p, out.data(), n);
     return out;
 }
 
