@@ -19,6 +19,11 @@ extern "C" void OnStopSignal(int) { stopSignalled = 1; }
 void CatchStopSignals() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+#ifdef SIGPIPE
+    // A reader of the output that ends early (`| head`) must not end the run in the
+    // middle of a table: the writes to it fail instead, and the log keeps every line.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool StopSignalled() { return stopSignalled != 0; }

@@ -34,7 +34,8 @@ private:
 // "   1200 / 5000 (24 %)": records done, all records and percent.
 std::string ProgressLine(std::int32_t done, std::int32_t total);
 
-// Set by Ctrl+C (or a termination request): the run stops between records.
+// Set by Ctrl+C (or a termination request): the run stops between records. A
+// closed output pipe is ignored.
 void CatchStopSignals();
 bool StopSignalled();
 

@@ -145,6 +145,21 @@ TEST_F(CliRunTest, AddressBookWithAnyReadableIndexKey) {
               lines.end());
 }
 
+// A reader that stops after the first line (`konverze-cli … | head -n 1`): the run
+// goes on to its end, converts every table and keeps every line in its log.
+TEST_F(CliRunTest, OutputClosedEarlyStopsNothing) {
+    ChildProcess cli({(folder.Host() / kCliName).string(), "--agenda", "1", "--overwrite", "all"},
+                     ChildProcess::ErrorOutput::Apart);
+    ASSERT_TRUE(cli.Started());
+    std::string first;
+    ASSERT_TRUE(cli.ReadLine(first));
+    cli.CloseOutput();
+    EXPECT_EQ(cli.Wait(), 0) << cli.Errors();
+    const auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Import ukon\xE8" "en ", 0), 0u) << lines.back();
+}
+
 TEST_F(CliRunTest, HelpAndVersion) {
     const CommandResult help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -153,6 +153,10 @@ void ChildProcess::CloseInput() {
     CloseHandleOnce(handles_->input);
 }
 
+void ChildProcess::CloseOutput() {
+    CloseHandleOnce(handles_->output);
+}
+
 void ChildProcess::Kill() {
     if (!waited_ && handles_->process) TerminateProcess(handles_->process, 137);
 }
@@ -254,6 +258,10 @@ bool ChildProcess::ReadMore() {
 
 void ChildProcess::CloseInput() {
     CloseOnce(handles_->input);
+}
+
+void ChildProcess::CloseOutput() {
+    CloseOnce(handles_->output);
 }
 
 void ChildProcess::Kill() {

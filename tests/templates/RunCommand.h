@@ -37,6 +37,9 @@ public:
     std::string ReadAll();
     // The program then reads the end of its input.
     void CloseInput();
+    // Nobody reads its output any more: its writes fail (on POSIX with SIGPIPE),
+    // as when the reader of a pipe ends.
+    void CloseOutput();
     // Waits for the end; the exit code, or -1 (see CommandResult).
     int Wait();
     // Ends the program at once, as the system ends a process that is killed
