@@ -24,7 +24,12 @@ void MainKonvLogic::EndWork() {
     // A run that waits for an answer is let go, stops at its next record and
     // puts its table back.
     calls_.Close();
-    stopAsked_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        stopAsked_ = true;
+        questionOpen_ = false;
+    }
+    questionAnswered_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -71,9 +76,27 @@ void MainKonvLogic::RunPressed() {
 
 bool MainKonvLogic::MayClose() {
     if (!running_) return true;
-    // Asked once; the run stops between two records and puts its table back.
-    if (!stopAsked_ && platform::Ui().confirm(maintexts::CoreTexts().stopQuestion)) stopAsked_ = true;
+    // Asked once; the run stops at its next check and puts its table back. It waits
+    // there while the question is open.
+    if (stopAsked_) return false;
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        questionOpen_ = true;
+    }
+    const bool stop = platform::Ui().confirm(maintexts::CoreTexts().stopQuestion);
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        if (stop) stopAsked_ = true;
+        questionOpen_ = false;
+    }
+    questionAnswered_.notify_all();
     return false;
+}
+
+bool MainKonvLogic::StopAsked() {
+    std::unique_lock<std::mutex> lock(questionMutex_);
+    questionAnswered_.wait(lock, [this] { return !questionOpen_; });
+    return stopAsked_;
 }
 
 // --- handlers

@@ -11,8 +11,10 @@
 // own: the window's thread only shows what the run reports and answers what it
 // asks, so the window takes input through every step of a run.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -76,7 +78,10 @@ public:
     // asked to stop (its table goes back) and waited for. A view calls it first
     // thing in its destructor.
     void EndWork();
-    bool StopAsked() const { return stopAsked_; }
+    // Whether the user asked the run to stop, from the run's thread. While the
+    // window asks it, the run waits here for the answer, so that the answer applies
+    // to what the user saw.
+    bool StopAsked();
 
     // The converters of the core, each asked for with the window's job and run as
     // a run is, on the run's thread.
@@ -111,6 +116,9 @@ private:
     std::thread worker_;
     bool running_ = false;
     std::atomic<bool> stopAsked_{false};
+    std::mutex questionMutex_;
+    std::condition_variable questionAnswered_;
+    bool questionOpen_ = false;  // under questionMutex_
     std::string sourceFolder_;
     std::vector<std::string> agendaLines_;
 };

@@ -10,21 +10,6 @@ namespace {
 
 constexpr const char* AllTables = "all";
 
-// The tables' own names, as their files are called.
-const char* OwnName(convert::TableId table) {
-    using convert::TableId;
-    switch (table) {
-        case TableId::Adresy: return "ADRESY";
-        case TableId::Uzivatele: return "UZIVATEL";
-        case TableId::Doklady: return "EVIDENCE";
-        case TableId::DokladyArchiv: return "EVIDENCE_ARC";
-        case TableId::Pohyby: return "POHYBY";
-        case TableId::PohybyArchiv: return "POHYBY_ARC";
-        case TableId::Uhrady: break;
-    }
-    return "UHRADY";
-}
-
 // Every name a table answers to, in the order suggestions are listed; names that
 // differ only in letter case stand once.
 std::vector<std::string> KnownNames() {
@@ -35,7 +20,7 @@ std::vector<std::string> KnownNames() {
         if (!known) names.push_back(name);
     };
     for (const auto& step : convert::RunOrder()) add(step.shortName);
-    for (const auto& step : convert::RunOrder()) add(OwnName(step.id));
+    for (const auto& step : convert::RunOrder()) add(step.table);
     add(AllTables);
     return names;
 }
@@ -65,7 +50,7 @@ std::optional<std::set<convert::TableId>> TablesNamed(const std::string& name) {
     std::set<convert::TableId> tables;
     for (const auto& step : convert::RunOrder())
         if (platform::EqualUpperAscii(name, AllTables) || platform::EqualUpperAscii(name, step.shortName) ||
-            platform::EqualUpperAscii(name, OwnName(step.id)))
+            platform::EqualUpperAscii(name, step.table))
             tables.insert(step.id);
     if (tables.empty()) return std::nullopt;
     return tables;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "convert/AgendaLock.h"
@@ -169,26 +170,43 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
             if (auto end = postMade(made)) return *end;
 
+    // A stop is honoured until the table is committed: the steps after the records
+    // (the flushes, the rebuilt index, the check) are a good part of a large
+    // table's time. Once answered yes, the answer stands.
+    bool stopAnswered = false;
+    const std::function<bool()> stopRequested = [&reporter, &stopAnswered] {
+        return stopAnswered = stopAnswered || reporter.StopRequested();
+    };
+    const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
+    if (stopRequested()) return stopped;
+
     // The old file was only read: nothing of it is lost when its closing fails.
     platform::Drop(source.Close(), platform::Dropped::OnlyRead);
     if (job.bulkWrites)
         if (platform::Result sent = target.EndBulk(); !sent) return Failed(sent);
     if (platform::Result closed = target.Close(); !closed) return Failed(closed);
+    if (stopRequested()) return stopped;
     // A table without an index file has nothing to rebuild. A key that names no
     // field to sort by gets no entries: the index file only goes.
     if (c.reindex && target.HasIndex) {
+        target.StopRequested = stopRequested;
         platform::Result rebuilt = keyless ? target.ResetIndexFile() : target.Reindex();
+        if (stopAnswered) return stopped;
         if (!rebuilt) return Failed(rebuilt);
+        if (stopRequested()) return stopped;
     }
     // What was written must read back as what was posted, before the table counts as done.
     if (job.readBack) {
-        const ReadBackResult check = ReadBack(targetPath, posted);
+        const ReadBackResult check = ReadBack(targetPath, posted, stopRequested);
+        if (check.stopped) return stopped;
         if (!check.Agrees()) {
             reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
             return Failed(texts.checkFailed + check.mismatch);
         }
+        if (stopRequested()) return stopped;
     }
-    // On the disk before the journal goes: from here on a power cut keeps the table.
+    // On the disk before the journal goes: from here on a power cut keeps the table,
+    // and a stop comes too late for it.
     if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];

@@ -83,6 +83,8 @@ const ConvertTexts& Texts() {
         .importIncomplete = Cp("Import neúplný "),
         .notConverted = Cp(" - nepřevedené tabulky: "),
         .importStopped = Cp("Import přerušen "),
+        .finishedBeforeStop = Cp(" - tabulka "),
+        .finishedBeforeStopEnd = Cp(" byla převedena celá ještě před přerušením"),
         .agendaBusy = Cp("Do agendy "),
         .agendaBusyEnd = Cp(" již probíhá převod (z tohoto nebo jiného počítače).\nTento převod nic nezměnil. "
                             "Spusťte jej znovu, až probíhající převod skončí."),

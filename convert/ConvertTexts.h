@@ -77,6 +77,8 @@ struct ConvertTexts {
     std::string importIncomplete;  // + time + notConverted + count
     std::string notConverted;
     std::string importStopped;     // + time + " - " + why
+    std::string finishedBeforeStop;  // + NAME + finishedBeforeStopEnd: a stop after the table's commit
+    std::string finishedBeforeStopEnd;
 
     // One run at a time per agenda, and tables that a run which died left under way.
     std::string agendaBusy;        // + agenda folder + agendaBusyEnd (box)

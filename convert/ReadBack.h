@@ -6,6 +6,7 @@
 // of memo texts against its digest, and each record's index entry against the key
 // that the record read back gives.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,15 @@ private:
 // What did not agree; empty when everything did.
 struct ReadBackResult {
     std::string mismatch;
-    bool Agrees() const { return mismatch.empty(); }
+    bool stopped = false;  // ended by a stop before it was done
+    bool Agrees() const { return mismatch.empty() && !stopped; }
 };
 
 // Reads the table at the path back through a binding of its own and compares it
-// with what was posted.
-ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted);
+// with what was posted. stopRequested, when given, is asked before each group of
+// records; true ends the check there, stopped.
+ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
+                        const std::function<bool()>& stopRequested = {});
 
 // " - kontrola: N záznamů přečteno zpět a shoduje se".
 std::string CheckedLine(std::int32_t count);

@@ -34,13 +34,21 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
 
     int notConverted = 0;
     std::string stoppedWhy;
+    // The table finished last: a stop that comes after its commit is too late for it.
+    std::string lastFinished;
+    auto stopAfterTable = [&] {
+        if (!reporter.StopRequested()) return false;
+        if (!lastFinished.empty())
+            reporter.ShowState(-1, texts.finishedBeforeStop + lastFinished + texts.finishedBeforeStopEnd);
+        return true;
+    };
     // What a dead run left under way goes back first; a table that cannot ends the run.
     if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
     for (const TableStep& step : RunOrder()) {
         if (!stoppedWhy.empty()) break;
         if (!chosen.contains(step.id)) continue;
         // A stop asked for between two tables ends the run before the next one.
-        if (reporter.StopRequested()) {
+        if (stopAfterTable()) {
             ++notConverted;
             stoppedWhy = texts.stoppedByUser;
             break;
@@ -49,8 +57,10 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
         const TableResult result = step.convert(job, reporter);
         if (result.outcome == Outcome::Converted) {
             reporter.TableFinished(step.id);
+            lastFinished = step.table;
             continue;
         }
+        lastFinished.clear();
         ++notConverted;
         // A table put back ends the run; the tables before it stay converted.
         if (result.outcome == Outcome::Failed || result.outcome == Outcome::Stopped) {
@@ -58,6 +68,9 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             break;
         }
     }
+    // A stop answered while the last table was committed: it is converted, and
+    // the log says that the stop came after it.
+    if (stoppedWhy.empty() && !lastFinished.empty()) stopAfterTable();
     reporter.ShowState(-1, texts.footerRule);
     const std::string end = platform::LongTimeText(platform::Now());
     if (!stoppedWhy.empty()) {

@@ -8,15 +8,15 @@ namespace convert {
 const std::array<TableStep, TableCount>& RunOrder() {
     const auto& texts = Texts();
     static const std::array<TableStep, TableCount> order{{
-        {TableId::Adresy, "adresy", texts.underWayAdr, ImportAdr},
-        {TableId::Uzivatele, "uzivatele", texts.underWayUsr, ImportUsr},
-        {TableId::Doklady, "doklady", texts.underWayHdr, [](const Job& j, Reporter& r) { return ImportHdr(j, r, false); }},
-        {TableId::DokladyArchiv, "doklady-archiv", texts.underWayHdr,
+        {TableId::Adresy, "adresy", "ADRESY", texts.underWayAdr, ImportAdr},
+        {TableId::Uzivatele, "uzivatele", "UZIVATEL", texts.underWayUsr, ImportUsr},
+        {TableId::Doklady, "doklady", "EVIDENCE", texts.underWayHdr, [](const Job& j, Reporter& r) { return ImportHdr(j, r, false); }},
+        {TableId::DokladyArchiv, "doklady-archiv", "EVIDENCE_ARC", texts.underWayHdr,
          [](const Job& j, Reporter& r) { return ImportHdr(j, r, true); }},
-        {TableId::Pohyby, "pohyby", texts.underWayHst, [](const Job& j, Reporter& r) { return ImportHst(j, r, false); }},
-        {TableId::PohybyArchiv, "pohyby-archiv", texts.underWayHst,
+        {TableId::Pohyby, "pohyby", "POHYBY", texts.underWayHst, [](const Job& j, Reporter& r) { return ImportHst(j, r, false); }},
+        {TableId::PohybyArchiv, "pohyby-archiv", "POHYBY_ARC", texts.underWayHst,
          [](const Job& j, Reporter& r) { return ImportHst(j, r, true); }},
-        {TableId::Uhrady, "uhrady", texts.underWayUhr, ImportUhr},
+        {TableId::Uhrady, "uhrady", "UHRADY", texts.underWayUhr, ImportUhr},
     }};
     return order;
 }

@@ -16,6 +16,7 @@ constexpr std::size_t TableCount = 7;
 struct TableStep {
     TableId id;
     const char* shortName;        // the command line's name of the table
+    const char* table;            // the table's own name, as its files are called
     const std::string& underWay;  // the line logged before its conversion
     std::function<TableResult(const Job&, Reporter&)> convert;
 };

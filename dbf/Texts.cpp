@@ -40,6 +40,7 @@ const TableTexts& Texts() {
         .noCurrentRecord = platform::Cp1250FromUtf8("žádný záznam není aktuální"),
         .noFileName = platform::Cp1250FromUtf8("tabulka nemá jméno souboru"),
         .noIndex = platform::Cp1250FromUtf8("tabulka nemá index"),
+        .stopped = platform::Cp1250FromUtf8("přerušeno"),
     };
     return texts;
 }

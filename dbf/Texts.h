@@ -46,6 +46,7 @@ struct TableTexts {
     std::string noCurrentRecord;
     std::string noFileName;
     std::string noIndex;
+    std::string stopped;
 };
 
 const TableTexts& Texts();

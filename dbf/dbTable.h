@@ -255,6 +255,9 @@ public:
     // Where the table's messages to the user go (the invalid field, the record out
     // of range): the caller that decides what the user sees; empty, none is shown.
     std::function<void(const std::string& text)> ShowMessage;
+    // Asked between the blocks of records that RebuildIndex reads: true ends the
+    // rebuild there, failing with the stop as its reason. Empty: never.
+    std::function<bool()> StopRequested;
     // Where ReportError's box goes, when ShowErrorBox asks for one.
     std::function<void(const std::string& line)> ShowError;
 

@@ -79,6 +79,8 @@ platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t co
         const auto recNo = static_cast<std::int32_t>(i);
         if (!FitsIndexFile(table, recNo)) return table.PastFormatLimit(table.IndexFile);
         visited = true;
+        if (i >= blockFirst + blockRecords && table.StopRequested && table.StopRequested())
+            return platform::Result::Failure(table.IndexFileName, dbf::Texts().stopped);
         if (i >= blockFirst + blockRecords && table.IsOpen) {
             const std::int64_t wanted = std::min<std::int64_t>(perBlock, count - i + 1);
             block.resize(static_cast<std::size_t>(wanted) * length);

@@ -49,7 +49,10 @@ TEST_F(CoreTest, ProgressRunsFromNoneToAllOfTheOldRecords) {
     EXPECT_EQ(reporter.progress.back(), std::make_pair(10, 10));
     // Paced: a small table goes by within one report interval.
     EXPECT_LE(reporter.progress.size(), 3u);
-    EXPECT_EQ(reporter.stopQuestions, 11);  // once before the table, then before each record
+    // Once before the table, before each record, at the four steps after the
+    // records (their end, the closing's flushes, the check's one group of records,
+    // its end), and once after the run's last table.
+    EXPECT_EQ(reporter.stopQuestions, 1 + 10 + 4 + 1);
 }
 
 TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
@@ -75,6 +78,53 @@ TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
     EXPECT_TRUE(reporter.finished.empty());
     EXPECT_FALSE(fs::exists(Target("UZIVATEL.DBF")));
     EXPECT_FALSE(fs::exists(Target("UHRADY.DBF")));
+}
+
+// A stop answered after the last record, at any step before the table is
+// committed (the flushes, the rebuilt index, the check), still puts it back; one
+// answered after its commit leaves it converted, and the log says so.
+TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
+    PutIndex("EVIDENCE", "CDOKL");
+    ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+    const auto before = TableFiles("EVIDENCE");
+    // How many questions a whole run asks: the last ones come after the records.
+    reporter.stopQuestions = 0;
+    ASSERT_TRUE(Run(TableId::Doklady, Append, false));
+    const int questions = reporter.stopQuestions;
+    ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+    ASSERT_EQ(TableFiles("EVIDENCE"), before);
+
+    // After the records: their end, the closing, the rebuild's block, the rebuild's
+    // end, the check's group, the check's end; then the run's, after the table.
+    for (int k = questions - 6; k <= questions; ++k) {
+        SCOPED_TRACE(k);
+        reporter.stopQuestions = 0;
+        reporter.stopAt = k;
+        messages.clear();
+        bool afterRecords = false;
+        reporter.onStopQuestion = [&](int asked) {
+            if (asked == k) afterRecords = !reporter.progress.empty() && reporter.progress.back() == std::make_pair(10, 10);
+        };
+        reporter.progress.clear();
+        const bool all = Run(TableId::Doklady, Append, false);
+        reporter.onStopQuestion = nullptr;
+        reporter.stopAt = 0;
+        EXPECT_TRUE(afterRecords);
+        if (k < questions) {
+            EXPECT_FALSE(all);
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka EVIDENCE je ve stavu před převodem"), 0), 0u);
+            EXPECT_EQ(LogLines().back().find(Cp("Import přerušen ")), 0u);
+        } else {
+            EXPECT_TRUE(all);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(ReadTable("EVIDENCE").size(), 20u);
+            const auto lines = TableLines();
+            EXPECT_EQ(lines.back(), Cp(" - tabulka EVIDENCE byla převedena celá ještě před přerušením"));
+            EXPECT_EQ(LogLines().back().find(Cp("Import ukončen ")), 0u);
+        }
+    }
 }
 
 TEST_F(CoreTest, PaymentMethodsComeWithTheJob) {

@@ -53,8 +53,10 @@ protected:
     void ArmAt(Where where) {
         namespace faults = platform::faults;
         // The old HEADERS.DTA has 10 records; the run asks before the documents'
-        // table (question 2, the users' came first) and then before each record.
-        const int usersQuestions = 1 + 4;
+        // table and then before each record. The users came first: the question
+        // before their table, one per record, and four at the steps after the
+        // records (their end, the closing, the check's one group, the check's end).
+        const int usersQuestions = 1 + 4 + 4;
         const int firstRecord = usersQuestions + 2;
         switch (where) {
             case Where::TemplateCopy: faults::FailWritesTo("\\DATA\\EVIDENCE.DBT.part"); break;
