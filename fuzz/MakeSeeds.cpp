@@ -5,6 +5,7 @@
 // files (konverze_gendata). Besides the empty templates, each table is also filled
 // with a few records by the table object, from the old files' values. One folder
 // per target under the seeds folder.
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -111,6 +112,28 @@ std::string Operations(const Values& values, std::uint8_t flags, std::size_t fro
     return ops;
 }
 
+// A key in the forms an index file may hold, from the table's own fields: a name in
+// small letters, one with an alias prefix and blanks around it, a memo field, an
+// item that names nothing after its prefix, an empty item, a date, a number, a
+// logical field and a name the table does not have. Some of them are key fields.
+std::string EdgeFormKey(const dbTable& table) {
+    std::map<char, std::vector<std::string>> byType;
+    for (int f = 1; f <= table.FieldCount; ++f)
+        byType[table.Fields[static_cast<std::size_t>(f - 1)].type].push_back(table.FieldName(f));
+    const auto nth = [&](char type, std::size_t n) {
+        const auto& names = byType[type];
+        return names.size() > n ? names[n] : std::string();
+    };
+    std::string first = nth('C', 0);
+    for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::string> items = {first,          "\tX:" + nth('C', 1) + " ", nth('M', 0), "Y: " + nth('C', 2),
+                                            "",             nth('D', 0),               nth('N', 0), nth('L', 0),
+                                            "NEEXISTUJE"};
+    std::string key;
+    for (const std::string& item : items) key += (key.empty() ? "" : ",") + item;
+    return key.substr(0, MaxKeyExprLength);
+}
+
 void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::path& work, Values& values,
                 Seeds& seeds) {
     std::size_t variant = 0;
@@ -141,6 +164,16 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
         if (!filling.Close()) throw std::runtime_error("cannot close " + table);
         if (filling.HasIndex && !filling.Reindex()) throw std::runtime_error("cannot rebuild the index of " + table);
         const std::vector<std::string> filled = parts();
+        // The filled table beside an index of that key without entries: the reads
+        // and the first post make the entries of the records it has.
+        const std::vector<std::uint8_t> header = IndexHeader(EdgeFormKey(filling));
+        const std::vector<std::string> edgeKey = {filled[0], filled[1], std::string(header.begin(), header.end())};
+        seeds.Add("fuzz_dbf_read", fuzz::JoinParts(edgeKey));
+        for (const int flags : {0, 8, 32}) {
+            std::vector<std::string> withOps = edgeKey;
+            withOps.push_back(Operations(values, static_cast<std::uint8_t>(flags | (hasMemo ? 0 : 1)), variant++));
+            seeds.Add("fuzz_dbf_write", fuzz::JoinParts(withOps));
+        }
 
         for (const auto* files : {&empty, &filled}) {
             seeds.Add("fuzz_dbf_read", fuzz::JoinParts(*files));
