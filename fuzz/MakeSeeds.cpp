@@ -128,9 +128,9 @@ std::string EdgeFormKey(const dbTable& table) {
     };
     std::string first = nth('C', 0);
     for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::vector<std::string> items = {first,          "\tX:" + nth('C', 1) + " ", nth('M', 0), "Y: " + nth('C', 2),
-                                            "",             nth('D', 0),               nth('N', 0), nth('L', 0),
-                                            "NEEXISTUJE"};
+    const std::vector<std::string> items = {
+        first, "\tX:" + nth('C', 1) + " ", nth('M', 0), "Y: " + nth('C', 2), "", nth('D', 0), nth('N', 0), nth('L', 0),
+        "NEEXISTUJE"};
     std::string key;
     for (const std::string& item : items) key += (key.empty() ? "" : ",") + item;
     return key.substr(0, MaxKeyExprLength);

@@ -74,7 +74,8 @@ bool StructureHolds(const std::string& dbf) {
     const std::int64_t fields = stored.DeclaredFields();
     if (fields > MaxFields || static_cast<std::int64_t>(dbf.size()) < 32 * (fields + 1)) return false;
     std::int64_t used = 1;
-    for (std::int64_t i = 1; i <= fields; ++i) used += static_cast<unsigned char>(dbf[static_cast<std::size_t>(32 * i + 16)]);
+    for (std::int64_t i = 1; i <= fields; ++i)
+        used += static_cast<unsigned char>(dbf[static_cast<std::size_t>(32 * i + 16)]);
     return used <= stored.recordLength;
 }
 

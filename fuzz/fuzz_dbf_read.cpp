@@ -29,7 +29,8 @@ void CheckKey(const dbTable& table, const std::string& idx, const std::vector<fu
     std::vector<int> fieldNos;
     for (const fuzz::StoredField& field : key) fieldNos.push_back(field.no);
     FUZZ_CHECK(table.KeyFields.Count >= 0 && table.KeyFields.Count <= MaxKeyFields, "key field count");
-    const std::vector<int> used(table.KeyFields.FieldNos.begin(), table.KeyFields.FieldNos.begin() + table.KeyFields.Count);
+    const auto first = table.KeyFields.FieldNos.begin();
+    const std::vector<int> used(first, first + table.KeyFields.Count);
     FUZZ_CHECK(used == fieldNos, "key fields of [" + table.KeyExpr + "]");
     FUZZ_CHECK(table.KeyLength == static_cast<std::int32_t>(fuzz::EntryLength(key)), "key length");
 }
@@ -76,9 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every index file that can be read is kept up, whatever its key.
         FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
         FUZZ_CHECK(table.HasIndex == (idx != nullptr), "an index file beside the table is used");
-        const std::vector<fuzz::StoredField> key =
-            idx ? fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), fuzz::StoredKeyExpr(*idx)) : std::vector<fuzz::StoredField>();
-        if (idx) CheckKey(table, *idx, key);
+        std::vector<fuzz::StoredField> key;
+        if (idx) {
+            key = fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), fuzz::StoredKeyExpr(*idx));
+            CheckKey(table, *idx, key);
+        }
 
         const std::int32_t count = table.RecordCount();
         FUZZ_CHECK(count == fuzz::StoredHeader(dbf).Records(), "record count of a closed table");

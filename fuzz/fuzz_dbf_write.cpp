@@ -291,7 +291,8 @@ void CheckIndex(dbTable& check, const std::vector<fuzz::StoredField>& key, const
     for (std::int32_t r = 1; r <= std::min(count, MaxIndexRecordsChecked); ++r) {
         FUZZ_CHECK(check.GoTo(r), "record for the index");
         const std::string entry = after.idx.substr(IndexHeaderLength + static_cast<std::size_t>(r - 1) * length, length);
-        FUZZ_CHECK(entry == fuzz::ExpectedIndexEntry(CurrentRecord(check), key), "index entry of record " + std::to_string(r));
+        FUZZ_CHECK(entry == fuzz::ExpectedIndexEntry(CurrentRecord(check), key),
+                   "index entry of record " + std::to_string(r));
     }
 }
 
