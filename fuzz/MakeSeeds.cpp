@@ -3,8 +3,11 @@
 // Seeds for the fuzz targets, made from what the build's own tools wrote: the
 // template tables (konverze_write_templates), the old data files and agenda index
 // files (konverze_gendata). Besides the empty templates, each table is also filled
-// with a few records by the table object, from the old files' values. One folder
-// per target under the seeds folder.
+// with a few records by the table object, from the old files' values, and kept
+// beside an index of a key in the forms an index file may hold; a few tables at the
+// limits of the structure are made byte by byte. One folder per target under the
+// seeds folder.
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -111,6 +114,28 @@ std::string Operations(const Values& values, std::uint8_t flags, std::size_t fro
     return ops;
 }
 
+// A key in the forms an index file may hold, from the table's own fields: a name in
+// small letters, one with an alias prefix and blanks around it, a memo field, an
+// item that names nothing after its prefix, an empty item, a date, a number, a
+// logical field and a name the table does not have. Some of them are key fields.
+std::string EdgeFormKey(const dbTable& table) {
+    std::map<char, std::vector<std::string>> byType;
+    for (int f = 1; f <= table.FieldCount; ++f)
+        byType[table.Fields[static_cast<std::size_t>(f - 1)].type].push_back(table.FieldName(f));
+    const auto nth = [&](char type, std::size_t n) {
+        const auto& names = byType[type];
+        return names.size() > n ? names[n] : std::string();
+    };
+    std::string first = nth('C', 0);
+    for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::string> items = {
+        first, "\tX:" + nth('C', 1) + " ", nth('M', 0), "Y: " + nth('C', 2), "", nth('D', 0), nth('N', 0), nth('L', 0),
+        "NEEXISTUJE"};
+    std::string key;
+    for (const std::string& item : items) key += (key.empty() ? "" : ",") + item;
+    return key.substr(0, MaxKeyExprLength);
+}
+
 void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::path& work, Values& values,
                 Seeds& seeds) {
     std::size_t variant = 0;
@@ -141,6 +166,16 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
         if (!filling.Close()) throw std::runtime_error("cannot close " + table);
         if (filling.HasIndex && !filling.Reindex()) throw std::runtime_error("cannot rebuild the index of " + table);
         const std::vector<std::string> filled = parts();
+        // The filled table beside an index of that key without entries: the reads
+        // and the first post make the entries of the records it has.
+        const std::vector<std::uint8_t> header = IndexHeader(EdgeFormKey(filling));
+        const std::vector<std::string> edgeKey = {filled[0], filled[1], std::string(header.begin(), header.end())};
+        seeds.Add("fuzz_dbf_read", fuzz::JoinParts(edgeKey));
+        for (const int flags : {0, 8, 32}) {
+            std::vector<std::string> withOps = edgeKey;
+            withOps.push_back(Operations(values, static_cast<std::uint8_t>(flags | (hasMemo ? 0 : 1)), variant++));
+            seeds.Add("fuzz_dbf_write", fuzz::JoinParts(withOps));
+        }
 
         for (const auto* files : {&empty, &filled}) {
             seeds.Add("fuzz_dbf_read", fuzz::JoinParts(*files));
@@ -156,6 +191,61 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
         }
     }
     fs::remove_all(work);
+}
+
+// A table at a limit of what the table object holds, made byte by byte: fields of
+// the given types and lengths (named F1, F2, ...), the record length, records whose
+// bytes run through the letters and digits, and an index file of the key.
+std::string LimitTable(const std::string& types, const std::vector<int>& lengths, int recordLength, int records) {
+    TableHeader header;
+    header.version = 0x03;
+    const bool fields = !lengths.empty();
+    header.SetHeaderLength(static_cast<std::uint16_t>(32 * (lengths.size() + 1) + (fields ? 1 : 0)));
+    header.SetRecordLength(static_cast<std::uint16_t>(recordLength));
+    header.SetRecordCount(records);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        FieldDesc field;
+        const std::string name = "F" + std::to_string(i + 1);
+        std::copy(name.begin(), name.end(), field.name);
+        field.type = types[i % types.size()];
+        field.length = static_cast<std::uint8_t>(lengths[i]);
+        bytes.append(reinterpret_cast<const char*>(&field), sizeof field);
+    }
+    if (fields) bytes += '\r';
+    const std::string cycle = "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int r = 0; r < records; ++r) {
+        bytes += r % 2 ? '*' : ' ';
+        for (int b = 1; b < recordLength; ++b) bytes += cycle[static_cast<std::size_t>(r + b) % cycle.size()];
+    }
+    return bytes;
+}
+
+// Tables at the limits, each with an index file of a key: no fields in records of
+// two bytes (an empty key), one field of one byte, and the most fields in the
+// longest record with more usable key fields than a key holds.
+void LimitSeeds(Seeds& seeds) {
+    std::string many;
+    for (int i = 1; i <= 30; ++i) many += (i > 1 ? "," : "") + std::string("F") + std::to_string(i);
+    std::vector<int> longest(MaxFields, 31);
+    longest.back() = MaxRecordLength - 1 - 31 * (MaxFields - 1);
+    const struct {
+        std::string dbf, key;
+    } tables[] = {
+        {LimitTable("C", {}, 2, 3), ""},
+        {LimitTable("C", {1}, 2, 3), "f1"},
+        {LimitTable("CNDL", longest, MaxRecordLength, 2), many},
+    };
+    for (const auto& table : tables) {
+        const std::vector<std::uint8_t> header = IndexHeader(table.key);
+        const std::vector<std::string> files = {table.dbf, "", std::string(header.begin(), header.end())};
+        seeds.Add("fuzz_dbf_read", fuzz::JoinParts(files));
+        for (const int flags : {1, 1 | 32}) {
+            std::vector<std::string> withOps = files;
+            withOps.push_back(std::string("ABC") + static_cast<char>(flags));
+            seeds.Add("fuzz_dbf_write", fuzz::JoinParts(withOps));
+        }
+    }
 }
 
 void OldFileSeeds(const fs::path& oldFiles, Values& values, Seeds& seeds) {
@@ -194,6 +284,7 @@ int main(int argc, char** argv) {
         Values values;
         OldFileSeeds(argv[2], values, seeds);
         TableSeeds(argv[1], argv[2], seedsFolder / "work", values, seeds);
+        LimitSeeds(seeds);
     } catch (const std::exception& e) {
         std::cerr << "konverze_fuzz_seeds: " << e.what() << "\n";
         return 1;

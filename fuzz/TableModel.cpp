@@ -30,6 +30,8 @@ StoredHeader::StoredHeader(const std::string& dbf) : fileSize(static_cast<std::i
     recordLength = Le(dbf, 10, 2);
 }
 
+std::int64_t StoredHeader::DeclaredFields() const { return headerLength > 32 ? (headerLength - 33) / 32 : 0; }
+
 std::int64_t StoredHeader::Records() const {
     if (recordLength == 0 || fileSize <= headerLength) return 0;
     return (fileSize - headerLength) / recordLength;
@@ -65,14 +67,87 @@ std::int64_t StoredBlock(const std::string& raw) {
     return value > INT32_MAX || value < INT32_MIN ? 0 : value;
 }
 
-std::string ExpectedIndexEntry(const dbTable& table) {
-    std::string entry(1, table.RecordBuffer[0] == '*' ? '*' : ' ');
-    for (int k = 0; k < table.KeyFields.Count; ++k) {
-        const FieldDesc& field = table.Fields[static_cast<std::size_t>(table.KeyFields.FieldNos[k] - 1)];
-        const std::string value =
-            NoTrailingBlanks(std::string(table.RecordBuffer.data() + field.Position() - 1, field.length));
-        const std::string pad(field.length - value.size(), ' ');
-        entry += field.type == 'N' ? pad + value : value + pad;
+bool StructureHolds(const std::string& dbf) {
+    const StoredHeader stored(dbf);
+    if (dbf.size() < 32 || stored.headerLength < 32) return false;
+    if (stored.recordLength < 2 || stored.recordLength > MaxRecordLength) return false;
+    const std::int64_t fields = stored.DeclaredFields();
+    if (fields > MaxFields || static_cast<std::int64_t>(dbf.size()) < 32 * (fields + 1)) return false;
+    std::int64_t used = 1;
+    for (std::int64_t i = 1; i <= fields; ++i)
+        used += static_cast<unsigned char>(dbf[static_cast<std::size_t>(32 * i + 16)]);
+    return used <= stored.recordLength;
+}
+
+std::vector<StoredField> StoredFields(const std::string& dbf) {
+    const StoredHeader stored(dbf);
+    std::vector<StoredField> fields;
+    std::size_t offset = 1;
+    for (std::int64_t i = 1; i <= stored.DeclaredFields(); ++i) {
+        const auto at = static_cast<std::size_t>(32 * i);
+        StoredField field;
+        field.no = static_cast<int>(i);
+        field.name = dbf.substr(at, 11);
+        field.name.resize(std::min(field.name.find('\0'), field.name.size()));
+        field.type = dbf[at + 11];
+        field.length = static_cast<unsigned char>(dbf[at + 16]);
+        field.offset = offset;
+        offset += field.length;
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::string StoredKeyExpr(const std::string& idx) {
+    const std::string start = idx.substr(0, IndexHeaderLength - 1);
+    return start.substr(0, start.find('\0'));
+}
+
+std::vector<StoredField> KeyFieldsOf(const std::vector<StoredField>& fields, const std::string& keyExpr) {
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (from < keyExpr.size()) {
+        const std::size_t comma = std::min(keyExpr.find(',', from), keyExpr.size());
+        items.push_back(keyExpr.substr(from, comma - from));
+        // A comma at the end closes the last item and opens none.
+        from = comma + 1;
+    }
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    };
+    std::vector<StoredField> key;
+    for (std::string item : items) {
+        const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+        while (!item.empty() && blank(item.back())) item.pop_back();
+        while (!item.empty() && blank(item.front())) item.erase(0, 1);
+        if (const std::size_t colon = item.find(':'); colon != std::string::npos) item.erase(0, colon + 1);
+        if (item.empty()) continue;
+        const auto named = std::find_if(fields.begin(), fields.end(),
+                                        [&](const StoredField& f) { return upper(f.name) == upper(item); });
+        if (named == fields.end() || (named->type != 'C' && named->type != 'D' && named->type != 'N')) continue;
+        if (key.size() < MaxKeyFields) key.push_back(*named);
+    }
+    return key;
+}
+
+std::size_t EntryLength(const std::vector<StoredField>& key) {
+    std::size_t length = 1;
+    for (const StoredField& field : key) length += field.length;
+    return length;
+}
+
+std::string ExpectedIndexEntry(std::string_view record, const std::vector<StoredField>& key) {
+    std::string entry(1, record[0] == '*' ? '*' : ' ');
+    for (const StoredField& field : key) {
+        const std::string bytes(record.substr(field.offset, field.length));
+        if (field.type != 'N') {
+            entry += bytes;
+            continue;
+        }
+        const std::string value = NoTrailingBlanks(bytes);
+        entry += std::string(field.length - value.size(), ' ') + value;
     }
     return entry;
 }
@@ -80,7 +155,7 @@ std::string ExpectedIndexEntry(const dbTable& table) {
 void CheckAcceptedTable(const dbTable& table, const std::string& dbf) {
     const StoredHeader stored(dbf);
     FUZZ_CHECK(table.FieldCount >= 0 && table.FieldCount <= MaxFields, "field count");
-    FUZZ_CHECK(table.FieldCount == std::max<std::int64_t>(0, (stored.headerLength - 33) / 32), "field count");
+    FUZZ_CHECK(table.FieldCount == stored.DeclaredFields(), "field count");
     FUZZ_CHECK(stored.headerLength >= 32, "records would overwrite the header");
     FUZZ_CHECK(stored.recordLength >= 2 && stored.recordLength <= MaxRecordLength, "record length");
     std::int64_t position = 2;

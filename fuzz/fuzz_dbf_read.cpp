@@ -2,7 +2,8 @@
 // input's parts are the data file, then the memo file and the index file; a part
 // that is missing is a file that is missing.
 //
-// Properties: a table is accepted only when its structure holds (TableModel.h);
+// Properties: a table is accepted exactly when its structure holds (TableModel.h);
+// a readable index file is used with the key fields its expression names;
 // every record, field and memo reads as the files hold them; the index entries made
 // while reading match the records; reading never changes the data or memo file,
 // and changes the index file only behind the entries it already had.
@@ -16,25 +17,22 @@ namespace {
 
 constexpr std::int32_t MaxRecordsRead = 64;
 
-std::string IndexEntry(const dbTable& table, std::int32_t recNo) {
-    const auto at = static_cast<std::size_t>(IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * table.KeyLength);
-    if (at + static_cast<std::size_t>(table.KeyLength) > table.IndexData.size()) return {};
-    return std::string(reinterpret_cast<const char*>(table.IndexData.data()) + at, static_cast<std::size_t>(table.KeyLength));
+std::string IndexEntry(const dbTable& table, std::int32_t recNo, std::size_t length) {
+    const std::size_t at = IndexHeaderLength + static_cast<std::size_t>(recNo - 1) * length;
+    if (at + length > table.IndexData.size()) return {};
+    return std::string(reinterpret_cast<const char*>(table.IndexData.data()) + at, length);
 }
 
-void CheckKey(const dbTable& table, const std::string& idx) {
-    const std::string expr = idx.substr(0, std::min(idx.find('\0'), std::size_t{IndexHeaderLength - 1}));
-    FUZZ_CHECK(table.KeyExpr == expr, "key expression");
+// The key as the index file states it, against what the table made of it.
+void CheckKey(const dbTable& table, const std::string& idx, const std::vector<fuzz::StoredField>& key) {
+    FUZZ_CHECK(table.KeyExpr == fuzz::StoredKeyExpr(idx), "key expression");
+    std::vector<int> fieldNos;
+    for (const fuzz::StoredField& field : key) fieldNos.push_back(field.no);
     FUZZ_CHECK(table.KeyFields.Count >= 0 && table.KeyFields.Count <= MaxKeyFields, "key field count");
-    std::int32_t length = 1;
-    for (int k = 0; k < table.KeyFields.Count; ++k) {
-        const int f = table.KeyFields.FieldNos[static_cast<std::size_t>(k)];
-        FUZZ_CHECK(f >= 1 && f <= table.FieldCount, "key field number");
-        const char type = table.Fields[static_cast<std::size_t>(f - 1)].type;
-        FUZZ_CHECK(type == 'C' || type == 'D' || type == 'N', "key field type");
-        length += table.Fields[static_cast<std::size_t>(f - 1)].length;
-    }
-    FUZZ_CHECK(table.KeyLength == length, "key length");
+    const auto first = table.KeyFields.FieldNos.begin();
+    const std::vector<int> used(first, first + table.KeyFields.Count);
+    FUZZ_CHECK(used == fieldNos, "key fields of [" + table.KeyExpr + "]");
+    FUZZ_CHECK(table.KeyLength == static_cast<std::int32_t>(fuzz::EntryLength(key)), "key length");
 }
 
 // The index file after reading: what it held up to its last complete entry stays;
@@ -73,10 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool accepted = static_cast<bool>(table.Init(folder.Win("T.DBF"), false));
     FUZZ_CHECK(!table.IsOpen, "Init leaves the table closed");
     FUZZ_CHECK(table.Valid == accepted, "Valid keeps the result of Init");
+    FUZZ_CHECK(accepted || !fuzz::StructureHolds(dbf), "a table whose structure holds was refused");
     if (accepted) {
         fuzz::CheckAcceptedTable(table, dbf);
+        // Every index file that can be read is kept up, whatever its key.
+        FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
         FUZZ_CHECK(table.HasIndex == (idx != nullptr), "an index file beside the table is used");
-        if (table.HasIndex) CheckKey(table, *idx);
+        std::vector<fuzz::StoredField> key;
+        if (idx) {
+            key = fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), fuzz::StoredKeyExpr(*idx));
+            CheckKey(table, *idx, key);
+        }
 
         const std::int32_t count = table.RecordCount();
         FUZZ_CHECK(count == fuzz::StoredHeader(dbf).Records(), "record count of a closed table");
@@ -88,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::int32_t recNo : order) {
             FUZZ_CHECK(table.GoTo(recNo), "record " + std::to_string(recNo) + " reads");
             fuzz::CheckCurrentRecord(table, dbf, dbt, recNo);
-            if (table.HasIndex && table.KeyFields.Count > 0)
-                FUZZ_CHECK(IndexEntry(table, recNo) == fuzz::ExpectedIndexEntry(table), "index entry in memory");
+            if (idx) {
+                const std::string record = fuzz::StoredHeader(dbf).Record(dbf, recNo);
+                FUZZ_CHECK(IndexEntry(table, recNo, fuzz::EntryLength(key)) == fuzz::ExpectedIndexEntry(record, key),
+                           "index entry in memory of record " + std::to_string(recNo));
+            }
         }
         FUZZ_CHECK(!table.GoTo(count + 1), "no record after the last");
         FUZZ_CHECK(table.Close(), "close");

@@ -3,11 +3,14 @@
 // operations' first byte can also drop the memo or the index file, ask for an index,
 // empty the table first, switch the value scrambling on and write in bulk mode.
 //
-// Properties: a refused table keeps its files; otherwise every setter leaves the
-// field as its type stores it, a number fits its field or fills it with '*', what
-// was posted reads back through a new binding, earlier records and the header's
-// other bytes stay, and a rebuilt index holds one right entry per record. Bulk mode
-// leaves the same bytes as the same writes record by record.
+// Properties: a table is refused only when its structure does not hold, and a
+// refused table keeps its files; otherwise a readable index file is always kept up,
+// every setter leaves the field as its type stores it, a number fits its field or
+// fills it with '*', what was posted reads back through a new binding, earlier
+// records and the header's other bytes stay, the index file as the posts left it
+// has the right entry of each posted record and keeps the rest, and a rebuilt index
+// holds one right entry per record, both with the key fields its expression names.
+// Bulk mode leaves the same bytes as the same writes record by record.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -232,22 +235,64 @@ struct Files {
     bool operator==(const Files&) const = default;
 };
 
-void CheckIndex(const dbTable& written, dbTable& check, const Files& after) {
-    if (!written.HasIndex) return;
-    if (written.KeyFields.Count == 0) {
+// The record that `check` has read, as its bytes.
+std::string_view CurrentRecord(const dbTable& check) {
+    return {check.RecordBuffer.data(), static_cast<std::size_t>(check.Header.RecordLength())};
+}
+
+// The index file as Post left it, before any Reindex (all the index of a table that
+// is only appended to ever gets): each posted record has its entry, made from the
+// record as it reads back; an entry of another record is what the file had there or,
+// where a Post had to make the missing entries, the record's own; the header and
+// whatever lies behind the last posted entry are as they were.
+void CheckPostedIndex(dbTable& check, const std::vector<fuzz::StoredField>& key, const std::string& before,
+                      const std::string& now, std::int32_t base, const std::vector<bool>& posted) {
+    const std::size_t length = fuzz::EntryLength(key);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < posted.size(); ++i)
+        if (posted[i]) end = IndexHeaderLength + (static_cast<std::size_t>(base) + i + 1) * length;
+    FUZZ_CHECK(now.size() == std::max(before.size(), end), "index file size after posting");
+    std::string old = before;
+    old.resize(now.size(), '\0');
+    const std::size_t header = std::min<std::size_t>(IndexHeaderLength, now.size());
+    FUZZ_CHECK(now.compare(0, header, old, 0, header) == 0, "index header after posting");
+    const std::int32_t count = check.RecordCount();
+    for (std::int32_t r = 1; r <= count; ++r) {
+        const std::size_t at = IndexHeaderLength + static_cast<std::size_t>(r - 1) * length;
+        if (at + length > now.size()) break;
+        const bool isPosted = r > base && posted[static_cast<std::size_t>(r - base - 1)];
+        if (!isPosted && r > MaxIndexRecordsChecked) continue;
+        FUZZ_CHECK(check.GoTo(r), "record for the index");
+        const std::string expected = fuzz::ExpectedIndexEntry(CurrentRecord(check), key);
+        const std::string entry = now.substr(at, length);
+        if (isPosted)
+            FUZZ_CHECK(entry == expected, "posted entry of record " + std::to_string(r));
+        else
+            FUZZ_CHECK(entry == expected || entry == old.substr(at, length), "entry of record " + std::to_string(r));
+    }
+    const std::size_t behind = IndexHeaderLength + static_cast<std::size_t>(count) * length;
+    if (now.size() > behind)
+        FUZZ_CHECK(now.compare(behind, std::string::npos, old, behind) == 0, "index file behind the records");
+}
+
+// The index file after Reindex: the header and one entry per record.
+void CheckIndex(dbTable& check, const std::vector<fuzz::StoredField>& key, const std::string& keyExpr,
+                const Files& after) {
+    if (key.empty()) {
         FUZZ_CHECK(!after.hasIdx, "an index without key fields is not written anew");
         return;
     }
     const std::int32_t count = check.RecordCount();
-    const auto length = static_cast<std::size_t>(written.KeyLength);
+    const std::size_t length = fuzz::EntryLength(key);
     FUZZ_CHECK(after.idx.size() == IndexHeaderLength + static_cast<std::size_t>(count) * length, "index file size");
-    std::string header = written.KeyExpr.substr(0, IndexHeaderLength - 1);
+    std::string header = keyExpr;
     header.resize(IndexHeaderLength, '\0');
     FUZZ_CHECK(after.idx.compare(0, IndexHeaderLength, header) == 0, "index header");
     for (std::int32_t r = 1; r <= std::min(count, MaxIndexRecordsChecked); ++r) {
         FUZZ_CHECK(check.GoTo(r), "record for the index");
         const std::string entry = after.idx.substr(IndexHeaderLength + static_cast<std::size_t>(r - 1) * length, length);
-        FUZZ_CHECK(entry == fuzz::ExpectedIndexEntry(check), "index entry of record " + std::to_string(r));
+        FUZZ_CHECK(entry == fuzz::ExpectedIndexEntry(CurrentRecord(check), key),
+                   "index entry of record " + std::to_string(r));
     }
 }
 
@@ -267,6 +312,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     dbTable table;
     table.Settings.ScrambleKey = scrambleKey;
     if (!table.Init(path, flags & CreateIndex)) {
+        FUZZ_CHECK(!fuzz::StructureHolds(parts[0]), "a table whose structure holds was refused");
         // A converter stops here; even these find nothing to write to.
         FUZZ_CHECK(!table.AppendBlank(), "AppendBlank on a refused table");
         table.SetFieldStrNo(1, "x");
@@ -277,6 +323,11 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     }
     fuzz::CheckAcceptedTable(table, parts[0]);
     const fuzz::StoredHeader stored(parts[0]);
+    // Every index file that can be read is kept up, whatever its key.
+    FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
+    FUZZ_CHECK(table.HasIndex == (before.hasIdx || (flags & CreateIndex)), "the index file is kept up");
+    const std::string keyExpr = fuzz::StoredKeyExpr(before.idx);
+    const std::vector<fuzz::StoredField> key = fuzz::KeyFieldsOf(fuzz::StoredFields(parts[0]), keyExpr);
     const bool memoFile = (stored.version & 0xF0) == 0x80;
 
     const bool zap = flags & ZapFirst;
@@ -310,6 +361,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     if (bulk) table.BeginBulk(bulkBufferSize);
     const int records = ops.ConsumeIntegralInRange(0, MaxRecords);
     std::vector<Expected> expected;
+    std::vector<bool> posted;
     Writer writer(table, ops);
     for (int r = 1; r <= records; ++r) {
         FUZZ_CHECK(table.AppendBlank(), "AppendBlank");
@@ -318,7 +370,8 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         const int setters = ops.ConsumeIntegralInRange(0, MaxSetters);
         for (int s = 0; s < setters; ++s) writer.SetSomething();
         Expected e = ExpectedAfterPost(table, writer.MemoTexts(), memoFile);
-        if (table.Post()) {
+        posted.push_back(static_cast<bool>(table.Post()));
+        if (posted.back()) {
             expected.push_back(e);
         } else {
             FUZZ_CHECK(MemoNumberMayNotFit(table, writer.MemoTexts()), "Post failed");
@@ -327,7 +380,8 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     }
     if (bulk) FUZZ_CHECK(table.EndBulk(), "bulk writes went out");
     FUZZ_CHECK(table.Close(), "close");
-    if (table.HasIndex) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == (table.KeyFields.Count > 0), "Reindex");
+    const std::string postedIndex = table.HasIndex ? dbftest::ReadBytes(folder.Host("T.idx")) : std::string();
+    if (table.HasIndex) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == !key.empty(), "Reindex");
 
     const Files after = Files::Read(folder);
     const fuzz::StoredHeader now(after.dbf);
@@ -358,7 +412,12 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         if (scrambleKey.empty())
             fuzz::CheckCurrentRecord(check, after.dbf, after.hasDbt ? &after.dbt : nullptr, recNo);
     }
-    CheckIndex(table, check, after);
+    if (table.HasIndex) {
+        CheckPostedIndex(check, key, before.idx, postedIndex, base, posted);
+        CheckIndex(check, key, keyExpr, after);
+    } else {
+        FUZZ_CHECK(!after.hasIdx, "an index file was made");
+    }
     FUZZ_CHECK(check.Close(), "close of the check");
     return after;
 }
