@@ -39,7 +39,7 @@ platform::Result CopyWhole(const std::string& from, const std::string& to) {
     if (copied) return copied;
     // The half copy goes; the copy's own failure is the reason.
     (void)platform::DeleteFile(part);
-    return std::move(copied.During(Texts().stepTemplateCopy));
+    return std::move(copied.ShownAs(part, to).During(Texts().stepTemplateCopy));
 }
 
 // A missing target is made from its empty template, the memo file first, so that
@@ -90,6 +90,13 @@ std::string UnreadLine(std::int32_t count) {
 }
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
+
+// The table's own words for work it cannot do ("Data pouze pro čtení!"), then in
+// brackets the failure behind them: which file could not be opened for writing, and why.
+std::string RefusalText(const EXBaseException& refusal) {
+    const platform::Result& cause = refusal.Cause();
+    return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
+}
 
 // A failed operation: its reason names the step, the file and what went wrong.
 TableResult Failed(const platform::Result& result) {
@@ -259,13 +266,16 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     if (!backup.Save()) {
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);
-        reporter.ShowMessage(line.substr(3) + "\n" + texts.runEnded);
+        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + backup.Failure() + "\n" +
+                             texts.runEnded);
         return Failed(c.table + ": " + backup.Failure());
     }
 
     TableResult result;
     try {
         result = ConvertTable(job, reporter, c, source, backup);
+    } catch (const EXBaseException& refusal) {
+        result = Failed(RefusalText(refusal));
     } catch (const std::exception& error) {
         result = Failed(error.what());
     } catch (...) {

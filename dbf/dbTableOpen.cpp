@@ -95,6 +95,7 @@ platform::Result dbTable::Open() {
     };
 
     OpenedReadOnlyBecause = {};
+    OpenedWithoutBecause = {};
     if (!ReadOnlyBinding) {
         platform::Result complete = DataFile.Open(FileName, platform::Access::ReadWrite, share);
         if (complete) {
@@ -109,7 +110,7 @@ platform::Result dbTable::Open() {
             (void)IndexFile.Close();
             IsOpen = false;
         }
-        OpenedReadOnlyBecause = std::move(complete.During(support::texts::StepOpen()));
+        OpenedReadOnlyBecause = std::move(complete.During(texts.stepOpenForWriting));
     }
 
     if (platform::Result opened = DataFile.Open(FileName, platform::Access::Read, share); !opened) {
@@ -119,12 +120,14 @@ platform::Result dbTable::Open() {
     IsOpen = true;
     ReadOnly = true;
     if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
-    bool complete = true;
     // Reading the memo texts never needs more than shared access.
-    if (Header.HasMemo() && !MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone))
-        complete = false;
-    if (HasIndex && !openIndexFile(platform::Access::Read)) complete = false;
+    platform::Result complete;
+    if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone);
+    if (HasIndex)
+        if (platform::Result index = openIndexFile(platform::Access::Read); !index)
+            complete = platform::FirstFailure(std::move(complete), std::move(index));
     if (!complete) ReportError(texts.opening);
+    OpenedWithoutBecause = std::move(complete.During(support::texts::StepOpen()));
     return {};
 }
 

@@ -151,7 +151,7 @@ platform::Result dbTable::AppendBlank() {
     if (!call.Ok()) return call.Failure();
     if (Settings.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
@@ -210,7 +210,7 @@ platform::Result dbTable::WriteRecord() {
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
     if (Bulk && BulkFailed) return BulkFailure;
     // No current record (none appended or made current, or the append failed).

@@ -8,9 +8,9 @@ platform::Result dbTable::Zap() {
     const bool wasOpen = IsOpen;
     if (IsOpen)
         if (platform::Result closed = Close(); !closed) return closed;
-    if (!SetExclusive(true)) {
+    if (platform::Result exclusive = SetExclusive(true); !exclusive) {
         OpenMode = SharedOpenMode;
-        throw EXBaseException(texts.exclusiveNeeded);
+        throw EXBaseException(texts.exclusiveNeeded, std::move(exclusive));
     }
     if (platform::Result opened = Open(); !opened) {
         OpenMode = SharedOpenMode;
@@ -23,12 +23,17 @@ platform::Result dbTable::Zap() {
         if (wasOpen) (void)Open();
     };
 
+    // A table that opened read-only stays as it is: the opening for writing that
+    // failed is the reason, not the writes that would fail after it.
+    platform::Result emptied = ReadOnly ? OpenedReadOnlyBecause : platform::Result();
     const bool hasMemo = Header.HasMemo();
     const std::int64_t sizeBefore = DataFile.Size();
-    Header.SetRecordCount(0);
-    // The records are gone, and with them the current one.
-    RecNo = 0;
-    platform::Result emptied = WriteHeader();
+    if (emptied) {
+        Header.SetRecordCount(0);
+        // The records are gone, and with them the current one.
+        RecNo = 0;
+        emptied = WriteHeader();
+    }
     // Cut at once, through the handle held exclusively: a header of 0 records
     // must not stand over the old records. Should the cut fail, the header
     // gets the old count back.

@@ -35,6 +35,24 @@ std::string& FailingReads() {
     return nameEnd;
 }
 
+struct Refusal {
+    std::string nameEnd;
+    bool reading = false;
+};
+
+Refusal& Refused() {
+    static Refusal refusal;
+    return refusal;
+}
+
+void SetAccessDenied() {
+#ifdef _WIN32
+    SetLastError(ERROR_ACCESS_DENIED);
+#else
+    errno = EACCES;
+#endif
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EndsWith(const std::string& path, const std::string& end) {
@@ -65,10 +83,21 @@ namespace detail {
 
 std::atomic<bool> armed{false};
 std::atomic<bool> readsArmed{false};
+std::atomic<bool> accessArmed{false};
 
 bool ReadFails(const std::string& winPath) {
     std::lock_guard<std::mutex> lock(Guard());
     return !FailingReads().empty() && EndsWith(winPath, FailingReads());
+}
+
+bool AccessRefused(const std::string& winPath, bool writing) {
+    std::string path = winPath;
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    std::lock_guard<std::mutex> lock(Guard());
+    const Refusal& refusal = Refused();
+    if (refusal.nameEnd.empty() || !EndsWith(path, refusal.nameEnd) || !(writing || refusal.reading)) return false;
+    SetAccessDenied();
+    return true;
 }
 
 std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n) {
@@ -144,6 +173,26 @@ void FailReadsOf(const std::string& nameEnd) {
     std::lock_guard<std::mutex> lock(Guard());
     FailingReads() = nameEnd;
     detail::readsArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
+}
+
+void RefuseAccessTo(const std::string& nameEnd, bool reading) {
+    std::lock_guard<std::mutex> lock(Guard());
+    Refused() = {nameEnd, reading};
+    detail::accessArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
+}
+
+std::string AccessFaultText() {
+    SetAccessDenied();
+    return LastSystemErrorText();
+}
+
+std::string DiskFullText() {
+#ifdef _WIN32
+    SetLastError(ERROR_DISK_FULL);
+#else
+    errno = ENOSPC;
+#endif
+    return LastSystemErrorText();
 }
 
 std::string ReadFaultText() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Encoding.h"
+#include "platform/FailureInjection.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -31,6 +32,12 @@ Result FolderMade(const std::string& winPath, const std::error_code& error) {
     return Result::SystemFailure(winPath);
 }
 
+// A test refuses to make the folder, as a folder the user may not write in does;
+// one that is there already needs no making.
+bool MakingRefused(const std::string& winPath) {
+    return faults::detail::AccessArmed() && !FolderExists(winPath) && faults::detail::AccessRefused(winPath, true);
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -41,6 +48,7 @@ bool FolderExists(const std::string& winPath) {
 }
 
 Result CreateFolder(const std::string& winPath) {
+    if (MakingRefused(winPath)) [[unlikely]] return Result::SystemFailure(winPath);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(WideFromCp1250(winPath)), error);
     return FolderMade(winPath, error);
@@ -80,6 +88,7 @@ bool FolderExists(const std::string& winPath) {
 }
 
 Result CreateFolder(const std::string& winPath) {
+    if (MakingRefused(winPath)) [[unlikely]] return Result::SystemFailure(winPath);
     std::error_code error;
     std::filesystem::create_directories(HostPath(winPath), error);
     return FolderMade(winPath, error);
