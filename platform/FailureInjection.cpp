@@ -45,12 +45,18 @@ Refusal& Refused() {
     return refusal;
 }
 
-void SetAccessDenied() {
+// The system's codes of the faults, on this host.
 #ifdef _WIN32
-    SetLastError(ERROR_ACCESS_DENIED);
+constexpr unsigned long AccessDenied = ERROR_ACCESS_DENIED, DiskFull = ERROR_DISK_FULL, ReadFault = ERROR_CRC;
+void SetError(unsigned long code) { SetLastError(code); }
 #else
-    errno = EACCES;
+constexpr unsigned long AccessDenied = EACCES, DiskFull = ENOSPC, ReadFault = EIO;
+void SetError(unsigned long code) { errno = static_cast<int>(code); }
 #endif
+
+std::string WordsFor(unsigned long code) {
+    SetError(code);
+    return LastSystemErrorText();
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -96,7 +102,7 @@ bool AccessRefused(const std::string& winPath, bool writing) {
     std::lock_guard<std::mutex> lock(Guard());
     const Refusal& refusal = Refused();
     if (refusal.nameEnd.empty() || !EndsWith(path, refusal.nameEnd) || !(writing || refusal.reading)) return false;
-    SetAccessDenied();
+    SetError(AccessDenied);
     return true;
 }
 
@@ -181,28 +187,11 @@ void RefuseAccessTo(const std::string& nameEnd, bool reading) {
     detail::accessArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
 }
 
-std::string AccessFaultText() {
-    SetAccessDenied();
-    return LastSystemErrorText();
-}
+std::string AccessFaultText() { return WordsFor(AccessDenied); }
 
-std::string DiskFullText() {
-#ifdef _WIN32
-    SetLastError(ERROR_DISK_FULL);
-#else
-    errno = ENOSPC;
-#endif
-    return LastSystemErrorText();
-}
+std::string DiskFullText() { return WordsFor(DiskFull); }
 
-std::string ReadFaultText() {
-#ifdef _WIN32
-    SetLastError(ERROR_CRC);
-#else
-    errno = EIO;
-#endif
-    return LastSystemErrorText();
-}
+std::string ReadFaultText() { return WordsFor(ReadFault); }
 
 void Disarm() {
     std::lock_guard<std::mutex> lock(Guard());
