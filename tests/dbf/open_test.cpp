@@ -227,7 +227,9 @@ TEST_F(OpenTest, ReadOnlyOrIncompleteOpeningKeepsWhy) {
             EXPECT_EQ(table.OpenedReadOnlyBecause.Failed(), !reading) << c.name;
             if (!reading) {
                 EXPECT_EQ(table.OpenedReadOnlyBecause.Reason().rfind(Cp(c.readOnlyBecause), 0), 0u) << c.name;
-                if (c.refusedFile) EXPECT_EQ(table.OpenedReadOnlyBecause.What(), refused) << c.name;
+                if (c.refusedFile) {
+                    EXPECT_EQ(table.OpenedReadOnlyBecause.What(), refused) << c.name;
+                }
             }
             const std::string without = Cp(c.openedWithout);
             EXPECT_EQ(table.OpenedWithoutBecause.Reason().rfind(without, 0), 0u) << c.name;
