@@ -92,7 +92,8 @@ std::string UnreadLine(std::int32_t count) {
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
 
 // The table's own words for work it cannot do ("Data pouze pro čtení!"), then in
-// brackets the failure behind them: which file could not be opened for writing, and why.
+// brackets the failure behind them: the file that could not be opened as the work
+// needs it, and the system's words.
 std::string RefusalText(const EXBaseException& refusal) {
     const platform::Result& cause = refusal.Cause();
     return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
