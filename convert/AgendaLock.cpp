@@ -17,18 +17,25 @@ bool AgendaLock::Enter(const std::string& targetDir) {
     if (!platform::FolderExists(targetDir)) return true;
     const auto& texts = Texts();
     const std::string path = AgendaLockPath(targetDir);
+    const std::string folder = BackupRoot(targetDir);
     // Another run may remove an empty ZALOHA just as this one makes it: a few tries.
     auto result = platform::FileLock::Result::Failed;
+    platform::Result made;
     for (int attempt = 0; attempt < 3 && result == platform::FileLock::Result::Failed; ++attempt) {
-        // A folder that cannot be made fails the lock's own creation, which says why.
-        (void)platform::CreateFolder(BackupRoot(targetDir));
+        made = platform::CreateFolder(folder);
         result = lock_.Acquire(path);
     }
     switch (result) {
         case platform::FileLock::Result::Locked: targetDir_ = targetDir; return true;
         case platform::FileLock::Result::Busy: refusal_ = texts.agendaBusy + targetDir + texts.agendaBusyEnd; break;
         case platform::FileLock::Result::Failed:
-            refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate + lock_.Failure().What();
+            // Without its folder the lock file is only missing: the folder's failure is the reason.
+            if (!made)
+                refusal_ = texts.lockFailed + targetDir + texts.lockFolderWord + folder.substr(0, folder.size() - 1) +
+                           texts.cannotCreate + made.What();
+            else
+                refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate +
+                           lock_.Failure().What();
             break;
     }
     // Left when another run's lock or backups are in it.

@@ -41,7 +41,7 @@ platform::Result CopyWhole(const std::string& from, const std::string& to) {
     if (copied) return copied;
     // The half copy goes; the copy's own failure is the reason.
     platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
-    return std::move(copied.During(Texts().stepTemplateCopy));
+    return std::move(copied.ShownAs(part, to).During(Texts().stepTemplateCopy));
 }
 
 // A missing target is made from its empty template, the memo file first, so that
@@ -92,6 +92,14 @@ std::string UnreadLine(std::int32_t count) {
 }
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
+
+// The table's own words for work it cannot do ("Data pouze pro čtení!"), then in
+// brackets the failure behind them: the file that could not be opened as the work
+// needs it, and the system's words.
+std::string RefusalText(const EXBaseException& refusal) {
+    const platform::Result& cause = refusal.Cause();
+    return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
+}
 
 // A failed operation: its reason names the step, the file and what went wrong.
 TableResult Failed(const platform::Result& result) {
@@ -278,13 +286,16 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     if (!backup.Save()) {
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);
-        reporter.ShowMessage(line.substr(3) + "\n" + texts.runEnded);
+        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + backup.Failure() + "\n" +
+                             texts.runEnded);
         return Failed(c.table + ": " + backup.Failure());
     }
 
     TableResult result;
     try {
         result = ConvertTable(job, reporter, c, source, backup);
+    } catch (const EXBaseException& refusal) {
+        result = Failed(RefusalText(refusal));
     } catch (const std::exception& error) {
         result = Failed(error.what());
     } catch (...) {

@@ -79,6 +79,7 @@ const ConvertTexts& Texts() {
         .notRestored = Cp(" se nepodařilo vrátit do stavu před převodem: "),
         .originalsIn = Cp("Její původní soubory jsou v záloze "),
         .backupFailedLine = Cp(" - zálohu tabulky "),
+        .backupFailedBox = Cp("Zálohu tabulky "),
         .backupFailed = Cp(" nelze vytvořit, tabulka zůstala beze změny: "),
         .importIncomplete = Cp("Import neúplný "),
         .notConverted = Cp(" - nepřevedené tabulky: "),
@@ -90,6 +91,7 @@ const ConvertTexts& Texts() {
                             "Spusťte jej znovu, až probíhající převod skončí."),
         .lockFailed = Cp("Převod do agendy "),
         .lockFileWord = Cp(" nelze spustit: zámek převodu "),
+        .lockFolderWord = Cp(" nelze spustit: složku "),
         .cannotCreate = Cp(" nelze vytvořit: "),
         .unfinishedRun = Cp("předchozí převod nebyl dokončen"),
         .unfinishedBox = Cp("Předchozí převod do této agendy nebyl dokončen.\n"),
@@ -131,6 +133,7 @@ const ConvertTexts& Texts() {
         .wouldMendAs = Cp(" hodnot by se nevešlo do svých polí a uložilo by se jako * nebo s méně desetinnými místy"),
         .memoMissingLine = Cp(" - tabulku "),
         .memoMissing = Cp(" by nešlo zapsat, chybí její soubor "),
+        .memoUnopened = Cp(" by nešlo zapsat: "),
         .trialEnded = Cp("Zkouška ukončena - převedly by se všechny vybrané tabulky"),
         .trialIncomplete = Cp("Zkouška ukončena"),
     };

@@ -71,6 +71,7 @@ struct ConvertTexts {
     std::string notRestored;
     std::string originalsIn;       // + folder
     std::string backupFailedLine;  // " - zálohu tabulky " + NAME + backupFailed + reason
+    std::string backupFailedBox;   // the same, as a box: "Zálohu tabulky " + NAME + backupFailed + reason
     std::string backupFailed;
 
     // The run's last line when not every chosen table was converted.
@@ -85,6 +86,7 @@ struct ConvertTexts {
     std::string agendaBusyEnd;
     std::string lockFailed;        // + agenda folder + lockFileWord + file + cannotCreate + reason (box)
     std::string lockFileWord;
+    std::string lockFolderWord;    // in place of lockFileWord + file: its folder could not be made
     std::string cannotCreate;
     std::string unfinishedRun;     // the put-back's reason in restoredLine, then " (" + backup folder + ")"
     std::string unfinishedBox;     // + tableWord + NAME + restoredAs + "." (box)
@@ -131,6 +133,7 @@ struct ConvertTexts {
     std::string wouldMendAs;
     std::string memoMissingLine;   // " - tabulka " + table file + memoMissing + memo file
     std::string memoMissing;
+    std::string memoUnopened;      // memoMissingLine + table file + memoUnopened + reason
     std::string trialEnded;
     std::string trialIncomplete;   // + notConverted + count
 };

@@ -18,6 +18,13 @@ namespace {
 
 std::string FileOf(const std::string& path) { return support::BareFileName(path); }
 
+// "ADRESY.DBT nelze přečíst", then the system's words for why when it gave any.
+std::string Unreadable(const std::string& path, const platform::Result& why) {
+    std::string text = FileOf(path) + Texts().checkUnreadable;
+    if (!why.What().empty()) text += ": " + why.What();
+    return text;
+}
+
 std::string GroupText(const std::string& what, std::int32_t first, std::int32_t last, const std::string& file) {
     const auto& texts = Texts();
     return what + Decimal(first) + texts.checkTo + Decimal(last) + texts.checkIn + file;
@@ -28,7 +35,9 @@ std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
     const auto& texts = Texts();
     TableHeader header;
     const std::int64_t size = check.DataFile.Size();
-    if (size < 0 || !check.DataFile.ReadAt(0, &header, sizeof header)) return FileOf(check.FileName) + texts.checkUnreadable;
+    if (size < 0) return Unreadable(check.FileName, platform::Result::SystemFailure(check.FileName));
+    if (platform::Result read = check.DataFile.ReadAt(0, &header, sizeof header); !read)
+        return Unreadable(check.FileName, read);
     const std::int32_t expected = posted.Before() + posted.Count();
     const std::int32_t inFile = dbf::RecordsInFile(size, header);
     const std::int64_t end = dbf::RecordOffset(header, std::int64_t{expected} + 1);
@@ -81,8 +90,8 @@ class MemoWindow {
 public:
     explicit MemoWindow(const platform::File& file) : file_(file) {}
 
-    // The text that starts at the block; false when the file cannot be read. The
-    // text stays valid until the next call.
+    // The text that starts at the block; false when the file cannot be read
+    // (Failure() says why). The text stays valid until the next call.
     bool Text(std::int32_t block, std::string_view& text) {
         // Most texts lie whole in the window: they are given where they lie.
         const std::int64_t pos = std::int64_t{block} * MemoBlockSize;
@@ -98,6 +107,7 @@ public:
         text = long_;
         return true;
     }
+    const platform::Result& Failure() const { return failure_; }
 
 private:
     static constexpr std::size_t WindowBytes = 1024 * 1024;
@@ -137,6 +147,7 @@ private:
         bytes_.resize(WindowBytes);
         const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
         if (got < 0) {
+            failure_ = platform::Result::SystemFailure(file_.Path());
             bytes_.clear();
             return false;
         }
@@ -151,6 +162,7 @@ private:
     bool full_ = false;
     std::string bytes_;
     std::string long_;
+    platform::Result failure_;
 };
 
 } // namespace
@@ -197,7 +209,9 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const auto& texts = Texts();
     dbTable check;
     check.ReadOnlyBinding = true;
-    if (!check.Init(targetPath, false) || !check.Open()) return {FileOf(targetPath) + texts.checkUnreadable};
+    platform::Result opened = check.Init(targetPath, false);
+    if (opened) opened = check.Open();
+    if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
 
     const std::size_t length = posted.RecordLength();
@@ -213,8 +227,9 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         const std::int32_t first = posted.Before() + done + 1;
         const std::int32_t last = first + n - 1;
         const std::size_t bytes = static_cast<std::size_t>(n) * length;
-        if (!check.DataFile.ReadAt(dbf::RecordOffset(check.Header, first), block.data(), bytes))
-            return {FileOf(targetPath) + texts.checkUnreadable};
+        if (platform::Result read = check.DataFile.ReadAt(dbf::RecordOffset(check.Header, first), block.data(), bytes);
+            !read)
+            return {Unreadable(targetPath, read)};
         // The records as the table holds them: scrambled on disk when the settings say so.
         DecodeImages(block.data(), static_cast<std::size_t>(n), length, key);
         support::Digest records;
@@ -227,7 +242,10 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                     f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
                 const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
                 if (memoBlock <= 0) continue;
-                if (!memoFile.Text(memoBlock, memo)) return {FileOf(check.MemoFileName()) + texts.checkUnreadable};
+                // A memo file that the check could not open was never read: its opening is the reason.
+                if (!memoFile.Text(memoBlock, memo))
+                    return {Unreadable(check.MemoFileName(), check.MemoFile.IsOpen() ? memoFile.Failure()
+                                                                                     : check.OpenedWithoutBecause)};
                 if (key.empty())
                     AddMemoText(memos, f.fieldNo, memo);
                 else

@@ -80,7 +80,7 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal) {
     if (written) return platform::FlushFolder(support::FileFolder(path)).During(Texts().stepJournal);
     // What stays of the new journal goes; the failed step is the reason.
     platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
-    return std::move(written.During(Texts().stepJournal));
+    return std::move(written.ShownAs(part, path).During(Texts().stepJournal));
 }
 
 bool ReadJournal(const std::string& path, Journal& journal) {

@@ -114,7 +114,7 @@ bool TableBackup::Save() {
         if (saved) saved = platform::CopyFileAttributes(entry.target, part);
         if (saved) saved = platform::RenameFile(part, copy);
         if (!saved) {
-            Fail(saved.During(Texts().stepBackup));
+            Fail(saved.ShownAs(part, copy).During(Texts().stepBackup));
             // The half copy goes with the rest; the copy's failure is the reason.
             platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
             Discard();

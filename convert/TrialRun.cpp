@@ -49,6 +49,11 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoMissing + c.table + ".DBT");
         return NotConverted();
     }
+    // One that cannot be opened even for reading fails the run's opening too.
+    if (target.Header.HasMemo() && !target.MemoFile.IsOpen()) {
+        reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause.Reason());
+        return NotConverted();
+    }
     if (const std::string missing = MissingFields(target, c); !missing.empty()) {
         reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
         return NotConverted();

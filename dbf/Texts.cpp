@@ -20,6 +20,7 @@ const TableTexts& Texts() {
         .exclusiveNeeded = platform::Cp1250FromUtf8("Tato transakce vyžaduje výhradní přístup!"),
         .indexKeyEmpty = platform::Cp1250FromUtf8("klíč indexu neuvádí žádné pole, podle kterého lze řadit"),
         .stepReadHeader = platform::Cp1250FromUtf8("čtení záhlaví tabulky"),
+        .stepOpenForWriting = platform::Cp1250FromUtf8("otevření pro zápis"),
         .stepAppend = platform::Cp1250FromUtf8("přidání záznamu do"),
         .stepWrite = platform::Cp1250FromUtf8("zápis záznamu do"),
         .stepWriteHeader = platform::Cp1250FromUtf8("zápis záhlaví"),

@@ -24,6 +24,7 @@ struct TableTexts {
     std::string indexKeyEmpty;
     // Steps named in a failure's reason, before the file's name ("step NAME: why").
     std::string stepReadHeader;
+    std::string stepOpenForWriting;
     std::string stepAppend;
     std::string stepWrite;
     std::string stepWriteHeader;

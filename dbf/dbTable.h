@@ -225,6 +225,9 @@ public:
     // Why the last Open gave read-only access to a table that was to be written:
     // the opening for writing that failed.
     platform::Result OpenedReadOnlyBecause;
+    // Why the last Open left the memo or the index file closed, the table open
+    // read-only without it: the opening for reading that failed.
+    platform::Result OpenedWithoutBecause;
     bool HasIndex = false;
     platform::Result IndexUnreadable;  // why Init could not read the index file it found
     bool ShowProgress = false;

@@ -172,7 +172,7 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
     if (!call.Ok()) return {};
     // What is read must be on disk; a failed flush stays with the table, and its
     // EndBulk and Close give it.
-    platform::Drop(FlushBulk(), platform::Dropped::RedoneLater);
+    platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
     std::string text;
     if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
     return DecodeText(text, Settings.ScrambleKey);

@@ -6,6 +6,7 @@
 #include "support/FileNames.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
+#include "platform/Dropped.h"
 #include "platform/Encoding.h"
 #include "support/Files.h"
 #include "support/Texts.h"
@@ -27,7 +28,7 @@ dbTable::dbTable() { RecordBuffer.fill(' '); }
 platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     // Binding anew must not keep the former table's files; a failed closing leaves
     // nothing of them to keep.
-    if (IsOpen) (void)Close();
+    if (IsOpen) platform::Drop(Close(), platform::Dropped::NoOneToTell);
     const dbTableSettings& settings = Settings;
     FileName = path.substr(0, MaxFileNameLength);
     ShowErrorBox = settings.ErrorBoxDefault;
@@ -69,7 +70,7 @@ platform::Result dbTable::Init(const std::string& path, bool createIndex) {
         }
     }
     // The structure is read; a failed closing of a table only read loses nothing.
-    (void)Close();
+    platform::Drop(Close(), platform::Dropped::OnlyRead);
     return bound;
 }
 
@@ -88,13 +89,14 @@ platform::Result dbTable::Open() {
     };
     // A header the table cannot hold leaves the table closed: the data file decides.
     auto refuse = [&](platform::Result why) {
-        (void)DataFile.Close();
+        platform::Drop(DataFile.Close(), platform::Dropped::AfterFailure);
         IsOpen = false;
         ReportError(texts.opening);
         return std::move(why.During(texts.stepReadHeader, FileName));
     };
 
     OpenedReadOnlyBecause = {};
+    OpenedWithoutBecause = {};
     if (!ReadOnlyBinding) {
         platform::Result complete = DataFile.Open(FileName, platform::Access::ReadWrite, share);
         if (complete) {
@@ -104,12 +106,12 @@ platform::Result dbTable::Open() {
             if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::ReadWrite, share);
             if (complete && HasIndex) complete = openIndexFile(platform::Access::ReadWrite);
             if (complete) return {};
-            (void)DataFile.Close();
-            (void)MemoFile.Close();
-            (void)IndexFile.Close();
+            platform::Drop(DataFile.Close(), platform::Dropped::AfterFailure);
+            platform::Drop(MemoFile.Close(), platform::Dropped::AfterFailure);
+            platform::Drop(IndexFile.Close(), platform::Dropped::AfterFailure);
             IsOpen = false;
         }
-        OpenedReadOnlyBecause = std::move(complete.During(support::texts::StepOpen()));
+        OpenedReadOnlyBecause = std::move(complete.During(texts.stepOpenForWriting));
     }
 
     if (platform::Result opened = DataFile.Open(FileName, platform::Access::Read, share); !opened) {
@@ -119,12 +121,14 @@ platform::Result dbTable::Open() {
     IsOpen = true;
     ReadOnly = true;
     if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
-    bool complete = true;
     // Reading the memo texts never needs more than shared access.
-    if (Header.HasMemo() && !MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone))
-        complete = false;
-    if (HasIndex && !openIndexFile(platform::Access::Read)) complete = false;
+    platform::Result complete;
+    if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone);
+    if (HasIndex)
+        if (platform::Result index = openIndexFile(platform::Access::Read); !index)
+            complete = platform::FirstFailure(std::move(complete), std::move(index));
     if (!complete) ReportError(texts.opening);
+    OpenedWithoutBecause = std::move(complete.During(support::texts::StepOpen()));
     return {};
 }
 
@@ -149,7 +153,8 @@ platform::Result dbTable::SetExclusive(bool exclusive) {
         if (platform::Result closed = Close(); !closed) return closed;
     OpenMode = exclusive ? ExclusiveOpenMode : SharedOpenMode;
     platform::Result opened = Open();
-    (void)Close();
+    // Opened to try the sharing only: nothing was written.
+    platform::Drop(Close(), platform::Dropped::OnlyRead);
     return opened;
 }
 
@@ -205,7 +210,7 @@ void dbTable::ReportError(const std::string& operation) {
     const std::string line = support::TableErrorLine(operation, FileName);
     if (ShowErrorBox && ShowError) ShowError(line);
     // The report itself has nowhere to report a failure of its own.
-    if (LogErrors && !settings.ErrorLogFile.empty()) (void)support::AppendLine(line, settings.ErrorLogFile);
+    if (LogErrors && !settings.ErrorLogFile.empty()) platform::Drop(support::AppendLine(line, settings.ErrorLogFile), platform::Dropped::ErrorReport);
 }
 
 std::string dbTable::FieldErrorText(const std::string& fieldName) const {

@@ -152,7 +152,7 @@ platform::Result dbTable::AppendBlank() {
     if (!call.Ok()) return call.Failure();
     if (Settings.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
@@ -211,7 +211,7 @@ platform::Result dbTable::WriteRecord() {
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData);
+    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
     if (Bulk && BulkFailed) return BulkFailure;
     // No current record (none appended or made current, or the append failed).
@@ -291,7 +291,7 @@ std::int32_t dbTable::RecordCount() {
     auto count = [this] {
         // A failed flush has dropped the runs; the count is then the file's. The
         // failure stays with the table, and its EndBulk and Close give it.
-        platform::Drop(FlushBulk(), platform::Dropped::RedoneLater);
+        platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
         const std::int64_t size = DataFile.Size();
         if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
     };

@@ -2,15 +2,16 @@
 #include "dbf/FileMarks.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
+#include "platform/Dropped.h"
 
 platform::Result dbTable::Zap() {
     const dbf::TableTexts& texts = dbf::Texts();
     const bool wasOpen = IsOpen;
     if (IsOpen)
         if (platform::Result closed = Close(); !closed) return closed;
-    if (!SetExclusive(true)) {
+    if (platform::Result exclusive = SetExclusive(true); !exclusive) {
         OpenMode = SharedOpenMode;
-        throw EXBaseException(texts.exclusiveNeeded);
+        throw EXBaseException(texts.exclusiveNeeded, std::move(exclusive));
     }
     if (platform::Result opened = Open(); !opened) {
         OpenMode = SharedOpenMode;
@@ -19,16 +20,21 @@ platform::Result dbTable::Zap() {
     // Shared again, and open again when the caller had it open. Failing, the table
     // stays closed, which the caller's next operation finds.
     auto restore = [&] {
-        (void)SetExclusive(false);
-        if (wasOpen) (void)Open();
+        platform::Drop(SetExclusive(false), platform::Dropped::MetAgain);
+        if (wasOpen) platform::Drop(Open(), platform::Dropped::MetAgain);
     };
 
+    // A table that opened read-only stays as it is: the opening for writing that
+    // failed is the reason, not the writes that would fail after it.
+    platform::Result emptied = ReadOnly ? OpenedReadOnlyBecause : platform::Result();
     const bool hasMemo = Header.HasMemo();
     const std::int64_t sizeBefore = DataFile.Size();
-    Header.SetRecordCount(0);
-    // The records are gone, and with them the current one.
-    RecNo = 0;
-    platform::Result emptied = WriteHeader();
+    if (emptied) {
+        Header.SetRecordCount(0);
+        // The records are gone, and with them the current one.
+        RecNo = 0;
+        emptied = WriteHeader();
+    }
     // Cut at once, through the handle held exclusively: a header of 0 records
     // must not stand over the old records. Should the cut fail, the header
     // gets the old count back.
@@ -42,7 +48,8 @@ platform::Result dbTable::Zap() {
         emptied = MemoFile.WriteAt(0, MemoHeader.data(), MemoHeader.size()).During(texts.stepWriteHeader);
         if (emptied) emptied = MemoFile.Truncate(MemoBlockSize).During(texts.stepCut);
     }
-    (void)Close();
+    // What the emptying wrote goes out with the closing, which may fail too.
+    emptied = platform::FirstFailure(std::move(emptied), Close());
     restore();
     return std::move(emptied.During(texts.stepZap));
 }

@@ -21,6 +21,9 @@ enum class Dropped {
     // failure here changes nothing (the index upkeep that the rebuild and the
     // read-back check make whole).
     RedoneLater,
+    // A failure that stays in effect and that the caller's next operation meets
+    // and reports (a bulk write that failed, a table left closed).
+    MetAgain,
     // The module error report's own log, which has nowhere to report itself.
     ErrorReport,
     // What the call would have given is never used (the old file's index list,

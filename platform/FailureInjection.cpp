@@ -35,6 +35,30 @@ std::string& FailingReads() {
     return nameEnd;
 }
 
+struct Refusal {
+    std::string nameEnd;
+    bool reading = false;
+};
+
+Refusal& Refused() {
+    static Refusal refusal;
+    return refusal;
+}
+
+// The system's codes of the faults, on this host.
+#ifdef _WIN32
+constexpr unsigned long AccessDenied = ERROR_ACCESS_DENIED, DiskFull = ERROR_DISK_FULL, ReadFault = ERROR_CRC;
+void SetError(unsigned long code) { SetLastError(code); }
+#else
+constexpr unsigned long AccessDenied = EACCES, DiskFull = ENOSPC, ReadFault = EIO;
+void SetError(unsigned long code) { errno = static_cast<int>(code); }
+#endif
+
+std::string WordsFor(unsigned long code) {
+    SetError(code);
+    return LastSystemErrorText();
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EndsWith(const std::string& path, const std::string& end) {
@@ -65,10 +89,21 @@ namespace detail {
 
 std::atomic<bool> armed{false};
 std::atomic<bool> readsArmed{false};
+std::atomic<bool> accessArmed{false};
 
 bool ReadFails(const std::string& winPath) {
     std::lock_guard<std::mutex> lock(Guard());
     return !FailingReads().empty() && EndsWith(winPath, FailingReads());
+}
+
+bool AccessRefused(const std::string& winPath, bool writing) {
+    std::string path = winPath;
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    std::lock_guard<std::mutex> lock(Guard());
+    const Refusal& refusal = Refused();
+    if (refusal.nameEnd.empty() || !EndsWith(path, refusal.nameEnd) || !(writing || refusal.reading)) return false;
+    SetError(AccessDenied);
+    return true;
 }
 
 std::size_t AllowedWrite(const std::string& winPath, std::int64_t pos, std::size_t n) {
@@ -146,14 +181,17 @@ void FailReadsOf(const std::string& nameEnd) {
     detail::readsArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
 }
 
-std::string ReadFaultText() {
-#ifdef _WIN32
-    SetLastError(ERROR_CRC);
-#else
-    errno = EIO;
-#endif
-    return LastSystemErrorText();
+void RefuseAccessTo(const std::string& nameEnd, bool reading) {
+    std::lock_guard<std::mutex> lock(Guard());
+    Refused() = {nameEnd, reading};
+    detail::accessArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
 }
+
+std::string AccessFaultText() { return WordsFor(AccessDenied); }
+
+std::string DiskFullText() { return WordsFor(DiskFull); }
+
+std::string ReadFaultText() { return WordsFor(ReadFault); }
 
 void Disarm() {
     std::lock_guard<std::mutex> lock(Guard());

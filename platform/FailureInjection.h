@@ -49,6 +49,8 @@ void FailWritesPast(std::int64_t sizeLimit);
 // Counts the writes without failing any (WritesSeen tells how many an operation makes).
 void CountWrites();
 void Disarm();
+// The system's words for a refused write.
+std::string DiskFullText();
 
 // Reads of files whose names end so fail as a damaged disk fails them (EIO,
 // ERROR_CRC), on every host; empty: reads pass again. Independent of the writes.
@@ -62,6 +64,24 @@ public:
     ~ScopedReadFailure() { FailReadsOf({}); }
     ScopedReadFailure(const ScopedReadFailure&) = delete;
     ScopedReadFailure& operator=(const ScopedReadFailure&) = delete;
+};
+
+// Access to files and folders whose names end so (a trailing backslash aside) is
+// refused as the system refuses a read-only file, or a folder the user may not
+// write in (EACCES, ERROR_ACCESS_DENIED), on every host and also for root: opening
+// such a file for writing, creating it (CreateEmptyFileAt) and making such a folder
+// fail; with `reading`, opening it for reading too. Empty: access passes again.
+// Independent of the writes and the reads.
+void RefuseAccessTo(const std::string& nameEnd, bool reading = false);
+// The system's words for such a refusal.
+std::string AccessFaultText();
+
+class ScopedAccessRefusal {
+public:
+    explicit ScopedAccessRefusal(const std::string& nameEnd, bool reading = false) { RefuseAccessTo(nameEnd, reading); }
+    ~ScopedAccessRefusal() { RefuseAccessTo({}); }
+    ScopedAccessRefusal(const ScopedAccessRefusal&) = delete;
+    ScopedAccessRefusal& operator=(const ScopedAccessRefusal&) = delete;
 };
 
 // Matching writes since arming, the failed ones included, and how many failed.
@@ -88,6 +108,13 @@ extern std::atomic<bool> readsArmed;
 inline bool ReadsArmed() { return readsArmed.load(std::memory_order_relaxed); }
 // Whether a read of the file fails.
 bool ReadFails(const std::string& winPath);
+
+extern std::atomic<bool> accessArmed;
+
+inline bool AccessArmed() { return accessArmed.load(std::memory_order_relaxed); }
+// Whether access to the file or folder is refused (writing: to change it or make
+// it); when it is, the system's error is set as the refusal sets it.
+bool AccessRefused(const std::string& winPath, bool writing);
 
 // How many of the n bytes at pos of the file may be written: n when the write
 // passes, fewer when it fails.

@@ -139,6 +139,8 @@ bool File::IsOpen() const {
 
 Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
+    if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
     HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
@@ -251,6 +253,8 @@ Result AppendRaw(const std::string& winPath, const std::string& bytes) {
 
 Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
+    if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     int fd = OpenFd(winPath, flags);
     if (fd < 0) return Result::SystemFailure(winPath);
@@ -466,6 +470,8 @@ std::size_t File::CopyInFrom(const File& from, std::int64_t pos, std::size_t n) 
 
 Result CreateEmptyFileAt(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Resize, winPath);
+    if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] return DiskFull(winPath);
     return CreateEmptyRaw(winPath);
 }

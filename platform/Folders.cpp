@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Encoding.h"
+#include "platform/FailureInjection.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -19,16 +20,52 @@
 namespace platform {
 namespace {
 
+#ifdef _WIN32
+
+// Makes the folder, and the folders above it that are missing, with the system's
+// own call: a failure then gives the system's words.
+Result MakeFolderItself(const std::string& winPath) {
+    std::string path = winPath;
+    while (path.size() > 1 && path.back() == '\\') path.pop_back();
+    const std::wstring wide = WideFromCp1250(path);
+    if (CreateDirectoryW(wide.c_str(), nullptr) != 0) return {};
+    DWORD error = GetLastError();
+    const std::size_t cut = path.find_last_of('\\');
+    if (error == ERROR_PATH_NOT_FOUND && cut != std::string::npos && cut > 0) {
+        if (Result above = MakeFolderItself(path.substr(0, cut)); !above) return above;
+        if (CreateDirectoryW(wide.c_str(), nullptr) != 0) return {};
+        error = GetLastError();
+    }
+    // Made by another program meanwhile.
+    if (FolderExists(path)) return {};
+    SetLastError(error);
+    return Result::SystemFailure(winPath);
+}
+
+// The folder is there, or the system's words for why it could not be made. The
+// library's error carries the C library's number here, which means something else
+// to the system: making the folder once more with the system's call says why.
+Result FolderMade(const std::string& winPath, const std::error_code&) {
+    if (FolderExists(winPath)) return {};
+    return MakeFolderItself(winPath);
+}
+
+#else
+
 // The folder is there, or the system's words for why it could not be made (the
 // library's error carries the system's own code).
 Result FolderMade(const std::string& winPath, const std::error_code& error) {
     if (FolderExists(winPath)) return {};
-#ifdef _WIN32
-    SetLastError(static_cast<DWORD>(error.value()));
-#else
     errno = error.value();
-#endif
     return Result::SystemFailure(winPath);
+}
+
+#endif
+
+// A test refuses to make the folder, as a folder the user may not write in does;
+// one that is there already needs no making.
+bool MakingRefused(const std::string& winPath) {
+    return faults::detail::AccessArmed() && !FolderExists(winPath) && faults::detail::AccessRefused(winPath, true);
 }
 
 } // namespace
@@ -41,6 +78,7 @@ bool FolderExists(const std::string& winPath) {
 }
 
 Result CreateFolder(const std::string& winPath) {
+    if (MakingRefused(winPath)) [[unlikely]] return Result::SystemFailure(winPath);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(WideFromCp1250(winPath)), error);
     return FolderMade(winPath, error);
@@ -80,6 +118,7 @@ bool FolderExists(const std::string& winPath) {
 }
 
 Result CreateFolder(const std::string& winPath) {
+    if (MakingRefused(winPath)) [[unlikely]] return Result::SystemFailure(winPath);
     std::error_code error;
     std::filesystem::create_directories(HostPath(winPath), error);
     return FolderMade(winPath, error);

@@ -37,6 +37,16 @@ public:
     Result&& During(const std::string& step) && { return std::move(During(step)); }
     Result&& During(const std::string& step, const std::string& file) && { return std::move(During(step, file)); }
 
+    // A failure of a file made under a temporary name names the file it is to
+    // become, the one the user knows; a failure of another file stays as it is.
+    Result& ShownAs(const std::string& temporary, const std::string& file) & {
+        if (!ok_ && file_ == temporary) file_ = file;
+        return *this;
+    }
+    Result&& ShownAs(const std::string& temporary, const std::string& file) && {
+        return std::move(ShownAs(temporary, file));
+    }
+
     const std::string& Step() const { return step_; }
     const std::string& File() const { return file_; }
     const std::string& What() const { return what_; }

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "CliProgram.h"
 #include "RunCommand.h"
 #include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
@@ -120,6 +123,81 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     // The box's second line (the table's file) follows on the same line.
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
+}
+
+// What stops a table, or the whole run, is one line on standard error that names
+// the file or folder the user knows and gives the system's words; the exit code is 1.
+TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
+    auto words = [](const platform::Result& failed) {
+        EXPECT_FALSE(failed);
+        return platform::Utf8FromCp1250(failed.What());
+    };
+    const std::string data = folder.Win("DATA") + "\\";
+    const std::string asBefore = " Tabulka ADRESY je ve stavu před převodem, převod skončil.";
+    const struct Case {
+        const char* name;
+        const char* way;
+        std::function<std::string()> prepare;  // makes the case, gives the line expected after "konverze-cli: "
+    } cases[] = {
+        {"backup folder cannot be made", "--overwrite",
+         [&] {
+             std::ofstream(folder.Host("DATA/ZALOHA")) << "x";
+             return "Převod do agendy " + data + " nelze spustit: složku " + data + "ZALOHA nelze vytvořit: " +
+                    words(platform::CreateFolder(data + "ZALOHA\\"));
+         }},
+        {"memo file missing, append", "--append",
+         [&] {
+             fs::remove(folder.Host("DATA/ADRESY.DBT"));
+             platform::File memo;
+             return "Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení! (otevření pro zápis ADRESY.dbt: " +
+                    words(memo.Open(data + "ADRESY.DBT", platform::Access::Read, platform::Share::DenyNone)) + ")" +
+                    asBefore;
+         }},
+        {"memo file missing, overwrite", "--overwrite",
+         [&] {
+             fs::remove(folder.Host("DATA/ADRESY.DBT"));
+             platform::File memo;
+             return "Tabulku ADRESY se nepodařilo převést: otevření pro zápis ADRESY.dbt: " +
+                    words(memo.Open(data + "ADRESY.DBT", platform::Access::Read, platform::Share::DenyNone)) +
+                    asBefore;
+         }},
+        // The template's memo file is copied under a temporary name, taken here by a folder.
+        {"template copy", "--overwrite",
+         [&] {
+             fs::remove(folder.Host("DATA/ADRESY.DBF"));
+             fs::remove(folder.Host("DATA/ADRESY.DBT"));
+             fs::create_directory(folder.Host("DATA/ADRESY.DBT.part"));
+             return "Tabulku ADRESY se nepodařilo převést: kopírování šablony do ADRESY.DBT: " +
+                    words(platform::CreateEmptyFileAt(data + "ADRESY.DBT.part")) + asBefore;
+         }},
+    };
+    // The address book made anew from its template, without backups.
+    auto fresh = [this] {
+        for (const char* name : {"DATA/ADRESY.DBF", "DATA/ADRESY.DBT", "DATA/ZALOHA", "DATA/ADRESY.DBT.part"})
+            fs::remove_all(folder.Host(name));
+        EXPECT_EQ(Cli({"--agenda", "1", "--overwrite", "adresy"}).exitCode, 0);
+        fs::remove_all(folder.Host("DATA/ZALOHA"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const std::string expected = c.prepare();
+        const CommandResult result = Cli({"--agenda", "1", c.way, "adresy"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "konverze-cli: " + expected + kLineEnd);
+    }
+    // A table held by another program without sharing cannot be saved first: the
+    // box begins with a capital and names the table's file.
+    fresh();
+    platform::File holder;
+    ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
+    platform::File other;
+    const std::string held = words(other.Open(data + "ADRESY.DBF", platform::Access::Read, platform::Share::DenyNone));
+    const CommandResult result = Cli({"--agenda", "1", "--append", "adresy"});
+    EXPECT_TRUE(holder.Close());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "konverze-cli: Zálohu tabulky ADRESY nelze vytvořit, tabulka zůstala beze změny: záloha do "
+                             "ADRESY.DBF: " + held + " Převod skončil." + kLineEnd);
 }
 
 // An index key of prefixes, a memo field and an empty item converts with the fields

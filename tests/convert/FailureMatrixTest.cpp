@@ -139,7 +139,8 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_TRUE(Run(TableId::Doklady, c.way, false));
 }
 
-constexpr const char* kTemplateCopy = "kopírování šablony do EVIDENCE.DBT.part";
+// Named as the file the copy becomes, not by its temporary name.
+constexpr const char* kTemplateCopy = "kopírování šablony do EVIDENCE.DBT";
 constexpr const char* kRecords = "zápis záznamu do EVIDENCE.DBF";
 constexpr const char* kMemo = "zápis memo textu do EVIDENCE.dbt";
 // The index entries gathered during the loop go out after it.

@@ -29,15 +29,19 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
     EXPECT_EQ(ReadHostFile("DATA/ADRESY.DBF"), before);
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
     ASSERT_EQ(messages.size(), 1u);
-    // Its one file went back from the backup, which is then empty and gone.
-    EXPECT_EQ(messages[0], Cp("Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení!\nTabulka ADRESY je ve stavu "
-                              "před převodem, převod skončil."));
+    // Its one file went back from the backup, which is then empty and gone. The
+    // table's refusal is followed by the file it misses (ReadOnlyTableTest checks
+    // the system's words after it).
+    const std::string why = Cp("Data pouze pro čtení! (otevření pro zápis ADRESY.dbt: ");
+    EXPECT_EQ(messages[0].rfind(Cp("Tabulku ADRESY se nepodařilo převést: ") + why, 0), 0u) << messages[0];
+    EXPECT_TRUE(messages[0].ends_with(Cp(")\nTabulka ADRESY je ve stavu před převodem, převod skončil.")))
+        << messages[0];
     EXPECT_FALSE(fs::exists(Target("ZALOHA")));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3], Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: Data pouze pro čtení!"));
+    EXPECT_EQ(lines[3].rfind(Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: ") + why, 0), 0u);
     EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
-    EXPECT_NE(lines[5].find(Cp(" - ADRESY: Data pouze pro čtení!")), std::string::npos);
+    EXPECT_NE(lines[5].find(" - ADRESY: " + why), std::string::npos);
     EXPECT_TRUE(reporter.finished.empty());
 
     // Nothing holds the table's files any more.
@@ -109,6 +113,21 @@ TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
     EXPECT_FALSE(fs::exists(Target("ZALOHA")));
     EXPECT_TRUE(messages.empty());
+}
+
+// An old file that is there but cannot be opened: the table stays as it was and
+// the log gives the system's words.
+TEST_F(FailuresTest, OldFileThatCannotBeOpenedIsNamedWithTheSystemsWords) {
+    ASSERT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+    const auto before = TableFiles("UZIVATEL");
+    {
+        const platform::faults::ScopedAccessRefusal refused("USERS.DTA", true);
+        EXPECT_FALSE(Run(TableId::Uzivatele, Append, false));
+    }
+    EXPECT_EQ(TableFiles("UZIVATEL"), before);
+    EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import uživatelů ..."),
+                                                      Cp(" - soubor USERS.DTA nelze přečíst, tabulka zůstala beze "
+                                                         "změny: ") + platform::faults::AccessFaultText()}));
 }
 
 TEST_F(FailuresTest, TablePutBackKeepsItsAccessRights) {

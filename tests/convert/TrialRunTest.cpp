@@ -10,6 +10,7 @@
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
+#include "platform/FailureInjection.h"
 
 namespace fs = std::filesystem;
 
@@ -122,21 +123,29 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
         const char* name;
         TableId table;
         std::function<void()> prepare;
-        const char* line;
+        std::string line;  // Windows-1250
         bool runSaysSo;  // the run logs the same line (otherwise it fails on the table)
     };
     const Refusal refusals[] = {
         {"missing old file", TableId::Uzivatele, [this] { fs::remove(Old("USERS.DTA")); },
-         " - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny", true},
+         Cp(" - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny"), true},
         {"damaged header", TableId::Uzivatele,
          [this] { std::ofstream(Target("UZIVATEL.DBF"), std::ios::binary) << "not a table"; },
-         " - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny", true},
+         Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"), true},
         {"missing fields", TableId::Uzivatele,
          [this] { fs::copy_file(HostFile("DEFAULT/UHRADY.DBF"), Target("UZIVATEL.DBF")); },
-         " - tabulka UZIVATEL.DBF nemá pole USERID, ADR1, ADR2, ADR3, PASSWD, TEL, FAX, CU, RIGHTS", true},
+         Cp(" - tabulka UZIVATEL.DBF nemá pole USERID, ADR1, ADR2, ADR3, PASSWD, TEL, FAX, CU, RIGHTS"), true},
         {"memo file missing", TableId::Adresy,
          [this] { fs::copy_file(HostFile("DEFAULT/ADRESY.DBF"), Target("ADRESY.DBF")); },
-         " - tabulku ADRESY.DBF by nešlo zapsat, chybí její soubor ADRESY.DBT", false},
+         Cp(" - tabulku ADRESY.DBF by nešlo zapsat, chybí její soubor ADRESY.DBT"), false},
+        // Refused until the row ends; the run's backup meets it first.
+        {"memo file that cannot be read", TableId::Adresy,
+         [this] {
+             for (const char* file : {"ADRESY.DBF", "ADRESY.DBT"}) fs::copy_file(HostFile("DEFAULT/") + file, Target(file));
+             platform::faults::RefuseAccessTo("\\DATA\\ADRESY.DBT", true);
+         },
+         Cp(" - tabulku ADRESY.DBF by nešlo zapsat: otevření souboru ADRESY.dbt: ") + platform::faults::AccessFaultText(),
+         false},
     };
     const std::string users = ReadHostFile("STARA/USERS.DTA");
     for (const Refusal& r : refusals) {
@@ -146,11 +155,12 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
         r.prepare();
         const auto trial = Trial({r.table}, Append, false, false);
         ASSERT_EQ(trial.size(), 6u);
-        EXPECT_EQ(trial[3], Cp(r.line));
+        EXPECT_EQ(trial[3], r.line);
         EXPECT_EQ(trial[5], Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
         messages.clear();
         const auto run = RealRun({r.table}, Append, false);
-        EXPECT_EQ(std::find(run.begin(), run.end(), Cp(r.line)) != run.end(), r.runSaysSo);
+        platform::faults::RefuseAccessTo({});
+        EXPECT_EQ(std::find(run.begin(), run.end(), r.line) != run.end(), r.runSaysSo);
         EXPECT_EQ(run.back().rfind(Cp(r.runSaysSo ? "Import neúplný " : "Import přerušen "), 0), 0u) << run.back();
     }
 }

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "TableTest.h"
+#include "platform/FailureInjection.h"
 #include "support/FileNames.h"
 
 using namespace dbftest;
@@ -190,6 +191,53 @@ TEST_F(OpenTest, MemoFileIsOpenedBesideAMemoTable) {
     ASSERT_TRUE(table.Open());
     EXPECT_FALSE(table.ReadOnly);
     EXPECT_TRUE(table.MemoFile.IsOpen());
+}
+
+// A file that cannot be opened for writing leaves the table read-only, and one that
+// cannot be opened even for reading leaves it without that file: each time the
+// table keeps which file it was and the system's words.
+TEST_F(OpenTest, ReadOnlyOrIncompleteOpeningKeepsWhy) {
+    namespace faults = platform::faults;
+    const std::string refused = faults::AccessFaultText();
+    const struct Case {
+        const char* name;
+        const char* refusedFile;  // opening it for writing is refused; nullptr: the memo file is missing
+        bool readingToo;
+        const char* readOnlyBecause;  // UTF-8, before the system's words
+        const char* openedWithout;    // the same for the file the table opens without; "" for none
+    } cases[] = {
+        {"data file", "R.DBF", false, "otevření pro zápis R.DBF: ", ""},
+        {"memo file", "R.DBT", false, "otevření pro zápis R.dbt: ", ""},
+        {"index file", "R.idx", false, "otevření pro zápis R.idx: ", ""},
+        {"unreadable memo file", "R.DBT", true, "otevření pro zápis R.dbt: ", "otevření souboru R.dbt: "},
+        {"missing memo file", nullptr, false, "otevření pro zápis R.dbt: ", "otevření souboru R.dbt: "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = MakeTable("R.DBF", 0x83, {{"POZN", 'M', 10}});
+        if (c.refusedFile) WriteBytes(folder.Host("R.DBT"), MemoHeaderBlock(1));
+        WriteBytes(folder.Host("R.idx"), IndexImage("POZN"));
+        const faults::ScopedAccessRefusal refusal(c.refusedFile ? c.refusedFile : "", c.readingToo);
+        for (const bool reading : {false, true}) {
+            dbTable table;
+            table.ReadOnlyBinding = reading;
+            ASSERT_TRUE(table.Init(path, false)) << c.name;
+            ASSERT_TRUE(table.Open()) << c.name;
+            EXPECT_TRUE(table.ReadOnly) << c.name;
+            // A reading binding is read-only by its own choice.
+            EXPECT_EQ(table.OpenedReadOnlyBecause.Failed(), !reading) << c.name;
+            if (!reading) {
+                EXPECT_EQ(table.OpenedReadOnlyBecause.Reason().rfind(Cp(c.readOnlyBecause), 0), 0u) << c.name;
+                if (c.refusedFile) {
+                    EXPECT_EQ(table.OpenedReadOnlyBecause.What(), refused) << c.name;
+                }
+            }
+            const std::string without = Cp(c.openedWithout);
+            EXPECT_EQ(table.OpenedWithoutBecause.Reason().rfind(without, 0), 0u) << c.name;
+            EXPECT_EQ(table.OpenedWithoutBecause.Failed(), !without.empty()) << c.name;
+            EXPECT_EQ(table.MemoFile.IsOpen(), without.empty()) << c.name;
+        }
+        std::filesystem::remove(folder.Host("R.DBT"));
+    }
 }
 
 TEST_F(OpenTest, OpenOnAnOpenTableChangesNothing) {

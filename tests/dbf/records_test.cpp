@@ -178,6 +178,8 @@ TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
         ADD_FAILURE() << "AppendBlank wrote to read-only data";
     } catch (const EXBaseException& e) {
         EXPECT_EQ(e.what(), readOnly);
+        // Why: the file that could not be opened for writing.
+        EXPECT_EQ(e.Cause().Reason().rfind(Cp("otevření pro zápis T.dbt: "), 0), 0u) << e.Cause().Reason();
     }
     EXPECT_FALSE(table.IsOpen);
     ASSERT_TRUE(table.GoTo(1));
@@ -289,12 +291,14 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
-TEST_F(RecordsTest, ZapOnReadOnlyDataFailsAtItsHeaderWrite) {
+TEST_F(RecordsTest, ZapOnReadOnlyDataNamesTheFileThatCouldNotBeOpenedForWriting) {
     Bind({Record(kFields, {"a", "1"})}, 0x83);  // memo file missing: read-only
     const std::string before = Bytes("T.DBF");
     const platform::Result zapped = table.Zap();
     EXPECT_FALSE(zapped);
-    EXPECT_EQ(zapped.Reason().rfind(Cp("zápis záhlaví T.DBF: "), 0), 0u) << zapped.Reason();
+    // Not the write that a read-only handle refuses, but why there is no other.
+    EXPECT_EQ(zapped.Reason().rfind(Cp("otevření pro zápis T.dbt: "), 0), 0u) << zapped.Reason();
+    EXPECT_FALSE(zapped.What().empty());
     EXPECT_FALSE(table.IsOpen);
     EXPECT_EQ(table.OpenMode, 64);
     EXPECT_EQ(Bytes("T.DBF"), before);

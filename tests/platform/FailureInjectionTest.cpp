@@ -1,4 +1,4 @@
-// The test hook that makes writes fail as on a full disk.
+// The test hooks that make writes fail as on a full disk, and access refused.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/Folders.h"
 #include "tests/platform/TempFolder.h"
 
 using namespace platform;
@@ -176,6 +177,42 @@ TEST_F(FailureInjection, SilentFaultsReportTheChosenWriteAsDone) {
         faults::Disarm();
         EXPECT_TRUE(f.Close());
         EXPECT_EQ(dir.Read("T.DBF"), c.onDisk);
+    }
+}
+
+// A refused access fails what would write to the file or folder of that name (and,
+// when asked, its reading) with the system's words for a refusal; other files,
+// a folder that is there already and anything after the refusal ends all pass.
+TEST_F(FailureInjection, RefusedAccessFailsWhatWouldWriteTheNamedFileOrFolder) {
+    dir.Write("R.DBF", "r");
+    dir.Write("OTHER.DBF", "o");
+    const std::string refused = faults::AccessFaultText();
+    EXPECT_FALSE(refused.empty());
+    auto opens = [&](const std::string& name, Access access) {
+        File f;
+        const Result opened = f.Open(dir.Win(name), access, Share::DenyNone);
+        EXPECT_TRUE(opened || opened.What() == refused) << name;
+        return static_cast<bool>(opened);
+    };
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "reading too" : "writing only");
+        {
+            const faults::ScopedAccessRefusal refusal("\\r.dbf", reading);
+            EXPECT_FALSE(opens("R.DBF", Access::ReadWrite));
+            EXPECT_FALSE(opens("R.DBF", Access::Write));
+            EXPECT_EQ(opens("R.DBF", Access::Read), !reading);
+            EXPECT_TRUE(opens("OTHER.DBF", Access::ReadWrite));
+            EXPECT_EQ(CreateEmptyFileAt(dir.Win("R.DBF")).What(), refused);
+        }
+        EXPECT_TRUE(opens("R.DBF", Access::ReadWrite));
+        EXPECT_EQ(dir.Read("R.DBF"), "r");
+    }
+    {
+        const faults::ScopedAccessRefusal refusal("\\NEW");
+        EXPECT_EQ(CreateFolder(dir.Win("NEW") + "\\").What(), refused);
+        EXPECT_FALSE(std::filesystem::exists(dir.Host("NEW")));
+        std::filesystem::create_directory(dir.Host("NEW"));
+        EXPECT_TRUE(CreateFolder(dir.Win("NEW") + "\\"));
     }
 }
 

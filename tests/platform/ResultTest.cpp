@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef DeleteFile
+#else
+#include <cerrno>
+#endif
+
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Result.h"
+#include "platform/SystemError.h"
 #include "tests/platform/TempFolder.h"
 
 using namespace platform;
@@ -49,4 +58,20 @@ TEST(Result, SystemWordsAreThoseOfTheCallThatFailed) {
     EXPECT_FALSE(deleted.What().empty());
     EXPECT_NE(opened.What(), deleted.What());
     EXPECT_EQ(opened.Reason(), "MISSING.DBF: " + opened.What());
+}
+
+// A folder that cannot be made because a file has its name: the system's own words
+// for that (on Windows the library's number would name another error).
+TEST(Result, FolderThatCannotBeMadeGivesTheSystemsWords) {
+    TempFolder dir;
+    dir.Write("ZALOHA", "x");
+    const Result made = CreateFolder(dir.Win("ZALOHA") + "\\");
+    ASSERT_FALSE(made);
+#ifdef _WIN32
+    SetLastError(ERROR_ALREADY_EXISTS);
+#else
+    errno = EEXIST;
+#endif
+    EXPECT_EQ(made.What(), LastSystemErrorText());
+    EXPECT_EQ(made.File(), dir.Win("ZALOHA") + "\\");
 }
