@@ -200,31 +200,44 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                              "ADRESY.DBF: " + held + " Převod skončil." + kLineEnd);
 }
 
-// An index key of prefixes, a memo field and an empty item converts with the fields
-// it names (FIRMA C 15, NAZEV C 100, LASTO D 8); one that names none leaves no index
-// file, which the log says.
+// Whatever key the address book's index file holds, the table converts: the items
+// naming a character, date or number field (FIRMA C 15, NAZEV C 100, ICO C 10,
+// LASTO D 8) make the entries; a key that names none leaves no index file, which
+// the log says.
 TEST_F(CliRunTest, AddressBookWithAnyReadableIndexKey) {
-    const std::string key = "firma,\tX:NAZEV ,SPOJ,Y: ICO,,LASTO";
-    std::ofstream(folder.Host("DATA/ADRESY.idx"), std::ios::binary | std::ios::trunc) << gendata::IndexHeader(key);
-    CommandResult result = Cli({"--agenda", "1", "--overwrite", "adresy"});
-    EXPECT_EQ(result.exitCode, 0) << result.errors;
-    const std::string index = folder.Read("DATA/ADRESY.idx");
-    EXPECT_EQ(index.substr(0, 121), gendata::IndexHeader(key));
-    EXPECT_EQ(index.size(), 121u + 35u * (1 + 15 + 100 + 8));
-
-    std::ofstream(folder.Host("DATA/ADRESY.idx"), std::ios::binary | std::ios::trunc) << gendata::IndexHeader("SPOJ");
-    result = Cli({"--agenda", "1", "--overwrite", "adresy"});
-    EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_FALSE(fs::exists(folder.Host("DATA/ADRESY.idx")));
-    const auto lines = LogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        platform::Cp1250FromUtf8(" - index ADRESY.idx: klíč indexu neuvádí žádné pole, podle kterého "
-                                                 "lze řadit; soubor indexu byl odstraněn")),
-              lines.end());
+    const struct {
+        std::string bytes;
+        int entryLength;  // 0: no index file afterwards
+    } cases[] = {
+        {gendata::IndexHeader("firma,\tX:NAZEV ,SPOJ,Y: ICO,,LASTO"), 1 + 15 + 100 + 8},
+        {gendata::IndexHeader("X: NAZEV,ICO"), 1 + 10},
+        {gendata::IndexHeader("NEEXISTUJE,ICO"), 1 + 10},
+        {gendata::IndexHeader("FADR,NAZEV"), 1 + 100},
+        {gendata::IndexHeader("NAZEV,"), 1 + 100},
+        {gendata::IndexHeader("SPOJ,NEEXISTUJE"), 0},
+        {std::string(121, '\0'), 0},
+        {"", 0},
+    };
+    const std::string removed = platform::Cp1250FromUtf8(
+        " - index ADRESY.idx: klíč indexu neuvádí žádné pole, podle kterého lze řadit; soubor indexu byl odstraněn");
+    for (const auto& c : cases) {
+        const std::string key = c.bytes.substr(0, c.bytes.find('\0'));
+        SCOPED_TRACE(key);
+        std::ofstream(folder.Host("DATA/ADRESY.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "adresy"});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const auto lines = LogLines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), removed) != lines.end(), c.entryLength == 0);
+        if (c.entryLength == 0) {
+            EXPECT_FALSE(fs::exists(folder.Host("DATA/ADRESY.idx")));
+            continue;
+        }
+        const std::string index = folder.Read("DATA/ADRESY.idx");
+        EXPECT_EQ(index.substr(0, 121), gendata::IndexHeader(key));
+        EXPECT_EQ(index.size(), 121u + 35u * static_cast<std::size_t>(c.entryLength));
+    }
 }
 
-// A reader that stops after the first line (`konverze-cli … | head -n 1`): the run
-// goes on to its end, converts every table and keeps every line in its log.
 TEST_F(CliRunTest, OutputClosedEarlyStopsNothing) {
     ChildProcess cli({(folder.Host() / kCliName).string(), "--agenda", "1", "--overwrite", "all"},
                      ChildProcess::ErrorOutput::Apart);
