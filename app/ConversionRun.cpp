@@ -28,10 +28,12 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
         if (view_.TableTicked(step.id)) chosen.insert(step.id);
 
     const std::string logPath = LogPath();
+    runEnded_ = false;
     StartWork([job = MakeJob(), chosen, logPath](convert::Reporter& reporter) {
         convert::Run(job, chosen, logPath, reporter);
-    }, [logPath] {
-        if (!platform::FileExists(logPath)) return;
+    }, [this, logPath] {
+        // A run refused at its start wrote no log: what lies there is another run's.
+        if (!runEnded_ || !platform::FileExists(logPath)) return;
         // Without a text viewer the user still learns where the log is.
         if (!platform::Ui().startProgram("NotePad.exe " + logPath))
             platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + logPath);
@@ -68,6 +70,7 @@ void MainKonvLogic::TableFinished(convert::TableId table) {
 }
 
 void MainKonvLogic::ShowRunEnd(bool complete) {
+    runEnded_ = true;
     if (!complete) calls_.Post([this] { view_.SetStatusLook(StatusLook::Stopped); });
 }
 

@@ -111,6 +111,8 @@ private:
     std::thread worker_;
     bool running_ = false;
     std::atomic<bool> stopAsked_{false};
+    // The run came to its last line (ShowRunEnd): its log is this run's.
+    std::atomic<bool> runEnded_{false};
     std::string sourceFolder_;
     std::vector<std::string> agendaLines_;
 };

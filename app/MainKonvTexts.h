@@ -39,6 +39,10 @@ struct Core {
     std::string chooseWay;        // message box when no way of transfer is chosen
     std::string inputTitle;       // lblData's input dialog
     std::string inputPrompt;
+    // + the folder as the program would take it, + inputNotHeldEnd: a box over the
+    // input dialog, which stays open
+    std::string inputNotHeld;
+    std::string inputNotHeldEnd;
     std::string cannotReadFile;   // + path
     std::string stopQuestion;     // Konec, Esc or the title bar during a run
     std::string noLogViewer;      // + the log's path, when no viewer could be started

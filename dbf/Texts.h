@@ -45,6 +45,8 @@ struct TableTexts {
     std::string alreadyOpen;
     std::string noCurrentRecord;
     std::string noFileName;
+    std::string pathTooLong;     // + length + pathTooLongEnd + limit + ")"
+    std::string pathTooLongEnd;
     std::string noIndex;
 };
 

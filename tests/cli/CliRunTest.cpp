@@ -11,6 +11,7 @@
 #include "RunCommand.h"
 #include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
@@ -117,8 +118,16 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
     const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
-    // The box's second line (the table's file) follows on the same line.
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
+    // The box's second line (the table's file) and third (the reason, in the
+    // system's words) follow on the same line.
+    platform::File missing;
+    const std::string why = missing.Open(folder.Win("DATA\\UHRADY.DBF"), platform::Access::Read,
+                                         platform::Share::DenyNone).What();
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") +
+                                 " otevření souboru UHRADY.DBF: " + platform::Utf8FromCp1250(why) + kLineEnd);
+    const auto lines = LogLines();
+    const std::string reasonLine = platform::Cp1250FromUtf8(" - důvod: otevření souboru UHRADY.DBF: ") + why;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), reasonLine), lines.end());
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
 }
 
