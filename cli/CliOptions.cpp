@@ -33,9 +33,9 @@ struct Parser {
 
     // An argument whose characters Windows-1250 lacks names nothing the program can
     // reach: its '?' would name another folder or file, or none.
-    bool Held(std::size_t index, const std::string& option) {
+    bool Held(std::size_t index, const std::string& text, const std::string& option) {
         if (index >= held.size() || held[index]) return true;
-        return Fail(Cp(texts::NotRepresentable) + args[index] + option);
+        return Fail(Cp(texts::NotRepresentable) + text + option);
     }
 
     // The value of an option, given as "--name VALUE" or "--name=VALUE".
@@ -45,11 +45,11 @@ struct Parser {
         const std::string option = " (" + name + ")";
         if (inlineValue) {
             into = *inlineValue;
-            return Held(next - 1, option);
+            return Held(next - 1, *into, option);
         }
         if (next >= args.size()) return Fail(name + Cp(texts::NeedsValue));
         into = args[next++];
-        return Held(next - 1, option);
+        return Held(next - 1, *into, option);
     }
 
     bool Flag(const std::string& name, const std::optional<std::string>& inlineValue, bool& into) {
@@ -88,7 +88,7 @@ struct Parser {
         bool onlyTables = false;
         while (next < args.size()) {
             const std::string& arg = args[next++];
-            if (arg.rfind("--", 0) != 0 && !Held(next - 1, "")) return;
+            if (arg.rfind("--", 0) != 0 && !Held(next - 1, arg, "")) return;
             if (!onlyTables && arg == "--") {
                 onlyTables = true;
             } else if (!onlyTables && arg.size() > 1 && arg[0] == '-') {

@@ -120,6 +120,37 @@ TEST_F(LogicRunTest, AddressBookWithAKeyOfPrefixesMemoAndEmptyItems) {
     EXPECT_EQ(LogLines()[3], Cp(" - provedeno pro 35 záznamů"));
 }
 
+// An agenda folder that leaves no room for a table's name within what a table
+// takes: the box and the log say so with the reason, and nothing is made for it.
+TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    const std::string agenda = program.MakeFolderOfLength(244);
+    std::filesystem::copy_file(program.Host("DATA/USERS.DTA"), program.Host(agenda + "/USERS.DTA"));
+    const std::string folder = program.Win(agenda) + "\\";
+    program.Write("zavody.ini", "1\tDlouha\t" + folder + "\r\n");
+    auto& window = Window();
+    window.Shown();
+    window.chosenAgenda = 0;
+    window.AgendaChosen();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Uzivatele] = true;
+    window.RunPressed();
+
+    const std::string reason =
+        Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") + folder + "UZIVATEL.DBF\n" + reason});
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
+    EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(program.Host(agenda)))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
+}
+
 TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
     auto& window = Window();
     window.UntickAll();
