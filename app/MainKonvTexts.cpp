@@ -24,4 +24,8 @@ const Core& CoreTexts() {
     return texts;
 }
 
+std::string InputNotHeld(const std::string& folder) {
+    return CoreTexts().inputNotHeld + folder + CoreTexts().inputNotHeldEnd;
+}
+
 } // namespace maintexts

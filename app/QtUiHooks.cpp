@@ -44,8 +44,7 @@ bool InputQuery(const std::string& title, const std::string& prompt, std::string
     // dialog stays open for another.
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit] {
         if (platform::Cp1250Holds(edit->text().toStdString())) return dialog.accept();
-        const auto& texts = maintexts::CoreTexts();
-        platform::Ui().warningBox(texts.inputNotHeld + CoreText(edit->text()) + texts.inputNotHeldEnd,
+        platform::Ui().warningBox(maintexts::InputNotHeld(CoreText(edit->text())),
                                   platform::Cp1250FromUtf8(maintexts::Caption));
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -92,7 +92,7 @@ std::string UnreadLine(std::int32_t count) {
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
 
 // A target that cannot be bound is left as it is; the box and the log say so,
-// each with the reason after the system's own words.
+// and the reason follows each on a line of its own.
 TableResult NotBound(Reporter& reporter, const Conversion& c, const std::string& targetPath,
                      const platform::Result& why) {
     reporter.ShowMessage(Texts().initFailed + "\n" + targetPath + "\n" + why.Reason());

@@ -78,8 +78,7 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 // A folder whose name the core cannot hold is refused with its
                 // reason; the dialog stays open for another.
                 if (!platform::Cp1250Holds(std::wstring_view(text.data()))) {
-                    const auto& texts = maintexts::CoreTexts();
-                    platform::Ui().warningBox(texts.inputNotHeld + CoreText(text.data()) + texts.inputNotHeldEnd,
+                    platform::Ui().warningBox(maintexts::InputNotHeld(CoreText(text.data())),
                                               platform::Cp1250FromUtf8(maintexts::Caption));
                     return TRUE;
                 }

@@ -257,8 +257,9 @@ TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
         fs::remove_all(folder.Host("import.log"));
         c.prepare();
         platform::File holder;
-        if (fs::is_regular_file(folder.Host("import.log")))
+        if (fs::is_regular_file(folder.Host("import.log"))) {
             ASSERT_TRUE(holder.Open(log, platform::Access::Read, platform::Share::DenyNone));
+        }
         const std::string reason = c.reason();
         ASSERT_FALSE(reason.empty());
         const auto before = Snapshot(folder);

@@ -149,13 +149,17 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
         const auto trial = Trial({r.table}, Append, false, false);
         ASSERT_EQ(trial.size(), r.reason ? 7u : 6u);
         EXPECT_EQ(trial[3], Cp(r.line));
-        if (r.reason) EXPECT_EQ(trial[4], Cp(r.reason));
+        if (r.reason) {
+            EXPECT_EQ(trial[4], Cp(r.reason));
+        }
         EXPECT_EQ(trial.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
         messages.clear();
         const auto run = RealRun({r.table}, Append, false);
         const auto said = std::find(run.begin(), run.end(), Cp(r.line));
         EXPECT_EQ(said != run.end(), r.runSaysSo);
-        if (r.reason && said != run.end()) EXPECT_EQ(*(said + 1), Cp(r.reason));
+        if (r.reason && said != run.end()) {
+            EXPECT_EQ(*(said + 1), Cp(r.reason));
+        }
         EXPECT_EQ(run.back().rfind(Cp(r.runSaysSo ? "Import neúplný " : "Import přerušen "), 0), 0u) << run.back();
     }
 }

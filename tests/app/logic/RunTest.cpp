@@ -232,8 +232,9 @@ TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
         std::filesystem::remove_all(program.Host("import.log"));
         c.prepare();
         platform::File holder;
-        if (std::filesystem::is_regular_file(program.Host("import.log")))
+        if (std::filesystem::is_regular_file(program.Host("import.log"))) {
             ASSERT_TRUE(holder.Open(log, platform::Access::Read, platform::Share::DenyNone));
+        }
         const std::string reason = c.reason();
         ASSERT_FALSE(reason.empty());
         const auto before = std::filesystem::file_size(program.Host("DATA/NADRESY.DTA"));
@@ -253,7 +254,9 @@ TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
         EXPECT_TRUE(window->ticks.at(convert::TableId::Adresy));
         EXPECT_FALSE(std::filesystem::exists(program.Host("DATA/ADRESY.DBF")));
         EXPECT_EQ(std::filesystem::file_size(program.Host("DATA/NADRESY.DTA")), before);
-        if (holder.IsOpen()) EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
+        if (holder.IsOpen()) {
+            EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
+        }
     }
 }
 
