@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
+#include "platform/Dropped.h"
 
 namespace {
 
@@ -28,10 +29,12 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
         if (view_.TableTicked(step.id)) chosen.insert(step.id);
 
     const std::string logPath = LogPath();
+    runEnded_ = false;
     StartWork([job = MakeJob(), chosen, logPath](convert::Reporter& reporter) {
         convert::Run(job, chosen, logPath, reporter);
-    }, [logPath] {
-        if (!platform::FileExists(logPath)) return;
+    }, [this, logPath] {
+        // A run refused at its start wrote no log: what lies there is another run's.
+        if (!runEnded_ || !platform::FileExists(logPath)) return;
         // Without a text viewer the user still learns where the log is.
         if (!platform::Ui().startProgram("NotePad.exe " + logPath))
             platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + logPath);
@@ -41,7 +44,7 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = convert::StateLine(count, text);
     // A line that cannot be written is lost from the log; the window still shows it.
-    (void)support::AppendLine(line, LogPath());
+    platform::Drop(support::AppendLine(line, LogPath()), platform::Dropped::ShownElsewhere);
     calls_.Post([this, line] {
         view_.SetStatusLook(StatusLook::Reporting);
         view_.HideProgressBar();
@@ -68,6 +71,7 @@ void MainKonvLogic::TableFinished(convert::TableId table) {
 }
 
 void MainKonvLogic::ShowRunEnd(bool complete) {
+    runEnded_ = true;
     if (!complete) calls_.Post([this] { view_.SetStatusLook(StatusLook::Stopped); });
 }
 

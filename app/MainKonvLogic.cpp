@@ -51,6 +51,8 @@ void MainKonvLogic::Created() {
 }
 
 void MainKonvLogic::Shown() {
+    // Before the agenda list that such a folder hides, its reason.
+    if (const auto problem = convert::ProgramFolderProblem(AppDir)) platform::Ui().messageBox(*problem);
     Guarded([this] { FormShow(); });
     Guarded([this] { PutBackUnfinished(); });
 }

@@ -119,6 +119,8 @@ private:
     std::mutex questionMutex_;
     std::condition_variable questionAnswered_;
     bool questionOpen_ = false;  // under questionMutex_
+    // The run came to its last line (ShowRunEnd): its log is this run's.
+    std::atomic<bool> runEnded_{false};
     std::string sourceFolder_;
     std::vector<std::string> agendaLines_;
 };

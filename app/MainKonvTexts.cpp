@@ -13,12 +13,19 @@ const Core& CoreTexts() {
         .chooseWay = Cp("Musíte vybrat způsob převodu importovaných záznamů do stávajících dat!"),
         .inputTitle = Cp("Vstup dat"),
         .inputPrompt = Cp("Zadejte zdrojové uložiště dat"),
+        .inputNotHeld = Cp("Název složky obsahuje znaky, které program nemůže zapsat v kódování Windows-1250 (zde "
+                           "místo nich stojí ?): "),
+        .inputNotHeldEnd = Cp("\nZadejte složku, v jejímž názvu takové znaky nejsou."),
         .cannotReadFile = Cp("Nelze přečíst soubor "),
         .stopQuestion = Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem."),
         .noLogViewer = Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v souboru "),
         .lblDataHint = Cp("Dvojklikem zadáte jinou složku starých dat."),
     };
     return texts;
+}
+
+std::string InputNotHeld(const std::string& folder) {
+    return CoreTexts().inputNotHeld + folder + CoreTexts().inputNotHeldEnd;
 }
 
 } // namespace maintexts

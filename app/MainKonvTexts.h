@@ -39,11 +39,17 @@ struct Core {
     std::string chooseWay;        // message box when no way of transfer is chosen
     std::string inputTitle;       // lblData's input dialog
     std::string inputPrompt;
+    std::string inputNotHeld;     // see InputNotHeld
+    std::string inputNotHeldEnd;
     std::string cannotReadFile;   // + path
     std::string stopQuestion;     // Konec, Esc or the title bar during a run
     std::string noLogViewer;      // + the log's path, when no viewer could be started
     std::string lblDataHint;      // lblData's tooltip: the whole folder, then this hint
 };
 const Core& CoreTexts();
+
+// The box over the input dialog, which stays open, for a folder whose name has
+// characters that Windows-1250 lacks; `folder` as the program would take it.
+std::string InputNotHeld(const std::string& folder);
 
 } // namespace maintexts

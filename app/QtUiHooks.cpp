@@ -1,5 +1,7 @@
 #include "app/QtUiHooks.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,14 +30,23 @@ bool InputQuery(const std::string& title, const std::string& prompt, std::string
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(ScreenText(prompt), &dialog));
     auto* edit = new QLineEdit(&dialog);
-    edit->setMaxLength(InputMaxLength);
-    edit->setText(ScreenText(value));
+    const QString start = ScreenText(value);
+    // A longer start text (a folder from the agenda list) stays whole: cut, it
+    // would name another folder.
+    edit->setMaxLength(std::max(InputMaxLength, static_cast<int>(start.size())));
+    edit->setText(start);
     edit->selectAll();
     layout->addWidget(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(maintexts::InputOk));
     buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(maintexts::InputCancel));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // A folder whose name the core cannot hold is refused with its reason; the
+    // dialog stays open for another.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit] {
+        if (platform::Cp1250Holds(edit->text().toStdString())) return dialog.accept();
+        platform::Ui().warningBox(maintexts::InputNotHeld(CoreText(edit->text())),
+                                  platform::Cp1250FromUtf8(maintexts::Caption));
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.setMinimumWidth(300);

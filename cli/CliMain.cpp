@@ -7,6 +7,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliReporter.h"
 #include "cli/CliTexts.h"
+#include "convert/Agendas.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
@@ -61,7 +62,9 @@ int WrongUse(const std::string& cp1250) {
 int main(int argc, char** argv) {
     platform::PrepareConsole();
 
-    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(platform::ConsoleArguments(argc, argv));
+    std::vector<bool> held;
+    const std::vector<std::string> args = platform::ConsoleArguments(argc, argv, &held);
+    const cli::ParsedCommandLine parsed = cli::ParseCommandLine(args, held);
     if (!parsed.error.empty()) return WrongUse(parsed.error);
     if (parsed.options.help) {
         std::fputs(cli::texts::Usage, stdout);
@@ -73,6 +76,13 @@ int main(int argc, char** argv) {
     }
 
     const std::string appDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
+    // What the options do not name is taken from the program's folder.
+    const cli::CliOptions& options = parsed.options;
+    if (options.agenda || !options.templates || (!options.log && !options.trial))
+        if (const auto problem = convert::ProgramFolderProblem(appDir)) {
+            Say(*problem);
+            return NotConverted;
+        }
     const cli::ResolvedJob resolved = cli::ResolveJob(parsed.options, appDir);
     if (!resolved.error.empty()) return WrongUse(resolved.error);
 

@@ -18,9 +18,10 @@ std::string UnknownTableLine(const std::string& name) {
 }
 
 struct Parser {
-    explicit Parser(const std::vector<std::string>& arguments) : args(arguments) {}
+    Parser(const std::vector<std::string>& arguments, const std::vector<bool>& whole) : args(arguments), held(whole) {}
 
     const std::vector<std::string>& args;
+    const std::vector<bool>& held;
     std::size_t next = 0;
     CliOptions options;
     std::string error;
@@ -30,17 +31,25 @@ struct Parser {
         return false;
     }
 
+    // An argument whose characters Windows-1250 lacks names nothing the program can
+    // reach: its '?' would name another folder or file, or none.
+    bool Held(std::size_t index, const std::string& text, const std::string& option) {
+        if (index >= held.size() || held[index]) return true;
+        return Fail(Cp(texts::NotRepresentable) + text + option);
+    }
+
     // The value of an option, given as "--name VALUE" or "--name=VALUE".
     bool Value(const std::string& name, const std::optional<std::string>& inlineValue,
                std::optional<std::string>& into) {
         if (into) return Fail(name + Cp(texts::Twice));
+        const std::string option = " (" + name + ")";
         if (inlineValue) {
             into = *inlineValue;
-            return true;
+            return Held(next - 1, *into, option);
         }
         if (next >= args.size()) return Fail(name + Cp(texts::NeedsValue));
         into = args[next++];
-        return true;
+        return Held(next - 1, *into, option);
     }
 
     bool Flag(const std::string& name, const std::optional<std::string>& inlineValue, bool& into) {
@@ -79,6 +88,7 @@ struct Parser {
         bool onlyTables = false;
         while (next < args.size()) {
             const std::string& arg = args[next++];
+            if (arg.rfind("--", 0) != 0 && !Held(next - 1, arg, "")) return;
             if (!onlyTables && arg == "--") {
                 onlyTables = true;
             } else if (!onlyTables && arg.size() > 1 && arg[0] == '-') {
@@ -102,8 +112,8 @@ struct Parser {
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    Parser parser(args);
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<bool>& held) {
+    Parser parser(args, held);
     parser.ParseAll();
     if (parser.error.empty() && !parser.options.help && !parser.options.version) parser.CheckWhole();
     return {parser.options, parser.error};

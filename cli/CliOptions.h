@@ -30,6 +30,8 @@ struct ParsedCommandLine {
     CliOptions options;
     std::string error;  // empty when the command line is right
 };
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `held` tells for each argument whether it came through in Windows-1250 whole
+// (platform::ConsoleArguments); empty: all of them did.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::vector<bool>& held = {});
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "platform/Console.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
+#include "platform/Dropped.h"
 
 namespace cli {
 namespace {
@@ -43,7 +44,7 @@ void CliReporter::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = convert::StateLine(count, text);
     // No log at all for a trial run.
     // A line that cannot be written is lost from the log; standard output still has it.
-    if (!logPath_.empty()) (void)support::AppendLine(line, logPath_);
+    if (!logPath_.empty()) platform::Drop(support::AppendLine(line, logPath_), platform::Dropped::ShownElsewhere);
     std::fprintf(out_, "%s\n", platform::ConsoleText(line).c_str());
     std::fflush(out_);
 }

@@ -55,6 +55,8 @@ inline constexpr const char* NoAgenda = "chybí agenda: zadejte --agenda N nebo 
 inline constexpr const char* BothAgendas = "--agenda a --target se vylučují; zadejte jedno z nich";
 inline constexpr const char* Twice = " je zadána dvakrát; zadejte ji jen jednou";
 inline constexpr const char* NoFolder = "složka neexistuje: ";
+inline constexpr const char* NotRepresentable =
+    "název obsahuje znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo nich stojí ?): ";
 inline constexpr const char* NoAgendaList = "seznam agend neexistuje: ";
 inline constexpr const char* UnreadableAgendaList = "seznam agend nelze přečíst: ";
 inline constexpr const char* AgendaNotListed = "agenda ";

@@ -1,5 +1,7 @@
 #include "convert/Agendas.h"
 
+#include "convert/ConvertTexts.h"
+#include "platform/Path.h"
 #include "support/Text.h"
 
 namespace convert {
@@ -11,6 +13,11 @@ std::optional<std::string> AgendaFolder(const std::string& appDir, const std::st
     if (folder.empty()) return std::nullopt;
     const bool absolute = folder.find(':') != std::string::npos || folder.find("\\\\") != std::string::npos;
     return support::AddBackslash(absolute ? folder : appDir + folder);
+}
+
+std::optional<std::string> ProgramFolderProblem(const std::string& appDir) {
+    if (platform::ProgramFilePathHeld()) return std::nullopt;
+    return Texts().programFolder + appDir + Texts().programFolderNotHeld;
 }
 
 } // namespace convert

@@ -14,4 +14,9 @@ std::string AgendaListPath(const std::string& appDir);
 // folder. Nothing when the line has no third item.
 std::optional<std::string> AgendaFolder(const std::string& appDir, const std::string& agendaLine);
 
+// The message for a program folder whose name has characters that Windows-1250
+// lacks (platform::ProgramFilePathHeld): the agenda list, the templates and the
+// log beside the program cannot be reached. Nothing when the name came through.
+std::optional<std::string> ProgramFolderProblem(const std::string& appDir);
+
 } // namespace convert

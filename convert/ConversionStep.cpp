@@ -101,6 +101,15 @@ std::string RefusalText(const EXBaseException& refusal) {
     return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
 }
 
+// A target that cannot be bound is left as it is; the box and the log say so,
+// and the reason follows each on a line of its own.
+TableResult NotBound(Reporter& reporter, const Conversion& c, const std::string& targetPath,
+                     const platform::Result& why) {
+    reporter.ShowMessage(Texts().initFailed + "\n" + targetPath + "\n" + why.Reason());
+    ReportCannotOpen(reporter, c, why);
+    return {Outcome::NotConverted, ""};
+}
+
 // A failed operation: its reason names the step, the file and what went wrong.
 TableResult Failed(const platform::Result& result) {
     const std::string reason = result.Reason();
@@ -118,11 +127,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // The table closes its files when it goes out of scope, also on an exception.
     dbTable target;
     target.ShowMessage = [&reporter](const std::string& text) { reporter.ShowMessage(text); };
-    if (!target.Init(targetPath, false)) {
-        reporter.ShowMessage(texts.initFailed + "\n" + targetPath);
-        reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
-        return {Outcome::NotConverted, ""};
-    }
+    if (platform::Result bound = target.Init(targetPath, false); !bound)
+        return NotBound(reporter, c, targetPath, bound);
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
     if (!HasReadableIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
     const bool keyless = target.IndexWithoutKey();
@@ -276,9 +282,11 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
     }
 
-    // Nothing changes without its source.
+    // Nothing changes without its source, nor for a table whose path it cannot take.
     legacy::Table source;
     if (!OpenOldFile(job, reporter, c, source)) return {Outcome::NotConverted, ""};
+    const std::string targetPath = job.TargetDir + c.table + ".DBF";
+    if (platform::Result fits = dbTable::PathFits(targetPath); !fits) return NotBound(reporter, c, targetPath, fits);
 
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,

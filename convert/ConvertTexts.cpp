@@ -42,6 +42,7 @@ const ConvertTexts& Texts() {
         .cannotRead = Cp(" nelze přečíst, tabulka zůstala beze změny"),
         .cannotOpenLine = Cp(" - tabulku "),
         .cannotOpen = Cp(" nelze otevřít, zůstala beze změny"),
+        .reasonLine = Cp(" - důvod: "),
         .missingFieldsLine = Cp(" - tabulka "),
         .lacksFields = Cp(" nemá pole "),
         .indexFileWord = Cp("Indexový soubor "),
@@ -68,6 +69,11 @@ const ConvertTexts& Texts() {
         .stepJournal = Cp("zápis deníku převodu"),
         .stepRemoveJournal = Cp("odstranění deníku převodu"),
         .unknownError = Cp("Neznámá chyba"),
+        .programFolder = Cp("Složka programu "),
+        .programFolderNotHeld = Cp(" má v názvu znaky, které program nemůže zapsat v kódování Windows-1250 (zde "
+                                   "místo nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, šablony "
+                                   "DEFAULT ani protokol import.log. Přesuňte program do složky, v jejímž názvu "
+                                   "takové znaky nejsou."),
         .conversionOf = Cp("Tabulku "),
         .failedBecause = Cp(" se nepodařilo převést: "),
         .stoppedBox = Cp("Převod byl přerušen."),
@@ -81,6 +87,9 @@ const ConvertTexts& Texts() {
         .backupFailedLine = Cp(" - zálohu tabulky "),
         .backupFailedBox = Cp("Zálohu tabulky "),
         .backupFailed = Cp(" nelze vytvořit, tabulka zůstala beze změny: "),
+        .logWord = Cp("Protokol převodu "),
+        .logNotStarted = Cp(" nelze založit znovu: "),
+        .runNotStarted = Cp("Převod nezačal, žádná tabulka se nezměnila."),
         .importIncomplete = Cp("Import neúplný "),
         .notConverted = Cp(" - nepřevedené tabulky: "),
         .importStopped = Cp("Import přerušen "),

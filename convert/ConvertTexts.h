@@ -31,6 +31,7 @@ struct ConvertTexts {
     std::string cannotRead;
     std::string cannotOpenLine;    // " - tabulku " + file + cannotOpen
     std::string cannotOpen;
+    std::string reasonLine;        // " - důvod: " + reason, the line after cannotOpen
     std::string missingFieldsLine; // " - tabulka " + file + missingFieldsOf + names
     std::string lacksFields;
     std::string indexFileWord;     // "Indexový soubor " + file + indexUnreadable + what (box)
@@ -60,6 +61,8 @@ struct ConvertTexts {
     std::string stepJournal;
     std::string stepRemoveJournal;
     std::string unknownError;      // an exception that carries no message (window and command line)
+    std::string programFolder;     // + program folder + programFolderNotHeld (window and command line)
+    std::string programFolderNotHeld;
     std::string conversionOf;      // "Tabulku " + NAME + failedBecause + reason
     std::string failedBecause;
     std::string stoppedBox;        // "Převod byl přerušen. Tabulka " + NAME + asBefore
@@ -73,6 +76,12 @@ struct ConvertTexts {
     std::string backupFailedLine;  // " - zálohu tabulky " + NAME + backupFailed + reason
     std::string backupFailedBox;   // the same, as a box: "Zálohu tabulky " + NAME + backupFailed + reason
     std::string backupFailed;
+
+    // A log that cannot be started fresh: logWord + path + logNotStarted + reason +
+    // ".\n" + runNotStarted (box).
+    std::string logWord;
+    std::string logNotStarted;
+    std::string runNotStarted;
 
     // The run's last line when not every chosen table was converted.
     std::string importIncomplete;  // + time + notConverted + count

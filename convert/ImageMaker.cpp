@@ -14,7 +14,7 @@ ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_
         batch.images.resize(imageSize_ * BatchRecords);
     }
     // The regional settings are read on first use; the thread only ever reads them.
-    (void)platform::Regional();
+    platform::Regional();
     thread_ = std::thread([this] { Work(); });
 }
 

@@ -54,6 +54,12 @@ std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& 
     return record;
 }
 
+void ReportCannotOpen(Reporter& reporter, const Conversion& c, const platform::Result& why) {
+    const auto& texts = Texts();
+    reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
+    reporter.ShowState(-1, texts.reasonLine + why.Reason());
+}
+
 std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure) {
     const auto& texts = Texts();
     return texts.indexLine + conversion.table + ".idx" + texts.indexUnreadableLine + failure.What();

@@ -27,6 +27,9 @@ std::string MissingFields(const dbTable& target, const Conversion& conversion);
 // gives false (the table is then left as it is).
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion, legacy::Table& source);
 
+// The log lines of a target table that cannot be bound (so it is left as it is):
+// the line that says so, then the line with the reason.
+void ReportCannotOpen(Reporter& reporter, const Conversion& conversion, const platform::Result& why);
 
 // The log line of an index file that cannot be read, with the system's words.
 std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure);

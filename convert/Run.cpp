@@ -5,10 +5,28 @@
 #include "convert/TableBackup.h"
 #include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "support/Files.h"
 
 namespace convert {
+namespace {
+
+// The log holds this run alone, from its first line: the old one goes (a beep when
+// there was none to delete, or it would not go), and the new one is made empty
+// now, so that a log that cannot be written is found before any table changes.
+// A failure when the old log stays or the new one cannot be made: the run's lines
+// would go after the old ones, or nowhere.
+platform::Result StartLog(const std::string& logPath, Reporter& reporter) {
+    platform::Result erased = support::EraseFile(logPath);
+    if (erased) return support::CreateEmptyFile(logPath);
+    reporter.Beep();
+    if (platform::FileExists(logPath) || platform::FolderExists(logPath)) return erased;
+    return support::CreateEmptyFile(logPath);
+}
+
+} // namespace
 
 bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
     const auto& texts = Texts();
@@ -18,7 +36,10 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
         reporter.ShowMessage(lock.Refusal());
         return false;
     }
-    if (!support::EraseFile(logPath)) reporter.Beep();
+    if (platform::Result fresh = StartLog(logPath, reporter); !fresh) {
+        reporter.ShowMessage(texts.logWord + logPath + texts.logNotStarted + fresh.What() + ".\n" + texts.runNotStarted);
+        return false;
+    }
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());

@@ -38,8 +38,12 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
     dbTable target;
     target.ReadOnlyBinding = true;
-    if (!target.Init(fromTemplate ? templatePath : targetPath, false) || !target.Open()) {
-        reporter.ShowState(-1, texts.cannotOpenLine + tableFile + texts.cannotOpen);
+    // A run refuses a target path it cannot take before it makes the table.
+    platform::Result opened = dbTable::PathFits(targetPath);
+    if (opened) opened = target.Init(fromTemplate ? templatePath : targetPath, false);
+    if (opened) opened = target.Open();
+    if (!opened) {
+        ReportCannotOpen(reporter, c, opened);
         return NotConverted();
     }
     // Without its memo file a run could only read the table (and its template copy

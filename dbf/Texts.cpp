@@ -40,6 +40,8 @@ const TableTexts& Texts() {
         .alreadyOpen = platform::Cp1250FromUtf8("tabulka je už otevřena"),
         .noCurrentRecord = platform::Cp1250FromUtf8("žádný záznam není aktuální"),
         .noFileName = platform::Cp1250FromUtf8("tabulka nemá jméno souboru"),
+        .pathTooLong = platform::Cp1250FromUtf8("cesta k souboru je delší, než tabulka dovoluje ("),
+        .pathTooLongEnd = platform::Cp1250FromUtf8(" znaků, nejvýš "),
         .noIndex = platform::Cp1250FromUtf8("tabulka nemá index"),
         .stopped = platform::Cp1250FromUtf8("přerušeno"),
     };

@@ -46,6 +46,8 @@ struct TableTexts {
     std::string alreadyOpen;
     std::string noCurrentRecord;
     std::string noFileName;
+    std::string pathTooLong;     // + length + pathTooLongEnd + limit + ")"
+    std::string pathTooLongEnd;
     std::string noIndex;
     std::string stopped;
 };

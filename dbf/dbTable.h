@@ -57,8 +57,14 @@ public:
 
     // --- binding, opening, sharing
     // Binds the table and reads its structure; closed afterwards. A failure when
-    // the data file cannot be opened or its header cannot be used (Valid false).
+    // the data file cannot be opened or its header cannot be used (Valid false),
+    // or when the path is longer than FileName holds (PathFits).
     platform::Result Init(const std::string& path, bool createIndex);
+    // The longest path FileName holds.
+    static constexpr std::size_t MaxFileNameLength = 255;
+    // A failure, saying so, for a path longer than that: cut, it would name
+    // another file. Asked before anything is made for the table.
+    static platform::Result PathFits(const std::string& path);
     platform::Result Open();
     platform::Result Close();
     platform::Result SetExclusive(bool exclusive);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::size_t MaxFileNameLength = 255;
-
 platform::Share ShareOf(std::uint16_t openMode) {
     return openMode == 0 ? platform::Share::Exclusive : platform::Share::DenyNone;
 }
@@ -51,6 +49,7 @@ platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     IndexData.clear();
     IndexUnreadable = {};
     IndexFileName = support::ChangeExtension(path, ".idx");
+    if (platform::Result fits = PathFits(path); !fits) return fits;
     HasIndex = createIndex || platform::FileExists(IndexFileName);
 
     platform::Result bound = Open();
@@ -72,6 +71,14 @@ platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     // The structure is read; a failed closing of a table only read loses nothing.
     platform::Drop(Close(), platform::Dropped::OnlyRead);
     return bound;
+}
+
+platform::Result dbTable::PathFits(const std::string& path) {
+    if (path.size() <= MaxFileNameLength) return {};
+    const dbf::TableTexts& texts = dbf::Texts();
+    return platform::Result::Failure(path, texts.pathTooLong + std::to_string(path.size()) + texts.pathTooLongEnd +
+                                               std::to_string(MaxFileNameLength) + ")")
+        .During(support::texts::StepOpen());
 }
 
 platform::Result dbTable::Open() {
@@ -199,6 +206,8 @@ platform::Result dbTable::ReadTableHeader() {
         Header.SetRecordCount(0);
     }
     if (!read || !usable) ReportError(dbf::Texts().readingHeader);
+    // A read the system found nothing wrong with came short: the file ends inside its header.
+    if (!read && read.What().empty()) read = platform::Result::Failure(read.File(), dbf::Texts().fileEndsEarly);
     if (!read) return std::move(read.During(dbf::Texts().stepReadHeader));
     if (!usable) return platform::Result::Failure(FileName, dbf::Texts().headerUnusable).During(dbf::Texts().stepReadHeader);
     return {};

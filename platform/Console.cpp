@@ -17,12 +17,16 @@ namespace platform {
 
 #ifdef _WIN32
 
-std::vector<std::string> ConsoleArguments(int, char**) {
+std::vector<std::string> ConsoleArguments(int, char**, std::vector<bool>* held) {
     std::vector<std::string> args;
+    if (held) held->clear();
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) return args;
-    for (int i = 1; i < count; ++i) args.push_back(Cp1250FromWide(wide[i]));
+    for (int i = 1; i < count; ++i) {
+        args.push_back(Cp1250FromWide(wide[i]));
+        if (held) held->push_back(Cp1250Holds(std::wstring_view(wide[i])));
+    }
     LocalFree(wide);
     return args;
 }
@@ -55,9 +59,13 @@ bool IsWindowsForm(const std::string& path) {
 
 } // namespace
 
-std::vector<std::string> ConsoleArguments(int argc, char** argv) {
+std::vector<std::string> ConsoleArguments(int argc, char** argv, std::vector<bool>* held) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Cp1250FromUtf8(argv[i]));
+    if (held) held->clear();
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(Cp1250FromUtf8(argv[i]));
+        if (held) held->push_back(Cp1250Holds(std::string_view(argv[i])));
+    }
     return args;
 }
 

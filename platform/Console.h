@@ -9,7 +9,9 @@ namespace platform {
 
 // The program's arguments after its name, in Windows-1250 (POSIX: from UTF-8;
 // Windows: from the wide command line, whatever the console's code page).
-std::vector<std::string> ConsoleArguments(int argc, char** argv);
+// Characters that Windows-1250 lacks stand as '?'; `held`, when asked for, tells
+// for each argument whether it came through whole.
+std::vector<std::string> ConsoleArguments(int argc, char** argv, std::vector<bool>* held = nullptr);
 
 // A path given by the user, in host form ("/srv/data", "data") or Windows form
 // ("Z:\srv\data", "\\server\share"), as an absolute Windows path.

@@ -24,6 +24,10 @@ enum class Dropped {
     // A failure that stays in effect and that the caller's next operation meets
     // and reports (a bulk write that failed, a table left closed).
     MetAgain,
+    // A line of the run's log that cannot be written in the middle of a run (the
+    // log was started fresh, so it is the run's own): the status line or standard
+    // output still shows it.
+    ShownElsewhere,
     // The module error report's own log, which has nowhere to report itself.
     ErrorReport,
     // What the call would have given is never used (the old file's index list,

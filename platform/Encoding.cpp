@@ -189,6 +189,10 @@ std::string Cp1250FromWide(std::wstring_view wide) {
     return out;
 }
 
+bool Cp1250Holds(std::string_view utf8) { return Utf8FromCp1250(Cp1250FromUtf8(utf8)) == utf8; }
+
+bool Cp1250Holds(std::wstring_view wide) { return WideFromCp1250(Cp1250FromWide(wide)) == wide; }
+
 std::string UpperCp1250(std::string_view cp1250) {
     static const auto upper = BuildUpper();
     std::string out(cp1250);

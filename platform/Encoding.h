@@ -20,6 +20,13 @@ std::wstring WideFromCp1250(std::string_view cp1250);
 // cannot hold, becomes '?'.
 std::string Cp1250FromWide(std::wstring_view wide);
 
+// Whether the host's text comes through the conversions above unchanged: false
+// when some of its characters have no byte in Windows-1250 (they would become '?'),
+// or when it is malformed. A host name that fails this names no file the program
+// can reach.
+bool Cp1250Holds(std::string_view utf8);
+bool Cp1250Holds(std::wstring_view wide);
+
 // Upper case by the letters of Windows-1250 (š -> Š, ř -> Ř, í -> Í, a-z -> A-Z).
 std::string UpperCp1250(std::string_view cp1250);
 

@@ -19,8 +19,13 @@
 namespace platform {
 namespace {
 
-std::string& ProgramPathOverride() {
-    static std::string path;
+struct ProgramPath {
+    std::string winPath;
+    bool held = true;
+};
+
+ProgramPath& ProgramPathOverride() {
+    static ProgramPath path;
     return path;
 }
 
@@ -94,20 +99,25 @@ std::string WindowsPathFromHost(const std::string& hostPath) {
     return hostPath;
 }
 
-std::string ProgramFilePath() {
-    if (!ProgramPathOverride().empty()) return ProgramPathOverride();
+namespace {
+
+// The program file's path as the system gives it.
+std::wstring HostProgramPath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            break;
+            return buffer;
         }
         buffer.resize(buffer.size() * 2);
     }
-    return Cp1250FromWide(buffer);
 }
+
+std::string WindowsFormOfHost(const std::wstring& hostPath) { return Cp1250FromWide(hostPath); }
+
+} // namespace
 
 #else
 
@@ -130,22 +140,37 @@ std::string WindowsPathFromHost(const std::string& hostPath) {
     return path;
 }
 
-std::string ProgramFilePath() {
-    if (!ProgramPathOverride().empty()) return ProgramPathOverride();
+namespace {
+
+// The program file's path as the system gives it.
+std::string HostProgramPath() {
     std::vector<char> buffer(4096);
     for (;;) {
         ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) return {};
-        if (static_cast<std::size_t>(n) < buffer.size())
-            return WindowsPathFromHost(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
         buffer.resize(buffer.size() * 2);
     }
 }
 
+std::string WindowsFormOfHost(const std::string& hostPath) { return WindowsPathFromHost(hostPath); }
+
+} // namespace
+
 #endif
 
-void OverrideProgramFilePath(const std::string& winPath) {
-    ProgramPathOverride() = winPath;
+std::string ProgramFilePath() {
+    if (!ProgramPathOverride().winPath.empty()) return ProgramPathOverride().winPath;
+    return WindowsFormOfHost(HostProgramPath());
+}
+
+bool ProgramFilePathHeld() {
+    if (!ProgramPathOverride().winPath.empty()) return ProgramPathOverride().held;
+    return Cp1250Holds(HostProgramPath());
+}
+
+void OverrideProgramFilePath(const std::string& winPath, bool held) {
+    ProgramPathOverride() = {winPath, held};
 }
 
 } // namespace platform

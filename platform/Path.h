@@ -17,9 +17,12 @@ std::string WindowsPathFromHost(const std::string& hostPath);
 
 // Full path of the running program file, in Windows form.
 std::string ProgramFilePath();
+// False when a name on that path has characters that Windows-1250 lacks: they
+// stand as '?' in ProgramFilePath, which then names no folder that exists.
+bool ProgramFilePathHeld();
 
-// Tests fix the program file path (e.g. "C:\PROG\KONVERZE.EXE"); empty restores
-// the real one.
-void OverrideProgramFilePath(const std::string& winPath);
+// Tests fix the program file path (e.g. "C:\PROG\KONVERZE.EXE") and whether it
+// came through whole; empty restores the real one.
+void OverrideProgramFilePath(const std::string& winPath, bool held = true);
 
 } // namespace platform

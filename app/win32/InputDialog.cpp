@@ -7,6 +7,7 @@
 #include "app/win32/DialogTemplate.h"
 #include "app/win32/WinControls.h"
 #include "app/win32/WinText.h"
+#include "platform/Ui.h"
 
 namespace {
 
@@ -74,6 +75,13 @@ INT_PTR CALLBACK QueryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 HWND edit = GetDlgItem(dialog, IdEdit);
                 std::vector<wchar_t> text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1);
                 GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+                // A folder whose name the core cannot hold is refused with its
+                // reason; the dialog stays open for another.
+                if (!platform::Cp1250Holds(std::wstring_view(text.data()))) {
+                    platform::Ui().warningBox(maintexts::InputNotHeld(CoreText(text.data())),
+                                              platform::Cp1250FromUtf8(maintexts::Caption));
+                    return TRUE;
+                }
                 query->value = text.data();
                 EndDialog(dialog, IDOK);
                 return TRUE;

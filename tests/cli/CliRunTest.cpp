@@ -120,8 +120,16 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
     const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uhrady", "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
-    // The box's second line (the table's file) follows on the same line.
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") + kLineEnd);
+    // The box's second line (the table's file) and third (the reason, in the
+    // system's words) follow on the same line.
+    platform::File missing;
+    const std::string why = missing.Open(folder.Win("DATA\\UHRADY.DBF"), platform::Access::Read,
+                                         platform::Share::DenyNone).What();
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") +
+                                 " otevření souboru UHRADY.DBF: " + platform::Utf8FromCp1250(why) + kLineEnd);
+    const auto lines = LogLines();
+    const std::string reasonLine = platform::Cp1250FromUtf8(" - důvod: otevření souboru UHRADY.DBF: ") + why;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), reasonLine), lines.end());
     EXPECT_TRUE(fs::exists(folder.Host("DATA/UZIVATEL.DBF")));
 }
 
@@ -325,6 +333,113 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
     EXPECT_NE(refused.output.find(" - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny"), std::string::npos)
         << refused.output;
     EXPECT_EQ(Snapshot(folder), before);
+}
+
+// A log that cannot be started fresh: one line on standard error naming the file
+// and the system's words, exit 1, and nothing changed in the folder, not even the
+// log.
+TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
+    const std::string log = folder.Win("import.log");
+    const std::string elsewhere = folder.Win("CHYBI\\run.log");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void()> prepare;
+        std::string path;
+        // The system's words, asked in the same state as the run meets it.
+        std::function<std::string()> reason;
+    } cases[] = {
+        {"--log into a missing folder", {"--log", elsewhere}, [] {}, elsewhere,
+         [&] { return platform::CreateEmptyFileAt(elsewhere).What(); }},
+        {"import.log held open", {}, [&] { folder.Write("import.log", "earlier run\r\n"); }, log,
+         [&] { return platform::DeleteFile(log).What(); }},
+        {"a folder in import.log's place", {}, [&] { fs::create_directories(folder.Host("import.log")); }, log,
+         [&] { return platform::DeleteFile(log).What(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Host("import.log"));
+        c.prepare();
+        platform::File holder;
+        if (fs::is_regular_file(folder.Host("import.log"))) {
+            ASSERT_TRUE(holder.Open(log, platform::Access::Read, platform::Share::DenyNone));
+        }
+        const std::string reason = c.reason();
+        ASSERT_FALSE(reason.empty());
+        const auto before = Snapshot(folder);
+        std::vector<std::string> args{"--agenda", "1", "--overwrite", "all"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandResult result = Cli(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " + platform::Utf8FromCp1250(c.path) +
+                                     " nelze založit znovu: " + platform::Utf8FromCp1250(reason) +
+                                     ". Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// A table's path longer than the table takes: the box's lines and the reason, and
+// nothing made for the table.
+TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
+    const std::string target = folder.MakeFolderOfLength(244);
+    const std::string users = folder.Win(target) + "\\UZIVATEL.DBF";
+    ASSERT_EQ(users.size(), 256u);
+    const CommandResult result = Cli({"--target", folder.Win(target), "--source", folder.Win("DATA"), "--overwrite",
+                                      "uzivatele"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + platform::Utf8FromCp1250(users) +
+                                 " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
+                                 "(256 znaků, nejvýš 255)" + kLineEnd);
+    EXPECT_TRUE(fs::is_empty(folder.Host(target)));
+}
+
+// A name whose characters Windows-1250 lacks names no folder the program can
+// reach: said as such, with the '?' that stands for them, and where it was given.
+TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
+    const std::string japanese = "日本";
+    fs::create_directories(folder.Host(japanese));
+    const std::string host = testutil::Utf8(folder.Host(japanese));
+    // As the program takes it: the characters it lacks are '?'.
+    const std::string shown = platform::Utf8FromCp1250(platform::Cp1250FromUtf8(host));
+    const std::string why = "konverze-cli: název obsahuje znaky, které program nemůže zapsat v kódování Windows-1250 "
+                            "(zde místo nich stojí ?): ";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--target", host, "--overwrite", "all"}, why + shown + " (--target)"},
+        {{"--target=" + host, "--overwrite", "all"}, why + shown + " (--target)"},
+        {{"--agenda", "1", "--source", host, "--overwrite", "all"}, why + shown + " (--source)"},
+        {{"--agenda", "1", "--log", host + "/run.log", "--overwrite", "all"}, why + shown + "/run.log (--log)"},
+        {{"--agenda", "1", "--overwrite", japanese}, why + "??"},
+    };
+    const auto before = Snapshot(folder);
+    for (const auto& c : cases) {
+        const CommandResult result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.error;
+        EXPECT_EQ(result.errors, c.error + " (nápověda: konverze-cli --help)" + kLineEnd);
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+
+    // The program in such a folder finds nothing beside itself; given everything
+    // it would take from there, it converts.
+    fs::copy_file(folder.Host(kCliName.string()), folder.Host(japanese) / kCliName);
+    const auto inJapanese = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), testutil::Utf8(folder.Host(japanese) / kCliName));
+        return RunCommandSplit(args);
+    };
+    CommandResult result = inJapanese({"--agenda", "1", "--overwrite", "all"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "konverze-cli: Složka programu " + platform::Utf8FromCp1250(folder.Win(japanese)) +
+                                 "\\ má v názvu znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo "
+                                 "nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, šablony DEFAULT ani "
+                                 "protokol import.log. Přesuňte program do složky, v jejímž názvu takové znaky nejsou." +
+                                 kLineEnd);
+    result = inJapanese({"--target", folder.Win("DATA"), "--templates", folder.Win("DEFAULT"), "--log",
+                         folder.Win("run.log"), "--overwrite", "uzivatele"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(LogLines("run.log").size(), 8u);
 }
 
 } // namespace

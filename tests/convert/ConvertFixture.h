@@ -73,6 +73,11 @@ protected:
     // Windows path of the same file, as the program names it.
     std::string TargetWin(const std::string& name) const { return appDir + "DATA\\" + name; }
     std::string Old(const std::string& name) const { return HostFile("STARA/" + name); }
+    // A folder inside the agenda's whose Windows form, ending in a backslash, is that
+    // long: that form.
+    std::string FolderOfLength(std::size_t length) const {
+        return folder_.Win(folder_.MakeFolderOfLength(length)) + "\\";
+    }
 
     // The table's three files as bytes, "absent" for one that does not exist.
     std::map<std::string, std::string> TableFiles(const std::string& table) const;

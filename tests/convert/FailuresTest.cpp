@@ -3,6 +3,7 @@
 // or cut short while it is read.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ConvertFixture.h"
 #include "convert/Run.h"
@@ -11,6 +12,7 @@
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
+#include "tests/common/LogLines.h"
 
 namespace fs = std::filesystem;
 
@@ -75,14 +77,25 @@ TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
                                 Cp(" - kontrola: 1 záznamů přečteno zpět a shoduje se")}));
 }
 
+// The system's words for opening the file, as the table's binding meets them.
+std::string OpenReason(const std::string& winPath) {
+    platform::File file;
+    platform::Result opened = file.Open(winPath, platform::Access::Read, platform::Share::DenyNone);
+    EXPECT_FALSE(opened) << winPath;
+    return opened.During(Cp("otevření souboru")).Reason();
+}
+
 TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
     fs::remove(HostFile("DEFAULT/ADRESY.DBF"));
     EXPECT_FALSE(convert::Run(MakeJob(Overwrite, false), {TableId::Adresy, TableId::Uzivatele},
                               appDir + "import.log", reporter));
 
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetWin("ADRESY.DBF")});
+    const std::string reason = OpenReason(TargetWin("ADRESY.DBF"));
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetWin("ADRESY.DBF") + "\n" +
+                                                 reason});
     std::vector<std::string> lines{Cp("Probíhá import adres ..."),
-                                   Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny")};
+                                   Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
+                                   Cp(" - důvod: ") + reason};
     for (const std::string& line : Converted(Cp("Probíhá import uživatelů ..."), 4, 4)) lines.push_back(line);
     EXPECT_EQ(TableLines(), lines);
     EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Uzivatele});
@@ -90,6 +103,72 @@ TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBT")));
     EXPECT_EQ(LogLines().back().rfind(Cp("Import neúplný ")), 0u);
     EXPECT_NE(LogLines().back().find(Cp(" - nepřevedené tabulky: 1")), std::string::npos);
+}
+
+// Each way a target cannot be bound: the box and the log give the system's lines,
+// then the reason; the table is left as it was.
+TEST_F(FailuresTest, TableThatCannotBeBoundGivesItsReason) {
+    const std::string table = TargetWin("ADRESY.DBF");
+    std::string header(32, '\0');
+    header[0] = '\x83';
+    header[8] = 33;  // header length 33, record length 0
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* reason;
+    } cases[] = {
+        {"header cut short", [&] { std::ofstream(Target("ADRESY.DBF"), std::ios::binary) << "not a table"; },
+         "čtení záhlaví tabulky ADRESY.DBF: soubor končí dříve, než by měl"},
+        {"header no table can have", [&] { std::ofstream(Target("ADRESY.DBF"), std::ios::binary) << header; },
+         "čtení záhlaví tabulky ADRESY.DBF: záhlaví popisuje strukturu, kterou tabulka nemůže mít"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Target(""));
+        fs::create_directory(Target(""));
+        c.prepare();
+        const auto before = TableFiles("ADRESY");
+        messages.clear();
+        EXPECT_FALSE(Run(TableId::Adresy, Overwrite, false));
+        const std::string reason = Cp(c.reason);
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + table + "\n" + reason});
+        EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
+                                                          Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
+                                                          Cp(" - důvod: ") + reason}));
+        EXPECT_EQ(TableFiles("ADRESY"), before);
+    }
+}
+
+// A table's path longer than the table takes is refused with that reason before
+// anything is made for it, by the run and the trial alike; a table whose path
+// fits converts in the same run.
+TEST_F(FailuresTest, TablePathLongerThanATableTakesIsRefusedBeforeAnythingIsMade) {
+    convert::Job job = MakeJob(Overwrite, false);
+    job.TargetDir = FolderOfLength(244);
+    const std::string users = job.TargetDir + "UZIVATEL.DBF";
+    ASSERT_EQ(users.size(), 256u);
+    ASSERT_EQ((job.TargetDir + "ADRESY.DBF").size(), 254u);
+    const std::string reason =
+        Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
+    const std::vector<std::string> refused{Cp("Probíhá import uživatelů ..."),
+                                           Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"),
+                                           Cp(" - důvod: ") + reason};
+
+    RecordingReporter trial(appDir + "trial.log");
+    EXPECT_FALSE(convert::TrialRun(job, {TableId::Uzivatele}, trial));
+    const auto trialLines = SplitLogLines(ReadHostFile("trial.log"));
+    ASSERT_EQ(trialLines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(trialLines.begin() + 2, trialLines.begin() + 5), refused);
+
+    EXPECT_FALSE(convert::Run(job, {TableId::Adresy, TableId::Uzivatele}, appDir + "import.log", reporter));
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + users + "\n" + reason});
+    std::vector<std::string> lines = Converted(Cp("Probíhá import adres ..."), 5, 5);
+    lines.insert(lines.end(), refused.begin(), refused.end());
+    EXPECT_EQ(TableLines(), lines);
+    EXPECT_EQ(reporter.finished, std::set<TableId>{TableId::Adresy});
+    // Neither the table nor its backup: nothing of it anywhere in the folder.
+    for (const auto& entry : fs::recursive_directory_iterator(testutil::HostFromWin(job.TargetDir)))
+        EXPECT_EQ(entry.path().filename().string().find("UZIVATEL"), std::string::npos) << entry.path();
 }
 
 TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {

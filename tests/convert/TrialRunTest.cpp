@@ -125,13 +125,15 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
         std::function<void()> prepare;
         std::string line;  // Windows-1250
         bool runSaysSo;  // the run logs the same line (otherwise it fails on the table)
+        const char* reason = nullptr;  // the reason line after it, when there is one
     };
     const Refusal refusals[] = {
         {"missing old file", TableId::Uzivatele, [this] { fs::remove(Old("USERS.DTA")); },
          Cp(" - soubor USERS.DTA nebyl nalezen, tabulka zůstala beze změny"), true},
         {"damaged header", TableId::Uzivatele,
          [this] { std::ofstream(Target("UZIVATEL.DBF"), std::ios::binary) << "not a table"; },
-         Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"), true},
+         Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"), true,
+         " - důvod: čtení záhlaví tabulky UZIVATEL.DBF: soubor končí dříve, než by měl"},
         {"missing fields", TableId::Uzivatele,
          [this] { fs::copy_file(HostFile("DEFAULT/UHRADY.DBF"), Target("UZIVATEL.DBF")); },
          Cp(" - tabulka UZIVATEL.DBF nemá pole USERID, ADR1, ADR2, ADR3, PASSWD, TEL, FAX, CU, RIGHTS"), true},
@@ -154,13 +156,20 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
         std::ofstream(Old("USERS.DTA"), std::ios::binary) << users;
         r.prepare();
         const auto trial = Trial({r.table}, Append, false, false);
-        ASSERT_EQ(trial.size(), 6u);
+        ASSERT_EQ(trial.size(), r.reason ? 7u : 6u);
         EXPECT_EQ(trial[3], r.line);
-        EXPECT_EQ(trial[5], Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
+        if (r.reason) {
+            EXPECT_EQ(trial[4], Cp(r.reason));
+        }
+        EXPECT_EQ(trial.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
         messages.clear();
         const auto run = RealRun({r.table}, Append, false);
         platform::faults::RefuseAccessTo({});
-        EXPECT_EQ(std::find(run.begin(), run.end(), r.line) != run.end(), r.runSaysSo);
+        const auto said = std::find(run.begin(), run.end(), r.line);
+        EXPECT_EQ(said != run.end(), r.runSaysSo);
+        if (r.reason && said != run.end()) {
+            EXPECT_EQ(*(said + 1), Cp(r.reason));
+        }
         EXPECT_EQ(run.back().rfind(Cp(r.runSaysSo ? "Import neúplný " : "Import přerušen "), 0), 0u) << run.back();
     }
 }

@@ -290,6 +290,28 @@ TEST_F(OpenTest, LongPathKeeps255CharactersButTheIndexNameUsesItAll) {
     EXPECT_EQ(table.IndexFileName, path.substr(0, 295) + ".idx");
 }
 
+// A path one character longer than FileName holds is refused with that reason,
+// even where its first 255 characters name a table: that table is another one.
+TEST_F(OpenTest, PathLongerThanFileNameHoldsIsRefusedNotCut) {
+    const std::string name = folder.MakeFolderOfLength(251) + "/T.DB";
+    const std::string cut = MakeTable(name, 0x03, kOpenFields);
+    ASSERT_EQ(cut.size(), 255u);
+    dbTable table;
+    EXPECT_TRUE(table.Init(cut, false));
+    EXPECT_EQ(table.FieldCount, 3);
+
+    dbTable longer;
+    const platform::Result bound = longer.Init(cut + "F", false);
+    EXPECT_FALSE(bound);
+    EXPECT_FALSE(longer.Valid);
+    EXPECT_EQ(longer.FieldCount, 0);
+    EXPECT_EQ(bound.File(), cut + "F");
+    EXPECT_EQ(bound.Reason(), Cp("otevření souboru T.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, "
+                                 "nejvýš 255)"));
+    EXPECT_EQ(dbTable::PathFits(cut + "F").Reason(), bound.Reason());
+    EXPECT_TRUE(dbTable::PathFits(cut));
+}
+
 TEST_F(OpenTest, CompanionFileNames) {
     struct Case {
         const char* path;

@@ -49,6 +49,27 @@ TEST(Encoding, WhatTheCodePageCannotHoldBecomesQuestionMark) {
     EXPECT_EQ(Cp1250FromUtf8(""), "");
 }
 
+TEST(Encoding, WhetherAHostTextComesThroughWhole) {
+    const struct {
+        std::string utf8;
+        std::wstring wide;
+        bool held;
+    } cases[] = {
+        {"Z:\\srv\\účto\\Žďár", L"Z:\\srv\\účto\\Žďár", true},
+        {"a?b", L"a?b", true},  // a question mark of its own
+        {"\u0081\u0098", L"\u0081\u0098", true},  // the C1 controls of the undefined bytes
+        {"", L"", true},
+        {"/srv/日本", L"/srv/日本", false},
+        {"ñ", L"ñ", false},
+        {"😀", std::wstring{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cp1250Holds(std::string_view(c.utf8)), c.held) << c.utf8;
+        EXPECT_EQ(Cp1250Holds(std::wstring_view(c.wide)), c.held) << c.utf8;
+    }
+    EXPECT_FALSE(Cp1250Holds(std::string_view(std::string("a") + char(0x80))));  // malformed
+}
+
 TEST(Encoding, UpperCaseByCodePageLetters) {
     const std::pair<const char*, const char*> cases[] = {
         {"příliš žluťoučký kůň", "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ"},

@@ -120,8 +120,14 @@ TEST(Path, ProgramFilePath) {
     EXPECT_TRUE(FileExists(path));
     EXPECT_EQ(testutil::HostFromWin(path).stem(), "platform_tests");
 
+    EXPECT_TRUE(ProgramFilePathHeld());
+
     OverrideProgramFilePath("C:\\PROG\\KONVERZE.EXE");
     EXPECT_EQ(ProgramFilePath(), "C:\\PROG\\KONVERZE.EXE");
+    EXPECT_TRUE(ProgramFilePathHeld());
+    OverrideProgramFilePath("C:\\??\\KONVERZE.EXE", false);
+    EXPECT_FALSE(ProgramFilePathHeld());
     OverrideProgramFilePath("");
     EXPECT_EQ(ProgramFilePath(), path);
+    EXPECT_TRUE(ProgramFilePathHeld());
 }

@@ -81,6 +81,21 @@ std::string TempFolder::Read(const std::string& utf8Name) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string TempFolder::MakeFolderOfLength(std::size_t length) const {
+    std::string name;
+    // Each name with its backslash; the last one takes what is left, at least one
+    // character.
+    if (length < Win().size() + 2) throw std::runtime_error("no folder that short in " + Utf8(path_));
+    for (std::size_t left = length - Win().size(); left > 0;) {
+        const std::size_t part = left <= 101 ? left - 1 : left - 101 >= 2 ? 100 : 98;
+        name += (name.empty() ? "" : "/") + std::string(part, 'd');
+        left -= part + 1;
+    }
+    fs::create_directories(Host(name));
+    if (Win(name).size() + 1 != length) throw std::runtime_error("no folder of that length: " + Utf8(Host(name)));
+    return name;
+}
+
 fs::path PathFromUtf8(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }

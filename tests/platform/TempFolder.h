@@ -27,6 +27,11 @@ public:
     void Append(const std::string& utf8Name, const std::string& bytes) const;
     std::string Read(const std::string& utf8Name) const;
 
+    // Makes folders inside this one down to a folder whose Windows form, ending in
+    // a backslash, is `length` characters long (no name longer than 100, so that
+    // every file system takes it); that folder's UTF-8 name inside this one.
+    std::string MakeFolderOfLength(std::size_t length) const;
+
 private:
     std::filesystem::path path_;
 };

@@ -35,6 +35,32 @@ TEST_F(LogicFoldersTest, FoldersFollowTheProgramFile) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A program folder whose name has characters that Windows-1250 lacks: at the
+// start a box says so, before the agenda list that such a folder hides; then a
+// run, whose log would lie there too, does not start.
+TEST_F(LogicFoldersTest, ProgramFolderThatWindows1250CannotHoldIsSaidAtTheStart) {
+    platform::OverrideProgramFilePath("Z:\\opt\\??\\KONVERZE.EXE", false);
+    auto window = NewWindow();
+    window->Shown();
+    EXPECT_EQ(messages, std::vector<std::string>{Cp(
+                            "Složka programu Z:\\opt\\??\\ má v názvu znaky, které program nemůže zapsat v kódování "
+                            "Windows-1250 (zde místo nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, "
+                            "šablony DEFAULT ani protokol import.log. Přesuňte program do složky, v jejímž názvu "
+                            "takové znaky nejsou.")});
+    EXPECT_TRUE(window->agendas.empty());
+    window->way = 0;
+    window->RunPressed();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind(Cp("Protokol převodu Z:\\opt\\??\\import.log nelze založit znovu: "), 0), 0u);
+    EXPECT_TRUE(started.empty());
+
+    // A folder that came through whole says nothing.
+    messages.clear();
+    platform::OverrideProgramFilePath(appDir + "KONVERZE.EXE");
+    NewWindow()->Shown();
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(LogicFoldersTest, AgendaListHasOneItemPerLineWhateverItsEnd) {
     program.Write("zavody.ini", Cp("1\tÚčetnictví Žďár\tDATA\r\n2\tSklad\tSKLAD\r3\tPobočka\tPOB\n4\tPoslední\tX"));
     auto& window = Window();

@@ -1,10 +1,13 @@
 // The conversion run as import.log, the status line and the hooks see it.
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "LogicFixture.h"
+#include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
+#include "support/Files.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/common/LogLines.h"
 
@@ -117,6 +120,37 @@ TEST_F(LogicRunTest, AddressBookWithAKeyOfPrefixesMemoAndEmptyItems) {
     EXPECT_EQ(LogLines()[3], Cp(" - provedeno pro 35 záznamů"));
 }
 
+// An agenda folder that leaves no room for a table's name within what a table
+// takes: the box and the log say so with the reason, and nothing is made for it.
+TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    const std::string agenda = program.MakeFolderOfLength(244);
+    std::filesystem::copy_file(program.Host("DATA/USERS.DTA"), program.Host(agenda + "/USERS.DTA"));
+    const std::string folder = program.Win(agenda) + "\\";
+    program.Write("zavody.ini", "1\tDlouha\t" + folder + "\r\n");
+    auto& window = Window();
+    window.Shown();
+    window.chosenAgenda = 0;
+    window.AgendaChosen();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Uzivatele] = true;
+    window.RunPressed();
+
+    const std::string reason =
+        Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") + folder + "UZIVATEL.DBF\n" + reason});
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
+    EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
+    EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(program.Host(agenda)))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
+}
+
 TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
     auto& window = Window();
     window.UntickAll();
@@ -172,35 +206,58 @@ TEST_F(LogicRunTest, StatusLineIsReadInItsOwnLookWhileItWaits) {
     EXPECT_EQ(window.looks, (std::vector<StatusLook>{StatusLook::Reporting, StatusLook::Resting}));
 }
 
-TEST_F(LogicRunTest, LogHeldOpenElsewhereIsAppendedTo) {
-    program.Write("import.log", "earlier run\r\n");
-    platform::File holder;
-    ASSERT_TRUE(holder.Open(appDir + "import.log", platform::Access::Read, platform::Share::DenyNone));
-    auto& window = Window();
-    window.way = 0;
-    window.UntickAll();
-    window.RunPressed();
+// A log that cannot be started fresh would mix this run's lines into the last
+// one's, or lose them: the run says so in a box, naming the file and the system's
+// words, and does not start. No table is touched, no line shown, no log opened;
+// the beep for the log that could not be deleted sounds as ever.
+TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    const std::string log = appDir + "import.log";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        // The system's words, asked in the same state as the run meets it.
+        std::function<std::string()> reason;
+    } cases[] = {
+        {"held open elsewhere", [&] { program.Write("import.log", "earlier run\r\n"); },
+         [&] { return platform::DeleteFile(log).What(); }},
+        {"a folder in its place", [&] { std::filesystem::create_directories(program.Host("import.log")); },
+         [&] { return platform::DeleteFile(log).What(); }},
+        // The program folder read-only, as a full disk refuses it too.
+        {"cannot be made", [] { platform::faults::FailWritesTo("import.log"); },
+         [&] { return support::CreateEmptyFile(log).What(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(program.Host("import.log"));
+        c.prepare();
+        platform::File holder;
+        if (std::filesystem::is_regular_file(program.Host("import.log"))) {
+            ASSERT_TRUE(holder.Open(log, platform::Access::Read, platform::Share::DenyNone));
+        }
+        const std::string reason = c.reason();
+        ASSERT_FALSE(reason.empty());
+        const auto before = std::filesystem::file_size(program.Host("DATA/NADRESY.DTA"));
+        messages.clear();
+        beeps = 0;
+        auto window = NewWindow();
+        window->way = 0;
+        window->RunPressed();
+        platform::faults::Disarm();
 
-    EXPECT_EQ(beeps, 1);
-    const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "earlier run");
-    EXPECT_EQ(started.size(), 1u);
-}
-
-TEST_F(LogicRunTest, UnwritableLogStillShowsTheLinesAndOpensNothing) {
-    // A folder where the log should be: it can be neither deleted nor written.
-    std::filesystem::create_directories(program.Host("import.log"));
-    auto& window = Window();
-    window.way = 0;
-    window.UntickAll();
-    window.RunPressed();
-
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(window.statusLine.rfind(Cp("Import ukončen "), 0), 0u);
-    EXPECT_TRUE(started.empty());
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Protokol převodu ") + log + Cp(" nelze založit znovu: ") +
+                                                     reason + Cp(".\nPřevod nezačal, žádná tabulka se nezměnila.")});
+        EXPECT_EQ(window->statusLine, " ");
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(window->ticks.at(convert::TableId::Adresy));
+        EXPECT_FALSE(std::filesystem::exists(program.Host("DATA/ADRESY.DBF")));
+        EXPECT_EQ(std::filesystem::file_size(program.Host("DATA/NADRESY.DTA")), before);
+        if (holder.IsOpen()) {
+            EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
+        }
+    }
 }
 
 TEST_F(LogicRunTest, LogViewerThatCannotStartIsNamedInABox) {

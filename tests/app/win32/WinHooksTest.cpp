@@ -43,6 +43,34 @@ TEST_F(WinHooksTest, InputDialogStartsWithTheValueAndTakesAtMost255Characters) {
     EXPECT_EQ(value, Cp("D:\\Účty"));
 }
 
+TEST_F(WinHooksTest, InputDialogRefusesAFolderWindows1250CannotHoldAndStaysOpen) {
+    std::wstring box;
+    bool boxShown = false, stayedOpen = false;
+    DialogDriver driver(L"Vstup dat", [&](HWND dialog) {
+        HWND edit = ChildOfClass(dialog, L"Edit");
+        SetWindowTextW(edit, L"D:\\\u65E5\u672C");
+        {
+            DialogDriver answer(L"Konverze dat", [&](HWND shown) {
+                box = TextOf(GetDlgItem(shown, 0xFFFF));
+                SendMessageW(shown, WM_COMMAND, IDOK, 0);
+            });
+            SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+            boxShown = answer.Acted();
+        }
+        stayedOpen = IsWindowVisible(dialog) != 0;
+        SetWindowTextW(edit, Wide("D:\\Účty").c_str());
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    std::string value = "C:\\DATA\\";
+    ASSERT_TRUE(platform::Ui().inputQuery(Cp("Vstup dat"), Cp("Zadejte zdrojové uložiště dat"), value));
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(box, Wide("Název složky obsahuje znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo "
+                        "nich stojí ?): D:\\??\nZadejte složku, v jejímž názvu takové znaky nejsou."));
+    EXPECT_EQ(value, Cp("D:\\Účty"));
+}
+
 TEST_F(WinHooksTest, InputDialogStornoKeepsTheValue) {
     DialogDriver driver(L"Vstup dat", [](HWND dialog) {
         SetWindowTextW(ChildOfClass(dialog, L"Edit"), L"X:\\");
