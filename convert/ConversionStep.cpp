@@ -32,11 +32,31 @@ namespace convert {
 namespace {
 
 constexpr std::int32_t WaitAfterCopyMs = 200;
+
+// The user's stop, asked at every long step until the table's commit: the
+// backup copy, the template copy, the records, the flushes, the rebuilt index,
+// the check. Once answered yes, the answer stands.
+class StopAnswer {
+public:
+    explicit StopAnswer(Reporter& reporter) : reporter_(reporter) {}
+    StopAnswer(const StopAnswer&) = delete;
+    StopAnswer& operator=(const StopAnswer&) = delete;
+    bool Asked() { return answered_ = answered_ || reporter_.StopRequested(); }
+    bool Answered() const { return answered_; }
+    // For the steps that ask between their blocks.
+    const std::function<bool()>& Question() const { return question_; }
+
+private:
+    Reporter& reporter_;
+    bool answered_ = false;
+    const std::function<bool()> question_{[this] { return Asked(); }};
+};
+
 // A file copied under a temporary name beside its place, then renamed into it:
 // the place holds the whole file or nothing of it.
-platform::Result CopyWhole(const std::string& from, const std::string& to) {
+platform::Result CopyWhole(const std::string& from, const std::string& to, const std::function<bool()>& stop) {
     const std::string part = to + ".part";
-    platform::Result copied = support::CopyDataFile(from, part);
+    platform::Result copied = support::CopyDataFile(from, part, stop);
     if (copied) copied = platform::RenameFile(part, to);
     if (copied) return copied;
     // The half copy goes; the copy's own failure is the reason.
@@ -47,15 +67,16 @@ platform::Result CopyWhole(const std::string& from, const std::string& to) {
 // A missing target is made from its empty template, the memo file first, so that
 // a .DBF never stands without its .DBT. A target .DBF without its .DBT is left
 // alone: it then opens read-only, as a damaged table should.
-platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath) {
+platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, const std::string& targetPath,
+                                         const std::function<bool()>& stop) {
     if (platform::FileExists(targetPath)) return {};
     const std::string templatePath = job.TemplateDir + c.table + ".DBF";
     if (!platform::FileExists(templatePath)) return {};
     if (c.withMemo)
-        if (platform::Result copied = CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT");
+        if (platform::Result copied = CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT", stop);
             !copied)
             return copied;
-    if (platform::Result copied = CopyWhole(templatePath, targetPath); !copied) return copied;
+    if (platform::Result copied = CopyWhole(templatePath, targetPath, stop); !copied) return copied;
     if (c.waitAfterCopy) support::Delay(WaitAfterCopyMs);
     return {};
 }
@@ -119,10 +140,13 @@ TableResult Failed(const platform::Result& result) {
 // The steps from the template copy to the count line, on a table whose files are
 // saved. Every early end gives its outcome; the caller puts the files back.
 TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source,
-                         TableBackup& backup) {
+                         TableBackup& backup, StopAnswer& stop) {
     const auto& texts = Texts();
+    const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
+    const std::function<bool()>& stopRequested = stop.Question();
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
-    if (platform::Result copied = CopyTemplateWhenMissing(job, c, targetPath); !copied) return Failed(copied);
+    if (platform::Result copied = CopyTemplateWhenMissing(job, c, targetPath, stopRequested); !copied)
+        return stop.Answered() ? stopped : Failed(copied);
 
     // The table closes its files when it goes out of scope, also on an exception.
     dbTable target;
@@ -184,14 +208,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
             if (auto end = postMade(made)) return *end;
 
-    // A stop is honoured until the table is committed: the steps after the records
-    // (the flushes, the rebuilt index, the check) are a good part of a large
-    // table's time. Once answered yes, the answer stands.
-    bool stopAnswered = false;
-    const std::function<bool()> stopRequested = [&reporter, &stopAnswered] {
-        return stopAnswered = stopAnswered || reporter.StopRequested();
-    };
-    const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
+    // The steps after the records (the flushes, the rebuilt index, the check) are
+    // a good part of a large table's time.
     if (stopRequested()) return stopped;
 
     // The old file was only read: nothing of it is lost when its closing fails.
@@ -205,7 +223,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (c.reindex && target.HasIndex) {
         target.StopRequested = stopRequested;
         platform::Result rebuilt = keyless ? target.ResetIndexFile() : target.Reindex();
-        if (stopAnswered) return stopped;
+        if (stop.Answered()) return stopped;
         if (!rebuilt) return Failed(rebuilt);
         if (stopRequested()) return stopped;
     }
@@ -236,6 +254,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
 // When a conversion asked for on its own starts, for its journal.
 std::string RunStartText() {
     return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
+}
+
+// A stop answered while the table's files were saved: nothing of it changed.
+TableResult Untouched(Reporter& reporter, const std::string& table) {
+    const auto& texts = Texts();
+    reporter.ShowState(-1, texts.untouchedLine + table + texts.untouched + texts.stoppedByUser);
+    reporter.ShowMessage(texts.stoppedBox + "\n" + texts.tableWord + table + texts.asBefore);
+    return {Outcome::Stopped, table + ": " + texts.stoppedByUser};
 }
 
 // The table's files go back as they were; the log and a box say which table, why,
@@ -291,7 +317,10 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
                        job.RunStart.empty() ? RunStartText() : job.RunStart);
-    if (!backup.Save()) {
+    StopAnswer stop(reporter);
+    if (!backup.Save(stop.Question())) {
+        // Stopped while its files were being saved: the table was not touched.
+        if (stop.Answered()) return Untouched(reporter, c.table);
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
         reporter.ShowState(-1, line);
         reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + backup.Failure() + "\n" +
@@ -301,7 +330,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
 
     TableResult result;
     try {
-        result = ConvertTable(job, reporter, c, source, backup);
+        result = ConvertTable(job, reporter, c, source, backup, stop);
     } catch (const EXBaseException& refusal) {
         result = Failed(RefusalText(refusal));
     } catch (const std::exception& error) {

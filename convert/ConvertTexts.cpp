@@ -61,6 +61,8 @@ const ConvertTexts& Texts() {
         .restoredLine = Cp(" - tabulka "),
         .restoredAs = Cp(" byla vrácena do stavu před převodem"),
         .stoppedByUser = Cp("převod přerušil uživatel"),
+        .untouchedLine = Cp(" - tabulka "),
+        .untouched = Cp(" zůstala beze změny: "),
         .writeFailed = Cp("zápis se nezdařil"),
         .stepTemplateCopy = Cp("kopírování šablony do"),
         .stepBackup = Cp("záloha do"),

@@ -52,6 +52,8 @@ struct ConvertTexts {
     std::string restoredLine;      // " - tabulka " + NAME + restoredAs + ": " + reason
     std::string restoredAs;
     std::string stoppedByUser;     // the reason when the user stopped
+    std::string untouchedLine;     // + NAME + untouched + the reason: stopped before the table changed
+    std::string untouched;
     std::string writeFailed;       // the reason when the system gave none
     // Steps of the conversion named in a failure's reason, before the file's name.
     std::string stepTemplateCopy;

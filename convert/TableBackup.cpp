@@ -92,7 +92,7 @@ void TableBackup::Fail(const platform::Result& failure) {
     if (failure_.empty()) failure_ = Texts().writeFailed;
 }
 
-bool TableBackup::Save() {
+bool TableBackup::Save(const std::function<bool()>& stopRequested) {
     Stopwatch watch(&Clock::save);
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
     // The journal lives in the backup folder even when there is nothing to copy:
@@ -109,7 +109,7 @@ bool TableBackup::Save() {
         // are copied: a read-only file cannot be flushed on Windows.
         const std::string copy = backupFolder_ + support::BareFileName(entry.target);
         const std::string part = copy + PartEnd;
-        platform::Result saved = support::CopyDataFile(entry.target, part);
+        platform::Result saved = support::CopyDataFile(entry.target, part, stopRequested);
         if (saved) saved = platform::FlushFile(part);
         if (saved) saved = platform::CopyFileAttributes(entry.target, part);
         if (saved) saved = platform::RenameFile(part, copy);

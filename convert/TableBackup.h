@@ -6,6 +6,7 @@
 // at the next start. Files the run created (a copied template, a half-made copy)
 // are removed again, so that the table is byte for byte as it was, including
 // absent.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
 
     // Copies the files that exist into the backup folder (created when needed),
     // flushes them, then writes the journal. False, with nothing left behind,
-    // when a copy cannot be made whole or the journal cannot be written.
-    bool Save();
+    // when a copy cannot be made whole or the journal cannot be written, or when
+    // stopRequested, asked between the blocks of a large copy, says to stop.
+    bool Save(const std::function<bool()>& stopRequested = {});
     // The table is done: its files and folder are flushed, then the journal goes.
     // False when a flush or the removal fails; the table must then be put back.
     bool Finish();

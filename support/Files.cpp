@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "support/Texts.h"
 
 namespace support {
 
@@ -11,7 +12,8 @@ constexpr std::size_t CopyBlock = 1 << 20;
 
 platform::Result EraseFile(const std::string& fileName) { return platform::DeleteFile(fileName); }
 
-platform::Result CopyDataFile(const std::string& source, const std::string& destination) {
+platform::Result CopyDataFile(const std::string& source, const std::string& destination,
+                              const std::function<bool()>& stopRequested) {
     platform::File in;
     if (platform::Result opened = in.Open(source, platform::Access::Read, platform::Share::DenyNone); !opened)
         return opened;
@@ -29,6 +31,8 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
     std::vector<char> buffer;
     std::int64_t copied = 0;
     while (copied < length) {
+        if (copied > 0 && stopRequested && stopRequested())
+            return platform::Result::Failure(destination, texts::CopyStopped());
         const std::int64_t left = length - copied;
         const std::size_t part = left < static_cast<std::int64_t>(CopyBlock) ? static_cast<std::size_t>(left) : CopyBlock;
         std::size_t moved = inSystem ? out.CopyInFrom(in, copied, part) : 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Copying, emptying, deleting and appending to files by Windows path.
+#include <functional>
 #include <string>
 
 #include "platform/Result.h"
@@ -9,8 +10,11 @@ namespace support {
 // Deletes the file; a failure also when it is missing.
 platform::Result EraseFile(const std::string& fileName);
 // Copies the whole source over the destination; a failure unless every byte was
-// copied.
-platform::Result CopyDataFile(const std::string& source, const std::string& destination);
+// copied. A large file is copied in blocks, and stopRequested (when given) is
+// asked between two of them: true ends the copy there, a failure, with the
+// destination cut short.
+platform::Result CopyDataFile(const std::string& source, const std::string& destination,
+                              const std::function<bool()>& stopRequested = {});
 // Creates the file or cuts it to length 0.
 platform::Result CreateEmptyFile(const std::string& fileName);
 // Appends the line and CR LF, creating the file.

@@ -24,6 +24,11 @@ const std::string& StepFlush() {
     return text;
 }
 
+const std::string& CopyStopped() {
+    static const std::string text = platform::Cp1250FromUtf8("kopírování přerušil uživatel");
+    return text;
+}
+
 const std::string& FloatOverflowMessage() {
     static const std::string text = platform::Cp1250FromUtf8("Přetečení v pohyblivé řádové čárce");
     return text;

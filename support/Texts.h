@@ -11,6 +11,8 @@ const std::string& StepClose();
 const std::string& StepReadRecord();
 // Making what was written survive a power cut.
 const std::string& StepFlush();
+// A copy ended between two of its blocks because the user stopped the run.
+const std::string& CopyStopped();
 const std::string& FloatOverflowMessage();
 // The two parts of a file module's error line around the operation word.
 const std::string& ErrorOccurred();

@@ -127,6 +127,44 @@ TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
     }
 }
 
+// A stop is asked between the blocks of a large copy too: while the table's files
+// are saved (nothing of it has changed then) and while its template is copied in
+// (the part made goes again). Either way the table is as it was, absent included.
+TEST_F(CoreTest, StopDuringALargeCopyLeavesTheTableAsItWas) {
+    struct Case {
+        const char* what;
+        const char* padded;  // the memo file made longer than one copy block
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the backup", "DATA/ADRESY.DBT", " - tabulka ADRESY zůstala beze změny: převod přerušil uživatel"},
+        {"the template", "DEFAULT/ADRESY.DBT", " - tabulka ADRESY byla vrácena do stavu před převodem: převod přerušil uživatel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(HostFile("DATA"));
+        fs::create_directories(HostFile("DATA"));
+        if (std::string(c.padded).rfind("DATA/", 0) == 0) ASSERT_TRUE(Run(TableId::Adresy, Overwrite, true));
+        fs::resize_file(HostFile(c.padded), fs::file_size(HostFile(c.padded)) + (2 << 20));
+        const auto before = TableFiles("ADRESY");
+        messages.clear();
+        reporter.stopQuestions = 0;
+        // The run's question before the table, then the first one inside the copy.
+        reporter.stopAt = 2;
+        EXPECT_FALSE(Run(TableId::Adresy, Overwrite, true));
+        reporter.stopAt = 0;
+        EXPECT_EQ(reporter.stopQuestions, 2);
+        EXPECT_EQ(TableFiles("ADRESY"), before);
+        EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."), Cp(c.line)}));
+        EXPECT_EQ(LogLines().back().find(Cp("Import přerušen ")), 0u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka ADRESY je ve stavu před převodem"), 0), 0u);
+        for (const auto& entry : fs::recursive_directory_iterator(HostFile("DATA")))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+        fs::resize_file(HostFile(c.padded), fs::file_size(HostFile(c.padded)) - (2 << 20));
+    }
+}
+
 TEST_F(CoreTest, PaymentMethodsComeWithTheJob) {
     convert::Job job = MakeJob(Overwrite, false);
     job.payMethods = {Cp("kartou"), Cp("převodem"), Cp("v hotovosti")};

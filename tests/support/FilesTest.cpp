@@ -101,6 +101,35 @@ TEST_F(FilesTest, CopyDataFileOfASourceThatShrinksMeanwhileFails) {
     }
 }
 
+// A stop is asked between two blocks, never before the first: a file of one block
+// is copied without a question, and a yes ends the copy there with a failure.
+TEST_F(FilesTest, CopyDataFileAsksToStopBetweenItsBlocks) {
+    struct Case {
+        std::size_t size;
+        int stopAt;  // the question answered yes (from 1); 0 none
+        int questions;
+        bool copied;
+    };
+    const Case cases[] = {{kBlock, 0, 0, true}, {2 * kBlock + 77, 0, 2, true}, {2 * kBlock + 77, 1, 1, false},
+                          {2 * kBlock + 77, 2, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, stop at " + std::to_string(c.stopAt));
+        const std::string content = Bytes(c.size);
+        dir.Write("SRC.DBF", content);
+        int asked = 0;
+        const platform::Result copied =
+            CopyDataFile(dir.Win("SRC.DBF"), dir.Win("DST.DBF"), [&] { return ++asked == c.stopAt; });
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_EQ(static_cast<bool>(copied), c.copied);
+        if (c.copied) {
+            EXPECT_TRUE(dir.Read("DST.DBF") == content);
+        } else {
+            EXPECT_EQ(copied.File(), dir.Win("DST.DBF"));
+            EXPECT_EQ(dir.Read("DST.DBF").size(), static_cast<std::size_t>(c.stopAt) * kBlock);
+        }
+    }
+}
+
 #ifndef _WIN32
 // Between two file systems the system may refuse to copy; the bytes then go
 // through the process. The memory-backed /dev/shm stands for the other one.
