@@ -177,6 +177,14 @@ void MainKonvLogic::StartWork(std::function<void(convert::Reporter&)> work, std:
 void MainKonvLogic::WorkEnded(const std::optional<std::string>& error, const std::function<void()>& then) {
     // Posting the end was the thread's last step.
     worker_.join();
+    // A stop question still open asks about work that has ended: it goes, as if
+    // answered no, before anything else is shown.
+    bool asking = false;
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        asking = questionOpen_;
+    }
+    if (asking) platform::Ui().closeQuestion();
     if (error) {
         platform::Ui().errorBox(*error);
     } else if (then) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr int InputMaxLength = 255;
+
+// The stop question while it is open, for closing it when the run has ended.
+QPointer<QMessageBox> openQuestion;
 
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
     QMessageBox box(icon, caption, ScreenText(text), QMessageBox::Ok, QApplication::activeWindow());
@@ -72,7 +76,13 @@ void InstallQtUiHooks() {
         box.button(QMessageBox::Yes)->setText(QString::fromUtf8(maintexts::ConfirmYes));
         box.button(QMessageBox::No)->setText(QString::fromUtf8(maintexts::ConfirmNo));
         box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        openQuestion = &box;
+        const bool yes = box.exec() == QMessageBox::Yes;
+        openQuestion = nullptr;
+        return yes;
+    };
+    ui.closeQuestion = [] {
+        if (openQuestion) openQuestion->button(QMessageBox::No)->click();
     };
     ui.beep = [] { QApplication::beep(); };
 }

@@ -17,6 +17,9 @@ struct UiHooks {
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> inputQuery;
     // Question with the answers yes and no; true for yes.
     std::function<bool(const std::string& text)> confirm;
+    // Closes the question that confirm shows, if one is open, as the answer no:
+    // what it asked about has ended meanwhile. Called on the thread that shows it.
+    std::function<void()> closeQuestion;
     std::function<void()> beep;
     // Starts a program by command line in a normal window, without waiting.
     std::function<bool(const std::string& commandLine)> startProgram;

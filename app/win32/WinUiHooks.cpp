@@ -56,6 +56,16 @@ int Box(const std::string& text, const std::wstring& caption, UINT type) {
     return answer;
 }
 
+// The question of this thread that is open: the one message box with a No button.
+BOOL CALLBACK AnswerNo(HWND window, LPARAM) {
+    wchar_t windowClass[16] = {};
+    GetClassNameW(window, windowClass, 16);
+    HWND no = GetDlgItem(window, IDNO);
+    if (std::wstring(windowClass) != L"#32770" || !no) return TRUE;
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(no));
+    return FALSE;
+}
+
 } // namespace
 
 void ProcessWindowMessages() {
@@ -83,6 +93,7 @@ void InstallWinUiHooks() {
     ui.confirm = [appCaption](const std::string& text) {
         return Box(text, appCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     };
+    ui.closeQuestion = [] { EnumThreadWindows(GetCurrentThreadId(), AnswerNo, 0); };
     ui.inputQuery = [](const std::string& title, const std::string& prompt, std::string& value) {
         return InputQuery(Owner(), title, prompt, value);
     };

@@ -1,9 +1,11 @@
 // The source folder dialog "Vstup dat" as the Qt view installs it, answered as a
-// user would answer it.
+// user would answer it; and the stop question, closed as the window closes it
+// when the run has ended.
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -76,6 +78,18 @@ TEST_F(QtInputDialogTest, StartTextLongerThanTheFieldTakesStaysWhole) {
         ok.click();
     }));
     EXPECT_EQ(value, std::string(255, 'x'));
+}
+
+TEST_F(QtInputDialogTest, QuestionClosedWhileOpenAnswersNo) {
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        platform::Ui().closeQuestion();
+    });
+    EXPECT_FALSE(platform::Ui().confirm(Cp("Přerušit převod?")));
+    EXPECT_TRUE(open);
+    // Nothing open: nothing happens.
+    platform::Ui().closeQuestion();
 }
 
 } // namespace

@@ -21,8 +21,11 @@ UiRecorder::UiRecorder() {
     ui.beep = [this] { ++beeps; };
     ui.confirm = [this](const std::string& text) {
         questions.push_back(text);
-        return confirmReply;
+        const int closedBefore = questionsClosed;
+        if (whileAsked) whileAsked();
+        return questionsClosed == closedBefore && confirmReply;
     };
+    ui.closeQuestion = [this] { ++questionsClosed; };
     ui.startProgram = [this](const std::string& commandLine) {
         started.push_back(commandLine);
         return true;

@@ -26,6 +26,10 @@ public:
     // Questions asked, and the answer to them (true: yes).
     std::vector<std::string> questions;
     bool confirmReply = false;
+    // Called while a question is open, as a window's events go on meanwhile; a
+    // question closed then (closeQuestion) answers no.
+    std::function<void()> whileAsked;
+    int questionsClosed = 0;
     // Called whenever the window handles its input while work goes on.
     std::function<void()> onWait;
 };

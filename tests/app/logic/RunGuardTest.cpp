@@ -89,6 +89,39 @@ TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
     }
 }
 
+// The run may end while the question is open (asked after its last check): the
+// question then goes, as answered no, and asks nothing more of the user.
+TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Uzivatele] = true;
+    confirmReply = true;
+    bool endedWhileAsked = false;
+    int closedAtEnd = -1;
+    whileAsked = [&] {
+        // The window's events go on while the box is open, the run's end among them.
+        while (window.RunUnderWay()) window.HandleCalls();
+        endedWhileAsked = true;
+        closedAtEnd = questionsClosed;
+    };
+    window.onInput = [&, asked = false]() mutable {
+        if (asked || window.statusLine != Cp("==================")) return;
+        asked = true;
+        window.CancelPressed();
+    };
+    window.RunPressed();
+    window.onInput = nullptr;
+    whileAsked = nullptr;
+    EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
+    EXPECT_TRUE(endedWhileAsked);
+    EXPECT_EQ(closedAtEnd, 1);
+    EXPECT_FALSE(window.closed);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
+    EXPECT_TRUE(fs::exists(program.Host("DATA/UZIVATEL.DBF")));
+}
+
 TEST_F(LogicRunGuardTest, ClosingOutsideARunClosesAtOnce) {
     auto& window = Window();
     window.CancelPressed();

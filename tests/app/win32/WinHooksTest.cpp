@@ -117,6 +117,15 @@ TEST_F(WinHooksTest, BoxesShowTheirTextAndTheQuestionGivesItsAnswer) {
     }
 }
 
+// The window closes the stop question when the run has ended meanwhile.
+TEST_F(WinHooksTest, QuestionClosedWhileOpenAnswersNo) {
+    DialogDriver driver(L"Konverze dat", [](HWND) { platform::Ui().closeQuestion(); });
+    EXPECT_FALSE(platform::Ui().confirm(Cp("Přerušit převod?")));
+    EXPECT_TRUE(driver.Acted());
+    // Nothing open: nothing happens.
+    platform::Ui().closeQuestion();
+}
+
 TEST_F(WinHooksTest, BoxesStandInTheMiddleOfTheMainWindow) {
     TMainKonvDlg window;
     window.Show();
