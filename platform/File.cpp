@@ -4,6 +4,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
+#include "platform/FileHold.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 #include "platform/Dropped.h"
@@ -35,7 +36,12 @@ HANDLE OpenHandle(const std::string& winPath, DWORD access, DWORD share, DWORD d
 }
 
 DWORD ShareMode(Share share) {
-    return share == Share::Exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
+    switch (share) {
+        case Share::Exclusive: return 0;
+        case Share::DenyWrite: return FILE_SHARE_READ;
+        case Share::DenyNone: break;
+    }
+    return FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
 
 void SetDiskFullError() { SetLastError(ERROR_DISK_FULL); }
@@ -123,8 +129,27 @@ File& File::operator=(File&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
 #endif
         path_ = std::move(other.path_);
+        claimed_ = std::exchange(other.claimed_, false);
     }
     return *this;
+}
+
+bool File::OpenClaimed(const std::string& winPath, Access access, Result& opened) {
+    holds::detail::Native held{};
+    switch (holds::detail::OpenHeld(winPath, access != Access::Read, held)) {
+        case holds::detail::Opened::NotClaimed: return false;
+        case holds::detail::Opened::Refused: opened = Result::SystemFailure(winPath); return true;
+        case holds::detail::Opened::Held: break;
+    }
+#ifdef _WIN32
+    handle_ = held;
+#else
+    fd_ = held;
+#endif
+    path_ = winPath;
+    claimed_ = true;
+    opened = {};
+    return true;
 }
 
 bool File::IsOpen() const {
@@ -141,6 +166,8 @@ Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
         return Result::SystemFailure(winPath);
+    if (Result claimed; holds::detail::Active() && OpenClaimed(winPath, access, claimed)) [[unlikely]]
+        return claimed;
     DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
     HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
@@ -154,6 +181,7 @@ Result File::Close() {
     const bool ok = CloseHandle(static_cast<HANDLE>(handle_)) != 0;
     Result result = ok ? Result() : Result::SystemFailure(path_);
     handle_ = nullptr;
+    if (std::exchange(claimed_, false)) holds::detail::HandleClosed(path_);
     return result;
 }
 
@@ -208,8 +236,19 @@ bool FileExists(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+Result StampOf(const std::string& winPath, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(WideFromCp1250(winPath).c_str(), GetFileExInfoStandard, &data) == 0)
+        return Result::SystemFailure(winPath);
+    stamp.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    stamp.changed = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                              data.ftLastWriteTime.dwLowDateTime);
+    return {};
+}
+
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (holds::detail::Active() && !holds::detail::LetGo(winPath)) return Result::SystemFailure(winPath);
     if (DeleteFileW(WideFromCp1250(winPath).c_str()) == 0) return Result::SystemFailure(winPath);
     return {};
 }
@@ -255,6 +294,8 @@ Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
         return Result::SystemFailure(winPath);
+    if (Result claimed; holds::detail::Active() && OpenClaimed(winPath, access, claimed)) [[unlikely]]
+        return claimed;
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     int fd = OpenFd(winPath, flags);
     if (fd < 0) return Result::SystemFailure(winPath);
@@ -276,6 +317,7 @@ Result File::Close() {
     // The lock goes with the descriptor; a failed close has still released it.
     Result result = ::close(fd_) == 0 ? Result() : Result::SystemFailure(path_);
     fd_ = -1;
+    if (std::exchange(claimed_, false)) holds::detail::HandleClosed(path_);
     return result;
 }
 
@@ -321,8 +363,17 @@ bool FileExists(const std::string& winPath) {
     return ::stat(HostPath(winPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+Result StampOf(const std::string& winPath, FileStamp& stamp) {
+    struct stat st;
+    if (::stat(HostPath(winPath).c_str(), &st) != 0) return Result::SystemFailure(winPath);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return {};
+}
+
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (holds::detail::Active() && !holds::detail::LetGo(winPath)) return Result::SystemFailure(winPath);
     std::string host = HostPath(winPath);
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
@@ -473,7 +524,12 @@ Result CreateEmptyFileAt(const std::string& winPath) {
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
         return Result::SystemFailure(winPath);
     if (faults::detail::Armed() && !faults::detail::AllowedCreate(winPath)) [[unlikely]] return DiskFull(winPath);
-    return CreateEmptyRaw(winPath);
+    if (!holds::detail::Active()) return CreateEmptyRaw(winPath);
+    // A held file is let go for the cut and held again after it.
+    if (!holds::detail::LetGo(winPath)) return Result::SystemFailure(winPath);
+    Result made = CreateEmptyRaw(winPath);
+    if (made) holds::detail::HoldMade(winPath);
+    return made;
 }
 
 Result AppendToFile(const std::string& winPath, const std::string& bytes) {

@@ -15,8 +15,9 @@ enum class Access { Read, Write, ReadWrite };
 
 // The numbers are those of the table object's OpenMode.
 enum class Share : std::uint16_t {
-    Exclusive = 0,  // nobody else may open the file
-    DenyNone = 64,  // others may read and write it meanwhile
+    Exclusive = 0,   // nobody else may open the file
+    DenyWrite = 32,  // others may read it meanwhile, not write it (on POSIX as DenyNone: nothing keeps writers out)
+    DenyNone = 64,   // others may read and write it meanwhile
 };
 
 class File {
@@ -68,6 +69,9 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // A claimed path (FileHold.h) opens as a second handle to the held file: true
+    // when the path is claimed, with the opening's result.
+    bool OpenClaimed(const std::string& winPath, Access access, Result& opened);
     // The system calls behind WriteAt and Truncate, without the test hook.
     bool WriteRaw(std::int64_t pos, const char* p, std::size_t n);
     bool Resize(std::int64_t size);
@@ -78,9 +82,19 @@ private:
     int fd_ = -1;
 #endif
     std::string path_;
+    bool claimed_ = false;  // a second handle to a held file
 };
 
 bool FileExists(const std::string& winPath);
+// What tells that a file was written: its size and the time of its last change
+// (nanoseconds on POSIX, the system's 100 ns ticks on Windows).
+struct FileStamp {
+    std::int64_t size = -1;
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The file's stamp now; a failure when it cannot be looked at.
+Result StampOf(const std::string& winPath, FileStamp& stamp);
 // Deletes a file; refused (a failure) while any handle holds it open, and when missing.
 Result DeleteFile(const std::string& winPath);
 // Creates the file or cuts an existing one to length 0; a failure on any failure,

@@ -53,6 +53,20 @@ void FileLock::Release() {
 
 bool FileLock::Held() const { return handle_ != nullptr; }
 
+bool FileLock::HeldAt(const std::string& winPath) {
+    // The holder shares nothing: a reading that shares everything is refused
+    // only while it lives. One that gets in lets go at once.
+    HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 #else
 
 FileLock::Result FileLock::Acquire(const std::string& winPath) {
@@ -109,6 +123,21 @@ void FileLock::Release() {
 }
 
 bool FileLock::Held() const { return fd_ >= 0; }
+
+bool FileLock::HeldAt(const std::string& winPath) {
+    int fd;
+    do {
+        fd = ::open(HostPath(winPath).c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    // Asks which lock would stand in the way of one on the whole file, taking none.
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0;
+    ::close(fd);
+    return asked && whole.l_type != F_UNLCK;
+}
 
 #endif
 

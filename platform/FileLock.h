@@ -29,6 +29,9 @@ public:
     // Deletes the lock file and releases the lock; nothing when none is held.
     void Release();
     bool Held() const;
+    // Whether a lock at the path is held now, by this or another process: a look
+    // only, the lock file is neither created nor deleted nor locked.
+    static bool HeldAt(const std::string& winPath);
     // Why the last Acquire that gave Failed failed, in the system's words.
     const platform::Result& Failure() const { return failure_; }
 

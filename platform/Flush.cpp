@@ -1,6 +1,7 @@
 #include "platform/Flush.h"
 
 #include "platform/Encoding.h"
+#include "platform/FileHold.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -67,6 +68,9 @@ bool Sync(const std::string& winPath, int flags) {
 
 Result FlushFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Flush, winPath);
+    // A held file is flushed through its own handle: no other opening is let in.
+    if (const int held = holds::detail::Active() ? holds::detail::FlushHeld(winPath) : -1; held >= 0)
+        return held == 1 ? Result() : Result::SystemFailure(winPath);
 #ifdef _WIN32
     const bool flushed = FlushHandleOf(winPath);
 #else

@@ -5,6 +5,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
+#include "platform/FileHold.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -68,6 +69,14 @@ bool MakingRefused(const std::string& winPath) {
     return faults::detail::AccessArmed() && !FolderExists(winPath) && faults::detail::AccessRefused(winPath, true);
 }
 
+// A held file whose name a rename changes is let go first (FileHold.h).
+Result NamesFree(const std::string& fromWinPath, const std::string& toWinPath) {
+    if (!holds::detail::Active()) return {};
+    if (!holds::detail::LetGo(fromWinPath)) return Result::SystemFailure(fromWinPath);
+    if (!holds::detail::LetGo(toWinPath)) return Result::SystemFailure(toWinPath);
+    return {};
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -91,6 +100,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (Result free = NamesFree(fromWinPath, toWinPath); !free) return free;
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place
     // brings its own attributes.
@@ -100,6 +110,26 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) 
     if (MoveFileExW(WideFromCp1250(fromWinPath).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
         return Result::SystemFailure(fromWinPath);
     return {};
+}
+
+namespace {
+
+// The volume and file index of an existing entry, folders included.
+bool Identity(const std::string& winPath, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return known;
+}
+
+} // namespace
+
+bool SameEntry(const std::string& aWinPath, const std::string& bWinPath) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return Identity(aWinPath, a) && Identity(bWinPath, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
 Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {
@@ -138,9 +168,16 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (Result free = NamesFree(fromWinPath, toWinPath); !free) return free;
     if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
         return Result::SystemFailure(fromWinPath);
     return {};
+}
+
+bool SameEntry(const std::string& aWinPath, const std::string& bWinPath) {
+    struct stat a, b;
+    return ::stat(HostPath(aWinPath).c_str(), &a) == 0 && ::stat(HostPath(bWinPath).c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {

@@ -22,6 +22,11 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
 // it was in that too.
 Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
 
+// True when both paths name the same existing file or folder: the same entry of
+// the same file system (device and number; volume and file index on Windows),
+// however each is spelled.
+bool SameEntry(const std::string& aWinPath, const std::string& bWinPath);
+
 enum class EntryKind { Files, Folders };
 // The names of the files (or of the folders) in a folder, sorted; empty when the
 // folder is missing or cannot be listed.

@@ -99,6 +99,8 @@ std::string WindowsPathFromHost(const std::string& hostPath) {
     return hostPath;
 }
 
+std::string ShownPath(const std::string& winPath) { return winPath; }
+
 namespace {
 
 // The program file's path as the system gives it.
@@ -132,6 +134,8 @@ std::string HostPath(const std::string& winPath) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return MatchLetterCase(path);
 }
+
+std::string ShownPath(const std::string& winPath) { return Cp1250FromUtf8(HostPath(winPath)); }
 
 std::string WindowsPathFromHost(const std::string& hostPath) {
     std::string path = Cp1250FromUtf8(hostPath);

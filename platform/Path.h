@@ -15,6 +15,11 @@ std::string HostPath(const std::string& winPath);
 // The reverse, for paths that come from the host: "/opt/k/x" -> "Z:\opt\k\x".
 std::string WindowsPathFromHost(const std::string& hostPath);
 
+// A path as the user knows it on this host, for a box that names it: the path
+// itself on Windows; elsewhere the host's form in Windows-1250 ("Z:\tmp\x.log" ->
+// "/tmp/x.log", each name in the letter case it has on the disk).
+std::string ShownPath(const std::string& winPath);
+
 // Full path of the running program file, in Windows form.
 std::string ProgramFilePath();
 // False when a name on that path has characters that Windows-1250 lacks: they

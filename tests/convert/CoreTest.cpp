@@ -144,7 +144,9 @@ TEST_F(CoreTest, StopDuringALargeCopyLeavesTheTableAsItWas) {
         SCOPED_TRACE(c.what);
         fs::remove_all(HostFile("DATA"));
         fs::create_directories(HostFile("DATA"));
-        if (std::string(c.padded).rfind("DATA/", 0) == 0) ASSERT_TRUE(Run(TableId::Adresy, Overwrite, true));
+        if (std::string(c.padded).rfind("DATA/", 0) == 0) {
+            ASSERT_TRUE(Run(TableId::Adresy, Overwrite, true));
+        }
         fs::resize_file(HostFile(c.padded), fs::file_size(HostFile(c.padded)) + (2 << 20));
         const auto before = TableFiles("ADRESY");
         messages.clear();

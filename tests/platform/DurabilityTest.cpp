@@ -61,6 +61,33 @@ TEST(FileLock, AnotherProcessIsRefusedUntilItsHolderIsKilled) {
     EXPECT_EQ(mine.Acquire(path), FileLock::Result::Locked);
 }
 
+// A look at the lock takes nothing and makes nothing: it tells whether a holder,
+// in this or another process, has the lock now.
+TEST(FileLock, LookAtTheLockChangesNothing) {
+    TempFolder dir;
+    const std::string path = dir.Win("PREVOD.LCK");
+    EXPECT_FALSE(FileLock::HeldAt(path));
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("PREVOD.LCK")));
+    {
+        FileLock mine;
+        ASSERT_EQ(mine.Acquire(path), FileLock::Result::Locked);
+        EXPECT_TRUE(FileLock::HeldAt(path));
+        // The look took nothing: the lock stays the holder's alone.
+        EXPECT_TRUE(mine.Held());
+    }
+    ChildProcess holder(testutil::SecondProcessArguments("--hold-lock", {path}));
+    std::string answer;
+    ASSERT_TRUE(holder.ReadLine(answer));
+    ASSERT_EQ(answer, "held");
+    EXPECT_TRUE(FileLock::HeldAt(path));
+    holder.Kill();
+    holder.Wait();
+    // A file left by a holder that was killed is no lock.
+    EXPECT_FALSE(FileLock::HeldAt(path));
+    FileLock next;
+    EXPECT_EQ(next.Acquire(path), FileLock::Result::Locked);
+}
+
 TEST(Flush, FilesAndFoldersReachTheTestPointAndMissingOnesFail) {
     TempFolder dir;
     dir.Write("T.DBF", "data");

@@ -110,6 +110,20 @@ TEST(Path, HostPathsInWindowsForm) {
     }
 }
 
+// A box names a file as the user knows it on the host.
+TEST(Path, ShownInTheHostsForm) {
+    TempFolder dir;
+    dir.Write("Protokol.log", "");
+    if (kWindowsHost) {
+        EXPECT_EQ(ShownPath("C:\\DATA\\import.log"), "C:\\DATA\\import.log");
+    } else {
+        EXPECT_EQ(ShownPath("Z:\\tmp\\neni\\import.log"), "/tmp/neni/import.log");
+        EXPECT_EQ(ShownPath(Cp1250FromUtf8("Z:\\srv\\účto\\x")), Cp1250FromUtf8("/srv/účto/x"));
+        // In the letter case it has on the disk.
+        EXPECT_EQ(ShownPath(dir.Win("PROTOKOL.LOG")), Cp1250FromUtf8(dir.Host("Protokol.log").string()));
+    }
+}
+
 TEST(Path, ProgramFilePath) {
     const std::string path = ProgramFilePath();
     ASSERT_GE(path.size(), 3u);

@@ -37,6 +37,25 @@ int RunSecondProcessRole(const std::vector<std::string>& args) {
         }
         return 0;
     }
+    if (args.size() == 2 && (args[0] == "--try-read" || args[0] == "--try-write")) {
+        // Tells whether another program opening the file shared, as the new version
+        // of the program does, gets in, for reading or for writing; then lets go.
+        platform::File other;
+        const auto access = args[0] == "--try-read" ? platform::Access::Read : platform::Access::ReadWrite;
+        const bool opened = static_cast<bool>(other.Open(args[1], access, platform::Share::DenyNone));
+        std::fputs(opened ? "opened\n" : "refused\n", stdout);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "--hold-shared") {
+        // Holds the file open for reading and writing, shared, until its input ends.
+        platform::File held;
+        const bool opened = static_cast<bool>(held.Open(args[1], platform::Access::ReadWrite, platform::Share::DenyNone));
+        std::fputs(opened ? "held\n" : "refused\n", stdout);
+        std::fflush(stdout);
+        while (std::fgetc(stdin) != EOF) {
+        }
+        return 0;
+    }
     if (args.size() >= 2 && args[0] == "--create-files") {
         bool ok = true;
         for (std::size_t i = 1; i < args.size(); ++i) ok = platform::CreateEmptyFileAt(args[i]) && ok;

@@ -1,6 +1,8 @@
 #pragma once
 // platform_tests starts itself as a second process to show what another program
-// sees: "platform_tests --hold-exclusively PATH" and "--create-files PATH...".
+// sees: "platform_tests --hold-exclusively PATH", "--hold-shared PATH" (both until
+// their input ends), "--try-read PATH" and "--try-write PATH" (answer "opened" or
+// "refused" at once) and "--create-files PATH...".
 #include <string>
 #include <vector>
 
