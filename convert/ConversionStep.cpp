@@ -21,10 +21,13 @@
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
+#include "platform/FileHold.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/Dropped.h"
+#include "platform/Path.h"
+#include "support/FileNames.h"
 #include "support/Files.h"
 #include "support/Timing.h"
 
@@ -207,6 +210,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (images)
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
             if (auto end = postMade(made)) return *end;
+    // Records another program added or took meanwhile would be missing or doubled.
+    if (platform::Result same = source.Unchanged(); !same) return Failed(same);
 
     // The steps after the records (the flushes, the rebuilt index, the check) are
     // a good part of a large table's time.
@@ -254,6 +259,24 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
 // When a conversion asked for on its own starts, for its journal.
 std::string RunStartText() {
     return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
+}
+
+// The table's files, each of which this run holds for itself alone.
+std::vector<std::string> TableFilePaths(const Job& job, const Conversion& c) {
+    std::vector<std::string> paths;
+    for (const char* extension : {".DBF", ".DBT", ".idx"}) paths.push_back(job.TargetDir + c.table + extension);
+    return paths;
+}
+
+// A file of the table that another program has open (or that cannot be had at
+// all): the table is left as it is, and the box and the log say which file.
+TableResult NotHeld(Reporter& reporter, const Conversion& c, const platform::Result& why, bool heldElsewhere) {
+    if (!heldElsewhere) return NotBound(reporter, c, why.File(), why);
+    const auto& texts = Texts();
+    reporter.ShowMessage(texts.fileWord + platform::ShownPath(why.File()) + texts.openElsewhere + why.What() + ").\n" +
+                         texts.tableWord + c.table + texts.openElsewhereEnd);
+    reporter.ShowState(-1, texts.oldFileLine + support::BareFileName(why.File()) + texts.openElsewhereLine);
+    return {Outcome::NotConverted, ""};
 }
 
 // A stop answered while the table's files were saved: nothing of it changed.
@@ -313,6 +336,12 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     if (!OpenOldFile(job, reporter, c, source)) return {Outcome::NotConverted, ""};
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
     if (platform::Result fits = dbTable::PathFits(targetPath); !fits) return NotBound(reporter, c, targetPath, fits);
+
+    // No other program may have the table's files open, nor open them, until
+    // the table is done or put back: their writes would be lost with it.
+    platform::FileHold hold;
+    if (platform::Result held = hold.Claim(TableFilePaths(job, c)); !held)
+        return NotHeld(reporter, c, held, hold.HeldElsewhere());
 
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,

@@ -12,6 +12,12 @@ struct ConvertTexts {
     std::string missingFieldsOf;  // "Tabulka " + table file + missingFields + names + "."
     std::string missingFields;
     std::string tableUnchanged;
+    // fileWord + PATH + openElsewhere + the system's words + ").\n" + tableWord + NAME + openElsewhereEnd;
+    // in the log: oldFileLine + NAME.EXT + openElsewhereLine.
+    std::string fileWord;
+    std::string openElsewhere;
+    std::string openElsewhereEnd;
+    std::string openElsewhereLine;
     std::string importHeader;   // "Import databáze " + date + " " + time
     std::string headerRule;     // 16 equals signs
     std::string underWayAdr;

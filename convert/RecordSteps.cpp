@@ -23,6 +23,8 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy
     const std::string sourcePath = job.SourceDir + c.oldFile;
     // Whether the file is there and can be read is asked below, in the log's words:
     // binding opens it only to measure it, which the opening below does again.
+    // Nobody may write it meanwhile: records added or taken then would be missed.
+    source.Settings.KeepWritersOut = true;
     platform::Drop(source.Init(sourcePath, c.recordSize, false, c.useIndexList), platform::Dropped::RedoneLater);
     if (!platform::FileExists(sourcePath)) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);

@@ -23,8 +23,9 @@ namespace convert {
 // message ("A, B"); empty when it has them all.
 std::string MissingFields(const dbTable& target, const Conversion& conversion);
 
-// Binds and opens the old file; when it is missing or cannot be read, logs why and
-// gives false (the table is then left as it is).
+// Binds and opens the old file for reading, keeping writers out; when it is
+// missing or cannot be read, logs why and gives false (the table is then left as
+// it is).
 bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion, legacy::Table& source);
 
 // The log lines of a target table that cannot be bound (so it is left as it is):

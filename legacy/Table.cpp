@@ -39,6 +39,8 @@ platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, 
     UseIndex = useIndex;
 
     platform::Result opened = Open();
+    BoundStamp = {};
+    if (opened) platform::Drop(platform::StampOf(FileName, BoundStamp), platform::Dropped::NothingDependsOnIt);
     LastCount = RecCount();
     // The measuring's own closing; Open's result is the one Init gives.
     platform::Drop(Close(), platform::Dropped::OnlyRead);
@@ -54,6 +56,13 @@ platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, 
 platform::Result Table::Open() {
     const TableTexts& texts = Texts();
     if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
+    if (Settings.KeepWritersOut) {
+        platform::Result opened = DataStream.Open(FileName, platform::Access::Read, platform::Share::DenyWrite);
+        IsOpen = static_cast<bool>(opened);
+        ReadOnly = IsOpen;
+        if (!opened) ReportError(texts.opening);
+        return std::move(opened.During(support::texts::StepOpen()));
+    }
     if (DataStream.Open(FileName, platform::Access::ReadWrite, platform::Share::DenyNone)) {
         IsOpen = true;
         return {};
@@ -152,6 +161,20 @@ std::int32_t Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffe
     if (read <= 0) return 0;
     LastRecNo = recNo;
     return static_cast<std::int32_t>(read / RecSize);
+}
+
+platform::Result Table::Unchanged() const {
+    const TableTexts& texts = Texts();
+    if (BoundStamp.size < 0) return {};
+    platform::FileStamp now;
+    if (platform::Result looked = platform::StampOf(FileName, now); !looked)
+        return std::move(looked.During(texts.stepCheckUnchanged));
+    if (now == BoundStamp) return {};
+    const std::string what = now.size != BoundStamp.size
+                                 ? texts.sizeWas + std::to_string(BoundStamp.size) + texts.sizeNow +
+                                       std::to_string(now.size) + texts.sizeEnd
+                                 : texts.timeChanged;
+    return platform::Result::Failure(FileName, texts.changedMeanwhile + what).During(texts.stepCheckUnchanged);
 }
 
 std::string Table::IndexListPath(const std::string& fileName) {

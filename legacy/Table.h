@@ -27,6 +27,10 @@ struct TableSettings {
     // Where ReportError's warning box goes when ShowErrorBox asks for one: the
     // caller that decides what the user sees. Empty: no box.
     std::function<void(const std::string& line)> ShowWarning;
+    // For a run: the file is opened for reading only, and no other program may
+    // write it meanwhile (on Windows it is shared for reading only; elsewhere
+    // nothing keeps a writer out, and Unchanged tells whether one wrote).
+    bool KeepWritersOut = false;
 };
 
 class Table {
@@ -56,6 +60,10 @@ public:
     platform::Result LoadIndex();
     void ReportError(const std::string& operation);
 
+    // Success while the file's size and time of last change are those Init found;
+    // otherwise a failure that says what changed (another program wrote it).
+    platform::Result Unchanged() const;
+
     // The path of the index list that belongs to a data file.
     static std::string IndexListPath(const std::string& fileName);
 
@@ -75,6 +83,8 @@ public:
     // True while RecCount or ReadRec works on a file it opened for its own call;
     // the progress indicator stays still meanwhile.
     bool Busy = false;
+    // The file as Init found it; no size when it could not be looked at.
+    platform::FileStamp BoundStamp;
 
 private:
     // RecCount and ReadRec on a closed table open the file for their own call.

@@ -14,6 +14,13 @@ struct TableTexts {
     std::string stepReadIndexList;
     std::string alreadyOpen;
     std::string noSuchRecord;
+    // The file changed while a run read it: the step, what was found.
+    std::string stepCheckUnchanged;
+    std::string changedMeanwhile;
+    std::string sizeWas;  // + bytes + sizeNow + bytes + sizeEnd
+    std::string sizeNow;
+    std::string sizeEnd;
+    std::string timeChanged;
 };
 
 const TableTexts& Texts();

@@ -14,6 +14,7 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/Path.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
@@ -194,18 +195,23 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.errors, "konverze-cli: " + expected + kLineEnd);
     }
-    // A table held by another program without sharing cannot be saved first: the
-    // box begins with a capital and names the table's file.
+    // A table that another program holds (here without sharing) is left alone
+    // before anything is saved: the box names the file as the host shows it.
     fresh();
+    const auto before = folder.Read("DATA/ADRESY.DBF");
     platform::File holder;
     ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
     platform::File other;
-    const std::string held = words(other.Open(data + "ADRESY.DBF", platform::Access::Read, platform::Share::DenyNone));
+    const std::string held = words(other.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
     const CommandResult result = Cli({"--agenda", "1", "--append", "adresy"});
     EXPECT_TRUE(holder.Close());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Zálohu tabulky ADRESY nelze vytvořit, tabulka zůstala beze změny: záloha do "
-                             "ADRESY.DBF: " + held + " Převod skončil." + kLineEnd);
+    EXPECT_EQ(result.errors, "konverze-cli: Soubor " + platform::Utf8FromCp1250(platform::ShownPath(data + "ADRESY.DBF")) +
+                                 " má otevřený jiný program (" + held +
+                                 "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte převod "
+                                 "znovu." + kLineEnd);
+    EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
+    EXPECT_FALSE(fs::exists(folder.Host("DATA/ZALOHA")));
 }
 
 // Whatever key the address book's index file holds, the table converts: the items

@@ -1,9 +1,11 @@
 // What the user sees when a conversion cannot go on as planned, and what is left
 // on disk: a target that cannot be bound or written, an old file that is missing
-// or cut short while it is read.
+// or cut short while it is read, one that another program writes meanwhile.
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <utility>
 
 #include "ConvertFixture.h"
 #include "convert/Run.h"
@@ -61,10 +63,19 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
 }
 
 TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
-    // The old file is cut inside its second record after it was measured (the run
-    // asks once before the table, then before each record).
-    reporter.onStopQuestion = [this](int question) {
+    // As a damaged stretch of the disk: the old file reads short from inside its
+    // second record once it was measured (the run asks once before the table, then
+    // before each record), and is whole again, its time of change as before, when
+    // the run looks at it after the records.
+    const auto size = fs::file_size(Old("USERS.DTA"));
+    const auto changed = fs::last_write_time(Old("USERS.DTA"));
+    reporter.onStopQuestion = [&](int question) {
         if (question == 2) fs::resize_file(Old("USERS.DTA"), 528 + 100);
+    };
+    reporter.onProgress = [&](std::int32_t done, std::int32_t total) {
+        if (done < total) return;
+        fs::resize_file(Old("USERS.DTA"), size);
+        fs::last_write_time(Old("USERS.DTA"), changed);
     };
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
     // Records 1 to 3 could not be read: they are not copies of record 0.
@@ -75,6 +86,48 @@ TEST_F(FailuresTest, RecordsThatCannotBeReadAreLeftOutAndCounted) {
                                 Cp("Probíhá import uživatelů ..."), CountLine(1), Cp(" - 3 záznamy nebylo možné přečíst"),
                                 Cp(" - ve starém souboru 4 záznamů: 3 nečitelných vynecháno"),
                                 Cp(" - kontrola: 1 záznamů přečteno zpět a shoduje se")}));
+}
+
+// An old file that another program writes while the run reads it (the old
+// program still at work on another computer) fails the table, which goes back:
+// records added, taken or rewritten meanwhile would be missing or wrong.
+TEST_F(FailuresTest, OldFileWrittenDuringTheRunFailsTheTable) {
+    ASSERT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+    const auto before = TableFiles("UZIVATEL");
+    const std::string old = Old("USERS.DTA");
+    const auto size = fs::file_size(old);
+    const struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string found;
+    } cases[] = {
+        {"grows", [&] { fs::resize_file(old, size + 528); },
+         " (na začátku měl " + std::to_string(size) + " B, nyní " + std::to_string(size + 528) + " B)"},
+        {"shrinks", [&] { fs::resize_file(old, size - 528); },
+         " (na začátku měl " + std::to_string(size) + " B, nyní " + std::to_string(size - 528) + " B)"},
+        {"rewritten", [&] { fs::last_write_time(old, fs::last_write_time(old) + std::chrono::seconds(3)); },
+         " (čas jeho poslední změny je jiný než na začátku)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = ReadHostFile("STARA/USERS.DTA");
+        const auto changed = fs::last_write_time(old);
+        messages.clear();
+        reporter.onProgress = [&, done = false](std::int32_t, std::int32_t) mutable {
+            if (!std::exchange(done, true)) c.change();
+        };
+        EXPECT_FALSE(Run(TableId::Uzivatele, Append, false));
+        reporter.onProgress = nullptr;
+        EXPECT_EQ(TableFiles("UZIVATEL"), before);
+        const std::string reason = Cp("kontrola starého souboru USERS.DTA: během převodu do něj zapisoval jiný program") +
+                                   Cp(c.found.c_str());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(Cp("Tabulku UZIVATEL se nepodařilo převést: ") + reason + "\n", 0), 0u)
+            << messages[0];
+        EXPECT_NE(LogLines().back().find(Cp(" - UZIVATEL: ") + reason), std::string::npos);
+        std::ofstream(old, std::ios::binary | std::ios::trunc) << saved;
+        fs::last_write_time(old, changed);
+    }
 }
 
 // The system's words for opening the file, as the table's binding meets them.
