@@ -61,7 +61,8 @@ void HandleClosed(const std::string& winPath);
 // Before the name changes (a deletion, a rename): the held file is let go. False,
 // with the system's error set, while this process has it open.
 bool LetGo(const std::string& winPath);
-// A claimed file just made is held from now on (a failure then meets the next opening).
+// A claimed file just made or renamed into place is held from now on (a failure
+// then meets the next opening).
 void HoldMade(const std::string& winPath);
 // For FlushFile: 1 flushed, 0 failed (the system's error set), -1 not held.
 int FlushHeld(const std::string& winPath);

@@ -69,7 +69,8 @@ bool MakingRefused(const std::string& winPath) {
     return faults::detail::AccessArmed() && !FolderExists(winPath) && faults::detail::AccessRefused(winPath, true);
 }
 
-// A held file whose name a rename changes is let go first (FileHold.h).
+// A held file whose name a rename changes is let go first; a file renamed into a
+// claimed name is held from then on (FileHold.h).
 Result NamesFree(const std::string& fromWinPath, const std::string& toWinPath) {
     if (!holds::detail::Active()) return {};
     if (!holds::detail::LetGo(fromWinPath)) return Result::SystemFailure(fromWinPath);
@@ -109,6 +110,7 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) 
         SetFileAttributesW(to.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     if (MoveFileExW(WideFromCp1250(fromWinPath).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
         return Result::SystemFailure(fromWinPath);
+    if (holds::detail::Active()) holds::detail::HoldMade(toWinPath);
     return {};
 }
 
@@ -171,6 +173,7 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) 
     if (Result free = NamesFree(fromWinPath, toWinPath); !free) return free;
     if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
         return Result::SystemFailure(fromWinPath);
+    if (holds::detail::Active()) holds::detail::HoldMade(toWinPath);
     return {};
 }
 

@@ -60,11 +60,12 @@ TEST(FileHold, KeepsOtherProgramsOutAndThisProcessIn) {
     EXPECT_FALSE(std::filesystem::exists(dir.Host("T.idx")));
     dir.Write("T.DBT.part", "new memo");
     EXPECT_TRUE(RenameFile(dir.Win("T.DBT.part"), dir.Win("T.DBT")));
-    EXPECT_EQ(dir.Read("T.DBT"), "new memo");
+    EXPECT_EQ(OtherOpens("--try-read", dir.Win("T.DBT")), "refused");
 
     hold.Release();
     EXPECT_EQ(OtherOpens("--try-write", dir.Win("T.DBF")), "opened");
     EXPECT_EQ(dir.Read("T.DBF"), "data+");
+    EXPECT_EQ(dir.Read("T.DBT"), "new memo");
 }
 
 TEST(FileHold, FileThatMayOnlyBeReadIsHeldForReading) {
