@@ -7,6 +7,7 @@
 #include "convert/Converters.h"
 #include "convert/Run.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -37,7 +38,7 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
         if (!runEnded_ || !platform::FileExists(logPath)) return;
         // Without a text viewer the user still learns where the log is.
         if (!platform::Ui().startProgram("NotePad.exe " + logPath))
-            platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + logPath);
+            platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + platform::ShownPath(logPath));
     });
 }
 
@@ -73,6 +74,17 @@ void MainKonvLogic::TableFinished(convert::TableId table) {
 void MainKonvLogic::ShowRunEnd(bool complete) {
     runEnded_ = true;
     if (!complete) calls_.Post([this] { view_.SetStatusLook(StatusLook::Stopped); });
+}
+
+void MainKonvLogic::ShowRunRefused(const std::string& why) {
+    std::string line = why;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    calls_.Post([this, line] {
+        view_.HideProgressBar();
+        view_.ShowStatusLine(line);
+        view_.SetStatusLook(StatusLook::Stopped);
+    });
 }
 
 convert::Job MainKonvLogic::MakeJob() const {

@@ -72,6 +72,10 @@ public:
     void ShowProgress(std::int32_t done, std::int32_t total);
     void TableFinished(convert::TableId table);
     void ShowRunEnd(bool complete);
+    // A run that refused to start: its reason (the box's words, on one line) takes
+    // the status line in red, so that the last run's end is not taken for this
+    // one's; no log is written or opened.
+    void ShowRunRefused(const std::string& why);
     // From the window's press of Spustit until the window has taken the run's end.
     bool RunUnderWay() const { return running_; }
     // For a view that is going: nothing more reaches it, and a run under way is

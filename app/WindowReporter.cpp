@@ -15,3 +15,5 @@ bool WindowReporter::StopRequested() { return window_.StopAsked(); }
 void WindowReporter::TableFinished(convert::TableId table) { window_.TableFinished(table); }
 
 void WindowReporter::RunFinished(bool complete) { window_.ShowRunEnd(complete); }
+
+void WindowReporter::RunRefused(const std::string& why) { window_.ShowRunRefused(why); }

@@ -20,6 +20,7 @@ public:
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override;
     void RunFinished(bool complete) override;
+    void RunRefused(const std::string& why) override;
 
 private:
     MainKonvLogic& window_;

@@ -10,6 +10,7 @@
 #include "convert/Agendas.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
+#include "convert/RunRefusals.h"
 #include "convert/TrialRun.h"
 #include "platform/Console.h"
 #include "platform/Path.h"
@@ -86,9 +87,17 @@ int main(int argc, char** argv) {
     const cli::ResolvedJob resolved = cli::ResolveJob(parsed.options, appDir);
     if (!resolved.error.empty()) return WrongUse(resolved.error);
 
+    const bool trial = parsed.options.trial;
+    // A log named here must not take the place of a file that is no log of this
+    // program: the run would start it afresh over that file.
+    if (options.log && !trial)
+        if (const auto refused = convert::LogRefusal(resolved.run.job, resolved.run.logPath)) {
+            Say(*refused);
+            return WrongUsage;
+        }
+
     InstallConsoleHooks();
     cli::CatchStopSignals();
-    const bool trial = parsed.options.trial;
     cli::CliReporter reporter(trial ? std::string() : resolved.run.logPath, stdout, stderr,
                               platform::IsTerminal(stderr));
     try {

@@ -4,6 +4,7 @@
 #include "convert/TableBackup.h"
 #include "platform/Folders.h"
 #include "platform/Dropped.h"
+#include "platform/Path.h"
 
 namespace convert {
 
@@ -27,15 +28,17 @@ bool AgendaLock::Enter(const std::string& targetDir) {
     }
     switch (result) {
         case platform::FileLock::Result::Locked: targetDir_ = targetDir; return true;
-        case platform::FileLock::Result::Busy: refusal_ = texts.agendaBusy + targetDir + texts.agendaBusyEnd; break;
+        case platform::FileLock::Result::Busy:
+            refusal_ = texts.agendaBusy + platform::ShownPath(targetDir) + texts.agendaBusyEnd;
+            break;
         case platform::FileLock::Result::Failed:
             // Without its folder the lock file is only missing: the folder's failure is the reason.
             if (!made)
-                refusal_ = texts.lockFailed + targetDir + texts.lockFolderWord + folder.substr(0, folder.size() - 1) +
-                           texts.cannotCreate + made.What();
+                refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
+                           platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
             else
-                refusal_ = texts.lockFailed + targetDir + texts.lockFileWord + path + texts.cannotCreate +
-                           lock_.Failure().What();
+                refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFileWord +
+                           platform::ShownPath(path) + texts.cannotCreate + lock_.Failure().What();
             break;
     }
     // Left when another run's lock or backups are in it.

@@ -17,7 +17,7 @@ std::optional<std::string> AgendaFolder(const std::string& appDir, const std::st
 
 std::optional<std::string> ProgramFolderProblem(const std::string& appDir) {
     if (platform::ProgramFilePathHeld()) return std::nullopt;
-    return Texts().programFolder + appDir + Texts().programFolderNotHeld;
+    return Texts().programFolder + platform::ShownPath(appDir) + Texts().programFolderNotHeld;
 }
 
 } // namespace convert

@@ -90,7 +90,7 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const std::string missing = MissingFields(target, c);
     if (missing.empty()) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.missingFieldsOf + targetPath + texts.missingFields + missing + ". " +
+    reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing + ". " +
                               texts.tableUnchanged);
     reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
@@ -102,7 +102,7 @@ bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& repo
     const platform::Result& failure = target.IndexReadFailure();
     if (failure) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + target.IndexFileName + texts.indexUnreadable + failure.What() + ".\n" +
+    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName) + texts.indexUnreadable + failure.What() + ".\n" +
                               texts.tableUnchanged);
     reporter.ShowState(-1, UnreadableIndexLine(c, failure));
     return false;
@@ -129,7 +129,7 @@ std::string RefusalText(const EXBaseException& refusal) {
 // and the reason follows each on a line of its own.
 TableResult NotBound(Reporter& reporter, const Conversion& c, const std::string& targetPath,
                      const platform::Result& why) {
-    reporter.ShowMessage(Texts().initFailed + "\n" + targetPath + "\n" + why.Reason());
+    reporter.ShowMessage(Texts().initFailed + "\n" + platform::ShownPath(targetPath) + "\n" + why.Reason());
     ReportCannotOpen(reporter, c, why);
     return {Outcome::NotConverted, ""};
 }

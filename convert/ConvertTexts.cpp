@@ -96,6 +96,16 @@ const ConvertTexts& Texts() {
         .logWord = Cp("Protokol převodu "),
         .logNotStarted = Cp(" nelze založit znovu: "),
         .runNotStarted = Cp("Převod nezačal, žádná tabulka se nezměnila."),
+        .logWouldOverwrite = Cp(" by přepsal "),
+        .logOverOldFile = Cp("starý soubor "),
+        .logOverTableFile = Cp("soubor tabulky "),
+        .logOverTemplate = Cp("šablonu "),
+        .logUnreadable = Cp(" nelze přečíst, a proto nelze poznat, zda je to protokol tohoto programu: "),
+        .logNotALog = Cp(" není protokolem tohoto programu (jeho první řádek nezačíná „Import databáze“), a proto jej "
+                         "převod nepřepíše. Zadejte jiný soubor."),
+        .agendaFolder = Cp("Složka agendy "),
+        .isTemplatesFolder = Cp(" je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda by z "
+                                "nich začínala. Zvolte jinou složku agendy nebo jinou složku šablon."),
         .importIncomplete = Cp("Import neúplný "),
         .notConverted = Cp(" - nepřevedené tabulky: "),
         .importStopped = Cp("Import přerušen "),

@@ -90,6 +90,16 @@ struct ConvertTexts {
     std::string logWord;
     std::string logNotStarted;
     std::string runNotStarted;
+    // logWord + PATH + logWouldOverwrite + a kind + NAME + "." | logUnreadable + words + "." | logNotALog
+    std::string logWouldOverwrite;
+    std::string logOverOldFile;
+    std::string logOverTableFile;
+    std::string logOverTemplate;
+    std::string logUnreadable;
+    std::string logNotALog;
+    // agendaFolder + PATH + isTemplatesFolder
+    std::string agendaFolder;
+    std::string isTemplatesFolder;
 
     // The run's last line when not every chosen table was converted.
     std::string importIncomplete;  // + time + notConverted + count

@@ -42,6 +42,9 @@ public:
     virtual void TableFinished(TableId /*table*/) {}
     // The run wrote its last line; complete when every chosen table was converted.
     virtual void RunFinished(bool /*complete*/) {}
+    // The run refused to start, before it wrote any line, for the reason that its
+    // box gave (the window shows it in its status line).
+    virtual void RunRefused(const std::string& /*why*/) {}
 };
 
 } // namespace convert

@@ -2,12 +2,14 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/RunRefusals.h"
 #include "convert/TableBackup.h"
 #include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/Path.h"
 #include "support/Files.h"
 
 namespace convert {
@@ -26,20 +28,25 @@ platform::Result StartLog(const std::string& logPath, Reporter& reporter) {
     return support::CreateEmptyFile(logPath);
 }
 
+// The box says why the run does not start, and so does the window's status line.
+bool Refuse(Reporter& reporter, const std::string& why) {
+    reporter.ShowMessage(why);
+    reporter.RunRefused(why);
+    return false;
+}
+
 } // namespace
 
 bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
     const auto& texts = Texts();
-    // Another run in the agenda: this one touches nothing, not even the log.
+    // Templates that would take one agenda's records, and another run in the
+    // agenda: this one touches nothing then, not even the log.
+    if (const auto refused = TemplatesRefusal(runJob)) return Refuse(reporter, *refused);
     AgendaLock lock;
-    if (!lock.Enter(runJob.TargetDir)) {
-        reporter.ShowMessage(lock.Refusal());
-        return false;
-    }
-    if (platform::Result fresh = StartLog(logPath, reporter); !fresh) {
-        reporter.ShowMessage(texts.logWord + logPath + texts.logNotStarted + fresh.What() + ".\n" + texts.runNotStarted);
-        return false;
-    }
+    if (!lock.Enter(runJob.TargetDir)) return Refuse(reporter, lock.Refusal());
+    if (platform::Result fresh = StartLog(logPath, reporter); !fresh)
+        return Refuse(reporter, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
+                                    ".\n" + texts.runNotStarted);
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());

@@ -126,7 +126,7 @@ TEST_F(CliRunTest, TableNotConvertedExitsWithOneAndTheMessage) {
     platform::File missing;
     const std::string why = missing.Open(folder.Win("DATA\\UHRADY.DBF"), platform::Access::Read,
                                          platform::Share::DenyNone).What();
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + folder.Win("DATA\\UHRADY.DBF") +
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + platform::Utf8FromCp1250(platform::ShownPath(folder.Win("DATA\\UHRADY.DBF"))) +
                                  " otevření souboru UHRADY.DBF: " + platform::Utf8FromCp1250(why) + kLineEnd);
     const auto lines = LogLines();
     const std::string reasonLine = platform::Cp1250FromUtf8(" - důvod: otevření souboru UHRADY.DBF: ") + why;
@@ -142,6 +142,7 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
         return platform::Utf8FromCp1250(failed.What());
     };
     const std::string data = folder.Win("DATA") + "\\";
+    const std::string shownData = platform::Utf8FromCp1250(platform::ShownPath(data));
     const std::string asBefore = " Tabulka ADRESY je ve stavu před převodem, převod skončil.";
     const struct Case {
         const char* name;
@@ -151,7 +152,8 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
         {"backup folder cannot be made", "--overwrite",
          [&] {
              std::ofstream(folder.Host("DATA/ZALOHA")) << "x";
-             return "Převod do agendy " + data + " nelze spustit: složku " + data + "ZALOHA nelze vytvořit: " +
+             return "Převod do agendy " + shownData + " nelze spustit: složku " + platform::Utf8FromCp1250(platform::ShownPath(data + "ZALOHA")) +
+                    " nelze vytvořit: " +
                     words(platform::CreateFolder(data + "ZALOHA\\"));
          }},
         {"memo file missing, append", "--append",
@@ -377,7 +379,7 @@ TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CommandResult result = Cli(args);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " + platform::Utf8FromCp1250(c.path) +
+        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " + platform::Utf8FromCp1250(platform::ShownPath(c.path)) +
                                      " nelze založit znovu: " + platform::Utf8FromCp1250(reason) +
                                      ". Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
         EXPECT_EQ(result.output, "");
@@ -394,7 +396,7 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
     const CommandResult result = Cli({"--target", folder.Win(target), "--source", folder.Win("DATA"), "--overwrite",
                                       "uzivatele"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + platform::Utf8FromCp1250(users) +
+    EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + platform::Utf8FromCp1250(platform::ShownPath(users)) +
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
     EXPECT_TRUE(fs::is_empty(folder.Host(target)));
@@ -437,8 +439,8 @@ TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
     };
     CommandResult result = inJapanese({"--agenda", "1", "--overwrite", "all"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Složka programu " + platform::Utf8FromCp1250(folder.Win(japanese)) +
-                                 "\\ má v názvu znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo "
+    EXPECT_EQ(result.errors, "konverze-cli: Složka programu " + platform::Utf8FromCp1250(platform::ShownPath(folder.Win(japanese) + "\\")) +
+                                 " má v názvu znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo "
                                  "nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, šablony DEFAULT ani "
                                  "protokol import.log. Přesuňte program do složky, v jejímž názvu takové znaky nejsou." +
                                  kLineEnd);

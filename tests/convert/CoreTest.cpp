@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ConvertFixture.h"
+#include "platform/Path.h"
 #include "RunCommand.h"
 #include "convert/Converters.h"
 #include "convert/Run.h"
@@ -30,7 +31,7 @@ TEST_F(CoreTest, TargetLackingFieldsIsNamedOnceAndLeftUntouched) {
 
     EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], Cp("Tabulka ") + TargetWin("UZIVATEL.DBF") +
+    EXPECT_EQ(messages[0], Cp("Tabulka ") + platform::ShownPath(TargetWin("UZIVATEL.DBF")) +
                                Cp(" nemá pole, která převod zapisuje: ADR1, ADR2, ADR3, POZN, PASSWD, TEL, FAX, "
                                   "Banka, CU, RIGHTS. Tabulka zůstala beze změny."));
     EXPECT_EQ(Bytes(Target("UZIVATEL.DBF")), before);

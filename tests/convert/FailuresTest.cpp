@@ -11,6 +11,7 @@
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
 #include "RunCommand.h"
+#include "platform/Path.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Ui.h"
@@ -144,7 +145,7 @@ TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
                               appDir + "import.log", reporter));
 
     const std::string reason = OpenReason(TargetWin("ADRESY.DBF"));
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetWin("ADRESY.DBF") + "\n" +
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(TargetWin("ADRESY.DBF")) + "\n" +
                                                  reason});
     std::vector<std::string> lines{Cp("Probíhá import adres ..."),
                                    Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
@@ -184,7 +185,7 @@ TEST_F(FailuresTest, TableThatCannotBeBoundGivesItsReason) {
         messages.clear();
         EXPECT_FALSE(Run(TableId::Adresy, Overwrite, false));
         const std::string reason = Cp(c.reason);
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + table + "\n" + reason});
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(table) + "\n" + reason});
         EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
                                                           Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
                                                           Cp(" - důvod: ") + reason}));
@@ -214,7 +215,7 @@ TEST_F(FailuresTest, TablePathLongerThanATableTakesIsRefusedBeforeAnythingIsMade
     EXPECT_EQ(std::vector<std::string>(trialLines.begin() + 2, trialLines.begin() + 5), refused);
 
     EXPECT_FALSE(convert::Run(job, {TableId::Adresy, TableId::Uzivatele}, appDir + "import.log", reporter));
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + users + "\n" + reason});
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(users) + "\n" + reason});
     std::vector<std::string> lines = Converted(Cp("Probíhá import adres ..."), 5, 5);
     lines.insert(lines.end(), refused.begin(), refused.end());
     EXPECT_EQ(TableLines(), lines);
@@ -309,7 +310,7 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
         EXPECT_EQ(TableLines(), (std::vector<std::string>{
                                     Cp("Probíhá import vystavených dokladů ..."),
                                     Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why}));
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Indexový soubor ") + TargetWin("EVIDENCE.idx") +
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Indexový soubor ") + platform::ShownPath(TargetWin("EVIDENCE.idx")) +
                                                      Cp(" nelze přečíst: ") + why +
                                                      Cp(".\nTabulka zůstala beze změny.")});
     }

@@ -7,6 +7,7 @@
 
 #include "ConvertFixture.h"
 #include "convert/Run.h"
+#include "platform/Path.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -52,8 +53,8 @@ TEST_F(RefusalsTest, BackupFolderThatCannotBeMadeIsTheReasonTheRunCannotStart) {
             EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
         }
         EXPECT_FALSE(words.empty());
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Převod do agendy ") + appDir + "DATA\\" +
-                                                     Cp(" nelze spustit: složku ") + folder +
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Převod do agendy ") + platform::ShownPath(appDir + "DATA\\") +
+                                                     Cp(" nelze spustit: složku ") + platform::ShownPath(folder) +
                                                      Cp(" nelze vytvořit: ") + words});
         // Nothing was touched, not even the log.
         EXPECT_FALSE(fs::exists(HostFile("import.log")));

@@ -9,6 +9,7 @@
 #include "convert/AgendaLock.h"
 #include "convert/Run.h"
 #include "convert/RunJournal.h"
+#include "platform/Path.h"
 #include "platform/TestPoints.h"
 
 namespace fs = std::filesystem;
@@ -129,7 +130,7 @@ TEST_F(UnfinishedTablesTest, RunIntoAnAgendaThatAnotherRunHoldsTouchesNothing) {
     EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
     EXPECT_EQ(AllFiles(), before);
     EXPECT_EQ(ReadHostFile("import.log"), "the other run's log\r\n");
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Do agendy ") + appDir + Cp("DATA\\ již probíhá převod (z tohoto "
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Do agendy ") + platform::ShownPath(appDir + "DATA\\") + Cp(" již probíhá převod (z tohoto "
                                                  "nebo jiného počítače).\nTento převod nic nezměnil. Spusťte jej znovu, "
                                                  "až probíhající převod skončí.")});
     other.Leave();

@@ -42,16 +42,19 @@ TEST_F(LogicFoldersTest, ProgramFolderThatWindows1250CannotHoldIsSaidAtTheStart)
     platform::OverrideProgramFilePath("Z:\\opt\\??\\KONVERZE.EXE", false);
     auto window = NewWindow();
     window->Shown();
-    EXPECT_EQ(messages, std::vector<std::string>{Cp(
-                            "Složka programu Z:\\opt\\??\\ má v názvu znaky, které program nemůže zapsat v kódování "
-                            "Windows-1250 (zde místo nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, "
-                            "šablony DEFAULT ani protokol import.log. Přesuňte program do složky, v jejímž názvu "
-                            "takové znaky nejsou.")});
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            Cp("Složka programu ") + platform::ShownPath("Z:\\opt\\??\\") +
+                            Cp(" má v názvu znaky, které program nemůže zapsat v kódování Windows-1250 (zde místo "
+                               "nich stojí ?), a proto v ní nenajde seznam agend zavody.ini, šablony DEFAULT ani "
+                               "protokol import.log. Přesuňte program do složky, v jejímž názvu takové znaky nejsou.")});
     EXPECT_TRUE(window->agendas.empty());
     window->way = 0;
     window->RunPressed();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].rfind(Cp("Protokol převodu Z:\\opt\\??\\import.log nelze založit znovu: "), 0), 0u);
+    EXPECT_EQ(messages[1].rfind(Cp("Protokol převodu ") + platform::ShownPath("Z:\\opt\\??\\import.log") +
+                                    Cp(" nelze založit znovu: "),
+                                0),
+              0u);
     EXPECT_TRUE(started.empty());
 
     // A folder that came through whole says nothing.

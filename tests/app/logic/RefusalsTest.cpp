@@ -5,6 +5,7 @@
 
 #include "LogicFixture.h"
 #include "platform/FailureInjection.h"
+#include "platform/Path.h"
 #include "tests/common/DemoAgenda.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST_F(LogicRefusalsTest, BoxNamesTheFileAndTheSystemsWords) {
         std::string box;  // its first line
     } cases[] = {
         {"backup folder cannot be made", [] { faults::RefuseAccessTo("\\DATA\\ZALOHA"); },
-         Cp("Převod do agendy ") + data + Cp(" nelze spustit: složku ") + data + Cp("ZALOHA nelze vytvořit: ") + refused},
+         Cp("Převod do agendy ") + platform::ShownPath(data) + Cp(" nelze spustit: složku ") +
+             platform::ShownPath(data + "ZALOHA") + Cp(" nelze vytvořit: ") + refused},
         {"memo file read-only", [] { faults::RefuseAccessTo("\\DATA\\ADRESY.DBT"); },
          Cp("Tabulku ADRESY se nepodařilo převést: Data pouze pro čtení! (otevření pro zápis ADRESY.dbt: ") + refused +
              ")"},

@@ -6,6 +6,7 @@
 #include "LogicFixture.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "tests/common/DemoAgenda.h"
@@ -139,7 +140,7 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
 
     const std::string reason =
         Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") + folder + "UZIVATEL.DBF\n" + reason});
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") + platform::ShownPath(folder + "UZIVATEL.DBF") + "\n" + reason});
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
@@ -246,9 +247,13 @@ TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
         platform::faults::Disarm();
 
         EXPECT_EQ(beeps, 1);
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Protokol převodu ") + log + Cp(" nelze založit znovu: ") +
-                                                     reason + Cp(".\nPřevod nezačal, žádná tabulka se nezměnila.")});
-        EXPECT_EQ(window->statusLine, " ");
+        const std::string box = Cp("Protokol převodu ") + platform::ShownPath(log) + Cp(" nelze založit znovu: ") +
+                                reason + Cp(".\nPřevod nezačal, žádná tabulka se nezměnila.");
+        EXPECT_EQ(messages, std::vector<std::string>{box});
+        // The refusal, not an earlier run's end, stands in the status line, on one line.
+        EXPECT_EQ(window->statusLine, Cp("Protokol převodu ") + platform::ShownPath(log) + Cp(" nelze založit znovu: ") +
+                                          reason + Cp(". Převod nezačal, žádná tabulka se nezměnila."));
+        EXPECT_EQ(window->look, StatusLook::Stopped);
         EXPECT_TRUE(started.empty());
         EXPECT_TRUE(errors.empty());
         EXPECT_TRUE(window->ticks.at(convert::TableId::Adresy));
@@ -271,7 +276,7 @@ TEST_F(LogicRunTest, LogViewerThatCannotStartIsNamedInABox) {
     window.RunPressed();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v "
-                                                    "souboru ") + appDir + "import.log"});
+                                                    "souboru ") + platform::ShownPath(appDir + "import.log")});
 }
 
 } // namespace
