@@ -41,7 +41,7 @@ protected:
     testutil::TempFolder folder;
 };
 
-bool Stopped(ChildProcess& child) {
+bool ReachedItsStop(ChildProcess& child) {
     for (std::string line; child.ReadLine(line);)
         if (line.rfind("stopped ", 0) == 0) return true;
     return false;
@@ -49,7 +49,7 @@ bool Stopped(ChildProcess& child) {
 
 TEST_F(AgendaAloneTest, NoOtherProgramOpensTheTablesFilesWhileTheRunWorksOnThem) {
     ChildProcess child(StoppedRun());
-    ASSERT_TRUE(Stopped(child));
+    ASSERT_TRUE(ReachedItsStop(child));
     for (const char* name : {"ADRESY.DBF", "ADRESY.DBT", "ADRESY.idx"}) {
         EXPECT_EQ(OtherOpens("--try-read", name), "refused") << name;
         EXPECT_EQ(OtherOpens("--try-write", name), "refused") << name;
@@ -67,7 +67,7 @@ TEST_F(AgendaAloneTest, NoOtherProgramOpensTheTablesFilesWhileTheRunWorksOnThem)
 TEST_F(AgendaAloneTest, OldFileWrittenMeanwhileNeverEndsInAConvertedTable) {
     const std::string before = folder.Read("DATA/NADRESY.DTA");
     ChildProcess child(StoppedRun());
-    ASSERT_TRUE(Stopped(child));
+    ASSERT_TRUE(ReachedItsStop(child));
 #ifdef _WIN32
     EXPECT_EQ(OtherOpens("--try-write", "NADRESY.DTA"), "refused");
     EXPECT_EQ(OtherOpens("--try-read", "NADRESY.DTA"), "opened");

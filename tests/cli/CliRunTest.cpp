@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Path.h"
+#include "support/Text.h"
 #include "tests/common/LogLines.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
@@ -382,6 +383,71 @@ TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
         EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " + platform::Utf8FromCp1250(platform::ShownPath(c.path)) +
                                      " nelze založit znovu: " + platform::Utf8FromCp1250(reason) +
                                      ". Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// A --log that would destroy a file is refused before anything is touched: one
+// that is no log of this program (its first line), and the place of an old file, a
+// table's file or a template, however the path is spelled. A log of this program,
+// and an empty file, are started afresh.
+TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
+    const std::string refused = " Převod nezačal, žádná tabulka se nezměnila.";
+    const std::string notALog = " není protokolem tohoto programu (jeho první řádek nezačíná „Import databáze“), a proto "
+                                "jej převod nepřepíše. Zadejte jiný soubor.";
+    const struct {
+        const char* log;  // in the folder of the program
+        std::string said;  // after the log's path; empty: the run goes ahead
+    } cases[] = {
+        {"DATA\\NADRESY.DTA", " by přepsal starý soubor NADRESY.DTA."},
+        {"data\\nadresy.dta", " by přepsal starý soubor NADRESY.DTA."},
+        {"DATA\\HISTORY.arc", " by přepsal starý soubor HISTORY.arc."},
+        {"DATA\\NADRESY.idx", " by přepsal starý soubor NADRESY.idx."},
+        {"DATA\\ADRESY.DBF", " by přepsal soubor tabulky ADRESY.DBF."},
+        {"DATA\\..\\DATA\\POHYBY_ARC.dbt", " by přepsal soubor tabulky POHYBY_ARC.DBT."},
+        {"DATA\\UZIVATEL.DBF.part", " by přepsal soubor tabulky UZIVATEL.DBF.part."},
+        {"DEFAULT\\EVIDENCE.DBT", " by přepsal šablonu EVIDENCE.DBT."},
+        {"zavody.ini", notALog},
+        {"earlier.log", ""},
+        {"empty.log", ""},
+    };
+    folder.Write("earlier.log", platform::Cp1250FromUtf8("Import databáze 1.2.2026 8:00:00\r\n================\r\n"));
+    folder.Write("empty.log", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        const std::string log = folder.Win(c.log);
+        const auto before = Snapshot(folder);
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "--log", log, "uzivatele"});
+        if (c.said.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_EQ(folder.Read(c.log).rfind(platform::Cp1250FromUtf8("Import databáze "), 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " +
+                                     platform::Utf8FromCp1250(platform::ShownPath(log)) + c.said + refused +
+                                     kLineEnd);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// The agenda's folder may not be the templates' folder, however either is named:
+// the templates would take the agenda's records, and every later agenda with them.
+TEST_F(CliRunTest, TargetThatIsTheTemplatesFolderIsRefused) {
+    const auto before = Snapshot(folder);
+    for (const char* target : {"DEFAULT", "default", "DATA\\..\\DEFAULT\\"}) {
+        SCOPED_TRACE(target);
+        const CommandResult result =
+            Cli({"--target", folder.Win(target), "--source", folder.Win("DATA"), "--overwrite", "all"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors,
+                  "konverze-cli: Složka agendy " +
+                      platform::Utf8FromCp1250(platform::ShownPath(support::AddBackslash(folder.Win(target)))) +
+                      " je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda by z nich "
+                      "začínala. Zvolte jinou složku agendy nebo jinou složku šablon. Převod nezačal, žádná tabulka "
+                      "se nezměnila." + kLineEnd);
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(Snapshot(folder), before);
     }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "LogicFixture.h"
+#include "convert/AgendaLock.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -262,6 +263,54 @@ TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
         if (holder.IsOpen()) {
             EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
         }
+    }
+}
+
+// A run refused before its first line (another run in the agenda, an agenda in
+// the templates' folder) opens no log, and its reason, not the last run's end,
+// stands in the status line.
+TEST_F(LogicRunTest, RefusedRunShowsItsReasonAndOpensNoLog) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    program.Write("zavody.ini", "1\tDemo\tDATA\r\n2\tSablony\t" + appDir + "default\r\n");
+    const std::string busy = Cp("Do agendy ") + platform::ShownPath(appDir + "DATA\\") +
+                             Cp(" již probíhá převod (z tohoto nebo jiného počítače). Tento převod nic nezměnil. "
+                                "Spusťte jej znovu, až probíhající převod skončí.");
+    const std::string templates = Cp("Složka agendy ") + platform::ShownPath(appDir + "default\\") +
+                                  Cp(" je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda "
+                                     "by z nich začínala. Zvolte jinou složku agendy nebo jinou složku šablon. Převod "
+                                     "nezačal, žádná tabulka se nezměnila.");
+    const struct {
+        const char* name;
+        int agenda;
+        bool lockHeld;
+        std::string line;
+    } cases[] = {{"another run", 0, true, busy}, {"templates' folder", 1, false, templates}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = NewWindow();
+        window->Shown();
+        window->way = 0;
+        window->UntickAll();
+        window->ticks[convert::TableId::Uzivatele] = true;
+        window->chosenAgenda = 0;
+        window->AgendaChosen();
+        window->RunPressed();
+        ASSERT_EQ(window->statusLine.rfind(Cp("Import ukončen "), 0), 0u);
+        const std::string log = program.Read("import.log");
+        started.clear();
+        messages.clear();
+        convert::AgendaLock other;
+        if (c.lockHeld) {
+            ASSERT_TRUE(other.Enter(appDir + "DATA\\"));
+        }
+        window->chosenAgenda = c.agenda;
+        window->AgendaChosen();
+        window->RunPressed();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(window->statusLine, c.line);
+        EXPECT_EQ(window->look, StatusLook::Stopped);
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(program.Read("import.log"), log);
     }
 }
 
