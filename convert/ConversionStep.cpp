@@ -15,6 +15,7 @@
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
+#include "convert/RunRefusals.h"
 #include "convert/TableBackup.h"
 #include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
@@ -27,7 +28,6 @@
 #include "platform/Locale.h"
 #include "platform/Dropped.h"
 #include "platform/Path.h"
-#include "support/FileNames.h"
 #include "support/Files.h"
 #include "support/Timing.h"
 
@@ -261,13 +261,6 @@ std::string RunStartText() {
     return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
 }
 
-// The table's files, each of which this run holds for itself alone.
-std::vector<std::string> TableFilePaths(const Job& job, const Conversion& c) {
-    std::vector<std::string> paths;
-    for (const char* extension : {".DBF", ".DBT", ".idx"}) paths.push_back(job.TargetDir + c.table + extension);
-    return paths;
-}
-
 // A file of the table that another program has open (or that cannot be had at
 // all): the table is left as it is, and the box and the log say which file.
 TableResult NotHeld(Reporter& reporter, const Conversion& c, const platform::Result& why, bool heldElsewhere) {
@@ -275,7 +268,7 @@ TableResult NotHeld(Reporter& reporter, const Conversion& c, const platform::Res
     const auto& texts = Texts();
     reporter.ShowMessage(texts.fileWord + platform::ShownPath(why.File()) + texts.openElsewhere + why.What() + ").\n" +
                          texts.tableWord + c.table + texts.openElsewhereEnd);
-    reporter.ShowState(-1, texts.oldFileLine + support::BareFileName(why.File()) + texts.openElsewhereLine);
+    reporter.ShowState(-1, HeldElsewhereLine(why.File()));
     return {Outcome::NotConverted, ""};
 }
 
@@ -323,6 +316,10 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     // A conversion asked for on its own enters the agenda as a run does.
     AgendaLock lock;
     if (!job.agendaEntered) {
+        if (const auto refused = TemplatesRefusal(job)) {
+            reporter.ShowMessage(*refused);
+            return Failed(*refused);
+        }
         if (!lock.Enter(job.TargetDir)) {
             reporter.ShowMessage(lock.Refusal());
             return Failed(lock.Refusal());

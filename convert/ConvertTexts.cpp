@@ -161,6 +161,16 @@ const ConvertTexts& Texts() {
         .memoUnopened = Cp(" by nešlo zapsat: "),
         .trialEnded = Cp("Zkouška ukončena - převedly by se všechny vybrané tabulky"),
         .trialIncomplete = Cp("Zkouška ukončena"),
+        .trialNotStarting = Cp(" - převod by nezačal: "),
+        .trialAgendaBusy = Cp(" - do agendy právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by "
+                              "nezačal"),
+        .trialFolderLine = Cp(" - do složky "),
+        .trialNotWritable = Cp(" nelze zapisovat: "),
+        .trialNotStartingEnd = Cp("; převod by nezačal"),
+        .trialPutBack = Cp(" - převod by nejdřív vrátil do stavu před převodem tabulku "),
+        .trialPutBackFrom = Cp(", kterou nedokončil předchozí převod (ZALOHA\\"),
+        .trialCannotPutBack = Cp(" - tabulku "),
+        .trialCannotPutBackWhy = Cp(", kterou nedokončil předchozí převod, by nešlo vrátit do stavu před převodem: "),
     };
     return texts;
 }

@@ -162,7 +162,17 @@ struct ConvertTexts {
     std::string memoMissing;
     std::string memoUnopened;      // memoMissingLine + table file + memoUnopened + reason
     std::string trialEnded;
-    std::string trialIncomplete;   // + notConverted + count
+    std::string trialIncomplete;
+    // What would keep the real run from its first table, in a trial's report.
+    std::string trialNotStarting;     // + the run's box on one line
+    std::string trialAgendaBusy;
+    std::string trialFolderLine;      // + FOLDER + trialNotWritable + words + trialNotStartingEnd
+    std::string trialNotWritable;
+    std::string trialNotStartingEnd;
+    std::string trialPutBack;         // + NAME + trialPutBackFrom + backup folder + "\)"
+    std::string trialPutBackFrom;
+    std::string trialCannotPutBack;   // + NAME + trialCannotPutBackWhy + reason + trialNotStartingEnd
+    std::string trialCannotPutBackWhy;   // + notConverted + count
 };
 const ConvertTexts& Texts();
 

@@ -5,6 +5,7 @@
 #include "legacy/Table.h"
 #include "platform/Dropped.h"
 #include "platform/File.h"
+#include "support/FileNames.h"
 
 namespace convert {
 
@@ -60,6 +61,17 @@ void ReportCannotOpen(Reporter& reporter, const Conversion& c, const platform::R
     const auto& texts = Texts();
     reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
     reporter.ShowState(-1, texts.reasonLine + why.Reason());
+}
+
+std::vector<std::string> TableFilePaths(const Job& job, const Conversion& c) {
+    std::vector<std::string> paths;
+    for (const char* extension : {".DBF", ".DBT", ".idx"}) paths.push_back(job.TargetDir + c.table + extension);
+    return paths;
+}
+
+std::string HeldElsewhereLine(const std::string& file) {
+    const auto& texts = Texts();
+    return texts.oldFileLine + support::BareFileName(file) + texts.openElsewhereLine;
 }
 
 std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure) {

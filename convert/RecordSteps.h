@@ -32,6 +32,11 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversio
 // the line that says so, then the line with the reason.
 void ReportCannotOpen(Reporter& reporter, const Conversion& conversion, const platform::Result& why);
 
+// The table's files (NAME.DBF, .DBT, .idx), each of which a run holds for itself alone.
+std::vector<std::string> TableFilePaths(const Job& job, const Conversion& conversion);
+// The log line of a table's file that another program has open.
+std::string HeldElsewhereLine(const std::string& file);
+
 // The log line of an index file that cannot be read, with the system's words.
 std::string UnreadableIndexLine(const Conversion& conversion, const platform::Result& failure);
 // The log line of an index whose key names no field to sort by, and what the run

@@ -55,6 +55,10 @@ public:
     // journal stays for the next start. Repeatable: a file already back stays.
     bool Restore();
 
+    // Whether Restore would find every saved file it needs (a look: nothing is
+    // touched); Failure() says which is missing or unreadable.
+    bool CopiesReadable();
+
     const std::string& Folder() const { return backupFolder_; }
     const std::string& Table() const { return table_; }
     // What went wrong in the last Save, Finish or Restore that failed.
@@ -67,7 +71,6 @@ private:
         std::string copy;      // its saved copy, while there is one
     };
     Journal MakeJournal() const;
-    bool CopiesReadable();
     void RemoveCreatedFiles();
     void DropEmptyFolder();
     // Keeps the failure's reason for Failure().

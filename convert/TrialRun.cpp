@@ -2,13 +2,21 @@
 
 #include <vector>
 
+#include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/FieldSlots.h"
 #include "convert/ProgressPace.h"
 #include "convert/RecordSteps.h"
+#include "convert/RunRefusals.h"
+#include "convert/TableBackup.h"
+#include "convert/UnfinishedTables.h"
+#include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
+#include "platform/FileHold.h"
+#include "platform/FileLock.h"
+#include "platform/Folders.h"
 
 namespace convert {
 namespace {
@@ -24,6 +32,74 @@ std::string TableLine(const Job& job, bool fromTemplate, const dbTable& target) 
 
 TableResult NotConverted() { return {Outcome::NotConverted, ""}; }
 
+// A run's box on one line of the report.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+// What would keep the real run from its first table, each on a line of the
+// report: a target that is the templates' folder, another run in the agenda, an
+// agenda it could not write in, a table that a dead run left and that could not
+// be put back (one that could is said too: the run puts it back first). True
+// when nothing would.
+bool RunWouldStart(const Job& job, Reporter& reporter) {
+    const auto& texts = Texts();
+    bool starts = true;
+    const auto stops = [&](const std::string& line) {
+        reporter.ShowState(-1, line);
+        starts = false;
+    };
+    if (const auto refused = TemplatesRefusal(job)) stops(texts.trialNotStarting + OneLine(*refused));
+    // Into a folder it does not find, a run writes nothing: its tables say why.
+    if (!platform::FolderExists(job.TargetDir)) return starts;
+    if (platform::FileLock::HeldAt(AgendaLockPath(job.TargetDir))) stops(texts.trialAgendaBusy);
+    // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when it is missing.
+    const std::string root = BackupRoot(job.TargetDir);
+    const std::string folder = platform::FolderExists(root) ? root : job.TargetDir;
+    if (platform::Result writable = platform::FolderWritable(folder); !writable)
+        stops(texts.trialFolderLine + folder.substr(0, folder.size() - 1) + texts.trialNotWritable + writable.What() +
+              texts.trialNotStartingEnd);
+    for (const UnfinishedTable& table : LookAtUnfinished(job.TargetDir)) {
+        if (table.stuck.empty())
+            reporter.ShowState(-1, texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
+        else
+            stops(texts.trialCannotPutBack + table.table + texts.trialCannotPutBackWhy + table.stuck +
+                  texts.trialNotStartingEnd);
+    }
+    return starts;
+}
+
+// The table's files as the run would meet them: another program may not have one
+// open (held for a moment, as a run holds them), and each must open for writing
+// (nothing is written). False, with the line that says why, when the run would
+// not convert the table.
+bool TableFilesFree(const Job& job, Reporter& reporter, const Conversion& c) {
+    platform::FileHold hold;
+    platform::Result held = hold.Claim(TableFilePaths(job, c));
+    if (held) return true;
+    const auto& texts = Texts();
+    reporter.ShowState(-1, hold.HeldElsewhere() ? HeldElsewhereLine(held.File())
+                                                : texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
+                                                      held.Reason());
+    return false;
+}
+
+bool TableFilesWritable(const Job& job, Reporter& reporter, const Conversion& c) {
+    const auto& texts = Texts();
+    for (const std::string& path : TableFilePaths(job, c)) {
+        if (!platform::FileExists(path)) continue;
+        platform::File file;
+        if (platform::Result opened = file.Open(path, platform::Access::ReadWrite, platform::Share::DenyNone); !opened) {
+            reporter.ShowState(-1, texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
+                                       opened.During(dbf::Texts().stepOpenForWriting).Reason());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
@@ -38,8 +114,10 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
     dbTable target;
     target.ReadOnlyBinding = true;
-    // A run refuses a target path it cannot take before it makes the table.
+    // A run refuses a target path it cannot take before it makes the table, and
+    // then files of it that it could not have for itself or write.
     platform::Result opened = dbTable::PathFits(targetPath);
+    if (opened && !fromTemplate && !TableFilesFree(job, reporter, c)) return NotConverted();
     if (opened) opened = target.Init(fromTemplate ? templatePath : targetPath, false);
     if (opened) opened = target.Open();
     if (!opened) {
@@ -58,6 +136,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause.Reason());
         return NotConverted();
     }
+    if (!fromTemplate && !TableFilesWritable(job, reporter, c)) return NotConverted();
     if (const std::string missing = MissingFields(target, c); !missing.empty()) {
         reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
         return NotConverted();
@@ -94,6 +173,9 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
     job.trial = true;
     reporter.ShowState(-1, texts.trialHeader);
     reporter.ShowState(-1, texts.headerRule);
+    // The tables are still gone through when the run would not start: each one's
+    // own refusals are worth knowing too, but none of them counts as converted.
+    const bool starts = RunWouldStart(job, reporter);
     int notConverted = 0;
     for (const TableStep& step : RunOrder()) {
         if (!chosen.contains(step.id)) continue;
@@ -107,6 +189,7 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;
     }
+    if (!starts) notConverted = static_cast<int>(chosen.size());
     reporter.ShowState(-1, texts.footerRule);
     if (notConverted == 0)
         reporter.ShowState(-1, texts.trialEnded);

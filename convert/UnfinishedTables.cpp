@@ -88,6 +88,21 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
 
 bool HasUnfinishedTables(const std::string& targetDir) { return !Journals(targetDir).empty(); }
 
+std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
+    std::vector<UnfinishedTable> tables;
+    for (const auto& [backupName, name] : Journals(targetDir)) {
+        const std::string backupFolder = BackupRoot(targetDir) + backupName + "\\";
+        Journal journal;
+        if (!ReadJournal(backupFolder + name, journal)) {
+            tables.push_back({name.substr(0, name.find('.')), backupName, Texts().journalUnreadable + backupFolder + name});
+            continue;
+        }
+        TableBackup backup(targetDir, backupFolder, journal);
+        tables.push_back({journal.table, backupName, backup.CopiesReadable() ? std::string() : backup.Failure()});
+    }
+    return tables;
+}
+
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
     // An agenda without journals is not touched, not even by the lock.
     if (!HasUnfinishedTables(targetDir)) return;

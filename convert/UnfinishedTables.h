@@ -5,6 +5,7 @@
 // put back from its saved files; the log and a box say which and from where.
 // Called with the agenda's lock held.
 #include <string>
+#include <vector>
 
 #include "convert/Reporter.h"
 
@@ -19,6 +20,16 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
 
 // Whether a table of targetDir has a journal: a look only, nothing is touched.
 bool HasUnfinishedTables(const std::string& targetDir);
+
+// What PutBackUnfinished would meet, a look only (for the trial run): each table
+// with a journal, its backup folder's name, and why it could not be put back
+// (empty when it could).
+struct UnfinishedTable {
+    std::string table;
+    std::string backupName;
+    std::string stuck;
+};
+std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir);
 
 // What the window does when it opens an agenda: the same, under the agenda's
 // lock, quietly nothing when another run holds it (its journal is alive).

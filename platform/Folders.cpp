@@ -128,6 +128,18 @@ bool Identity(const std::string& winPath, BY_HANDLE_FILE_INFORMATION& info) {
 
 } // namespace
 
+Result FolderWritable(const std::string& winPath) {
+    if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
+        return Result::SystemFailure(winPath);
+    // The rights to add files and folders, asked of the folder itself.
+    HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
+    CloseHandle(h);
+    return {};
+}
+
 bool SameEntry(const std::string& aWinPath, const std::string& bWinPath) {
     BY_HANDLE_FILE_INFORMATION a{}, b{};
     return Identity(aWinPath, a) && Identity(bWinPath, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
@@ -174,6 +186,20 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) 
     if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
         return Result::SystemFailure(fromWinPath);
     if (holds::detail::Active()) holds::detail::HoldMade(toWinPath);
+    return {};
+}
+
+Result FolderWritable(const std::string& winPath) {
+    if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
+        return Result::SystemFailure(winPath);
+    const std::string host = HostPath(winPath);
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return Result::SystemFailure(winPath);
+    }
+    if (::access(host.c_str(), W_OK | X_OK) != 0) return Result::SystemFailure(winPath);
     return {};
 }
 

@@ -22,6 +22,9 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath);
 // it was in that too.
 Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath);
 
+// Success when files and folders can be made in the folder now: a look only,
+// nothing is made. Otherwise the system's words.
+Result FolderWritable(const std::string& winPath);
 // True when both paths name the same existing file or folder: the same entry of
 // the same file system (device and number; volume and file index on Windows),
 // however each is spelled.

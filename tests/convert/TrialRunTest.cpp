@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "ConvertFixture.h"
+#include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "convert/TrialRun.h"
 #include "platform/FailureInjection.h"
+#include "platform/Path.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +151,15 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
          },
          Cp(" - tabulku ADRESY.DBF by nešlo zapsat: otevření souboru ADRESY.dbt: ") + platform::faults::AccessFaultText(),
          false},
+        // Read, but not written: the run would open the table for reading only.
+        {"memo file that may only be read", TableId::Adresy,
+         [this] {
+             for (const char* file : {"ADRESY.DBF", "ADRESY.DBT"}) fs::copy_file(HostFile("DEFAULT/") + file, Target(file));
+             platform::faults::RefuseAccessTo("\\DATA\\ADRESY.DBT");
+         },
+         Cp(" - tabulku ADRESY.DBF by nešlo zapsat: otevření pro zápis ADRESY.DBT: ") +
+             platform::faults::AccessFaultText(),
+         false},
     };
     const std::string users = ReadHostFile("STARA/USERS.DTA");
     for (const Refusal& r : refusals) {
@@ -171,6 +183,44 @@ TEST_F(TrialRunTest, ReportsTheRefusalsARunWouldMeet) {
             EXPECT_EQ(*(said + 1), Cp(r.reason));
         }
         EXPECT_EQ(run.back().rfind(Cp(r.runSaysSo ? "Import neúplný " : "Import přerušen "), 0), 0u) << run.back();
+    }
+}
+
+// What would keep the real run from its first table is said before the tables,
+// and no table counts as one that would convert.
+TEST_F(TrialRunTest, FindsWhatWouldKeepTheRunFromItsFirstTable) {
+    const std::string ends = Cp("; převod by nezačal");
+    const struct {
+        const char* name;
+        bool otherRun;  // another run holds the agenda's lock
+        std::function<void(convert::Job&)> prepare;
+        std::string line;
+    } cases[] = {
+        {"another run", true, [](convert::Job&) {},
+         Cp(" - do agendy právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by nezačal")},
+        {"agenda folder that cannot be written", false, [](convert::Job&) { platform::faults::RefuseAccessTo("\\DATA"); },
+         Cp(" - do složky ") + appDir + "DATA" + Cp(" nelze zapisovat: ") + platform::faults::AccessFaultText() + ends},
+        {"templates' folder", false, [this](convert::Job& job) { job.TargetDir = appDir + "default\\"; },
+         Cp(" - převod by nezačal: Složka agendy ") + platform::ShownPath(appDir + "default\\") +
+             Cp(" je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda by z nich začínala. "
+                "Zvolte jinou složku agendy nebo jinou složku šablon. Převod nezačal, žádná tabulka se nezměnila.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        convert::AgendaLock other;
+        if (c.otherRun) {
+            ASSERT_TRUE(other.Enter(appDir + "DATA\\"));
+        }
+        convert::Job job = MakeJob(Overwrite, false);
+        c.prepare(job);
+        const auto before = Snapshot();
+        LinesReporter trial;
+        EXPECT_FALSE(convert::TrialRun(job, {TableId::Uzivatele}, trial));
+        platform::faults::RefuseAccessTo({});
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_GE(trial.lines.size(), 3u);
+        EXPECT_EQ(trial.lines[2], c.line);
+        EXPECT_EQ(trial.lines.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
     }
 }
 
