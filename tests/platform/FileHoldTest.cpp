@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "RunCommand.h"
+#include "platform/FailureInjection.h"
 #include "platform/File.h"
 #include "platform/FileHold.h"
 #include "platform/Flush.h"
@@ -161,6 +162,23 @@ TEST(File, StampChangesWithTheSizeAndTheLastWrite) {
     EXPECT_NE(again, first);
     FileStamp none;
     EXPECT_FALSE(StampOf(dir.Win("MISSING.DTA"), none));
+}
+
+TEST(Folders, WhetherFilesCanBeMadeInAFolderIsALookOnly) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.Host("DATA"));
+    dir.Write("FILE", "x");
+    EXPECT_TRUE(FolderWritable(dir.Win("DATA")));
+    EXPECT_TRUE(FolderWritable(dir.Win("DATA\\")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Host("DATA")));
+    EXPECT_FALSE(FolderWritable(dir.Win("MISSING\\")));
+    EXPECT_FALSE(FolderWritable(dir.Win("FILE")));
+    {
+        const faults::ScopedAccessRefusal refusal("\\DATA");
+        const Result refused = FolderWritable(dir.Win("DATA\\"));
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.What(), faults::AccessFaultText());
+    }
 }
 
 TEST(Folders, SameEntryByIdentityNotBySpelling) {
