@@ -162,8 +162,8 @@ const ConvertTexts& Texts() {
         .trialEnded = Cp("Zkouška ukončena - převedly by se všechny vybrané tabulky"),
         .trialIncomplete = Cp("Zkouška ukončena"),
         .trialNotStarting = Cp(" - převod by nezačal: "),
-        .trialAgendaBusy = Cp(" - do agendy právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by "
-                              "nezačal"),
+        .trialAgendaBusy = Cp(" - do agendy "),
+        .trialAgendaBusyEnd = Cp(" právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by nezačal"),
         .trialFolderLine = Cp(" - do složky "),
         .trialNotWritable = Cp(" nelze zapisovat: "),
         .trialNotStartingEnd = Cp("; převod by nezačal"),

@@ -165,7 +165,8 @@ struct ConvertTexts {
     std::string trialIncomplete;
     // What would keep the real run from its first table, in a trial's report.
     std::string trialNotStarting;     // + the run's box on one line
-    std::string trialAgendaBusy;
+    std::string trialAgendaBusy;      // + FOLDER + trialAgendaBusyEnd
+    std::string trialAgendaBusyEnd;
     std::string trialFolderLine;      // + FOLDER + trialNotWritable + words + trialNotStartingEnd
     std::string trialNotWritable;
     std::string trialNotStartingEnd;

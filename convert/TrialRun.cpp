@@ -54,7 +54,8 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
     if (const auto refused = TemplatesRefusal(job)) stops(texts.trialNotStarting + OneLine(*refused));
     // Into a folder it does not find, a run writes nothing: its tables say why.
     if (!platform::FolderExists(job.TargetDir)) return starts;
-    if (platform::FileLock::HeldAt(AgendaLockPath(job.TargetDir))) stops(texts.trialAgendaBusy);
+    if (platform::FileLock::HeldAt(AgendaLockPath(job.TargetDir)))
+        stops(texts.trialAgendaBusy + job.TargetDir + texts.trialAgendaBusyEnd);
     // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when it is missing.
     const std::string root = BackupRoot(job.TargetDir);
     const std::string folder = platform::FolderExists(root) ? root : job.TargetDir;

@@ -171,8 +171,8 @@ TEST_F(AgendaAloneTest, TrialFindsAnotherRunAndATableHeldElsewhere) {
         ASSERT_EQ(answer, "held");
         const CommandResult trial = Trial();
         EXPECT_EQ(trial.exitCode, 1);
-        EXPECT_NE(trial.output.find(" - do agendy právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by "
-                                    "nezačal"),
+        EXPECT_NE(trial.output.find(" - do agendy " + platform::Utf8FromCp1250(folder.Win("DATA\\")) +
+                                    " právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by nezačal"),
                   std::string::npos)
             << trial.output;
         EXPECT_NE(trial.output.find("Zkouška ukončena - nepřevedené tabulky: 2"), std::string::npos) << trial.output;

@@ -197,7 +197,8 @@ TEST_F(TrialRunTest, FindsWhatWouldKeepTheRunFromItsFirstTable) {
         std::string line;
     } cases[] = {
         {"another run", true, [](convert::Job&) {},
-         Cp(" - do agendy právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by nezačal")},
+         Cp(" - do agendy ") + appDir + "DATA\\" +
+             Cp(" právě probíhá jiný převod (z tohoto nebo jiného počítače); převod by nezačal")},
         {"agenda folder that cannot be written", false, [](convert::Job&) { platform::faults::RefuseAccessTo("\\DATA"); },
          Cp(" - do složky ") + appDir + "DATA" + Cp(" nelze zapisovat: ") + platform::faults::AccessFaultText() + ends},
         {"templates' folder", false, [this](convert::Job& job) { job.TargetDir = appDir + "default\\"; },
