@@ -118,15 +118,16 @@ bool HoldOpen(const std::string& winPath, Entry& entry) {
             rc = ::flock(fd, LOCK_EX | LOCK_NB);
         } while (rc != 0 && errno == EINTR);
     }
-    if (rc != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return false;
+    if (rc == 0) {
+        entry.handle = fd;
+        entry.held = true;
+        return true;
     }
-    entry.handle = fd;
-    entry.held = true;
-    return true;
+    // The refusal's error stays for the caller's words.
+    const int refusal = errno;
+    ::close(fd);
+    errno = refusal;
+    return false;
 }
 
 void CloseNative(Native handle) { ::close(handle); }

@@ -168,14 +168,22 @@ Result CreateFolder(const std::string& winPath) {
     return FolderMade(winPath, error);
 }
 
-Result DeleteEmptyFolder(const std::string& winPath) {
-    const std::string host = HostPath(winPath);
+namespace {
+
+// Success when the host path names a folder; otherwise the failure that says why.
+Result IsFolder(const std::string& host, const std::string& winPath) {
     struct stat st;
     if (::stat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return Result::SystemFailure(winPath);
-    }
+    if (S_ISDIR(st.st_mode)) return {};
+    errno = ENOTDIR;
+    return Result::SystemFailure(winPath);
+}
+
+} // namespace
+
+Result DeleteEmptyFolder(const std::string& winPath) {
+    const std::string host = HostPath(winPath);
+    if (Result folder = IsFolder(host, winPath); !folder) return folder;
     if (::rmdir(host.c_str()) != 0) return Result::SystemFailure(winPath);
     return {};
 }
@@ -193,12 +201,7 @@ Result FolderWritable(const std::string& winPath) {
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
         return Result::SystemFailure(winPath);
     const std::string host = HostPath(winPath);
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return Result::SystemFailure(winPath);
-    }
+    if (Result folder = IsFolder(host, winPath); !folder) return folder;
     if (::access(host.c_str(), W_OK | X_OK) != 0) return Result::SystemFailure(winPath);
     return {};
 }

@@ -27,13 +27,10 @@ class AgendaAloneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(MakeDemoAgenda(folder.Host()));
-        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName);
+        PlaceCli(folder.Host());
     }
 
-    CommandResult Cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), (folder.Host() / kCliName).string());
-        return RunCommandSplit(args);
-    }
+    CommandResult Cli(std::vector<std::string> args) const { return RunPlacedCli(folder.Host(), std::move(args)); }
 
     // Every file of the agenda with its bytes; the trial must change none.
     std::map<std::string, std::string> AgendaBytes() const {

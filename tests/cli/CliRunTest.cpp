@@ -36,13 +36,10 @@ protected:
     void SetUp() override {
         // The program folder: the program beside the demo agenda.
         ASSERT_TRUE(MakeDemoAgenda(folder.Host()));
-        fs::copy_file(KONVERZE_CLI, folder.Host() / kCliName);
+        PlaceCli(folder.Host());
     }
 
-    CommandResult Cli(std::vector<std::string> args) const {
-        args.insert(args.begin(), (folder.Host() / kCliName).string());
-        return RunCommandSplit(args);
-    }
+    CommandResult Cli(std::vector<std::string> args) const { return RunPlacedCli(folder.Host(), std::move(args)); }
 
     std::vector<std::string> LogLines(const std::string& name = "import.log") const {
         return SplitLogLines(folder.Read(name));
