@@ -222,7 +222,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
-        if (stopRequested && stopRequested()) return {.stopped = true};
+        if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
         const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
         const std::int32_t first = posted.Before() + done + 1;
         const std::int32_t last = first + n - 1;

@@ -91,13 +91,13 @@ TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
     // How many questions a whole run asks: the last ones come after the records.
     reporter.stopQuestions = 0;
     ASSERT_TRUE(Run(TableId::Doklady, Append, false));
-    const int questions = reporter.stopQuestions;
+    const int asked = reporter.stopQuestions;
     ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
     ASSERT_EQ(TableFiles("EVIDENCE"), before);
 
     // After the records: their end, the closing, the rebuild's block, the rebuild's
     // end, the check's group, the check's end; then the run's, after the table.
-    for (int k = questions - 6; k <= questions; ++k) {
+    for (int k = asked - 6; k <= asked; ++k) {
         SCOPED_TRACE(k);
         reporter.stopQuestions = 0;
         reporter.stopAt = k;
@@ -111,7 +111,7 @@ TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
         reporter.onStopQuestion = nullptr;
         reporter.stopAt = 0;
         EXPECT_TRUE(afterRecords);
-        if (k < questions) {
+        if (k < asked) {
             EXPECT_FALSE(all);
             EXPECT_EQ(TableFiles("EVIDENCE"), before);
             ASSERT_EQ(messages.size(), 1u);
