@@ -103,8 +103,8 @@ TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
         reporter.stopAt = k;
         messages.clear();
         bool afterRecords = false;
-        reporter.onStopQuestion = [&](int asked) {
-            if (asked == k) afterRecords = !reporter.progress.empty() && reporter.progress.back() == std::make_pair(10, 10);
+        reporter.onStopQuestion = [&](int question) {
+            if (question == k) afterRecords = !reporter.progress.empty() && reporter.progress.back() == std::make_pair(10, 10);
         };
         reporter.progress.clear();
         const bool all = Run(TableId::Doklady, Append, false);
