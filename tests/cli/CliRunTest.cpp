@@ -402,7 +402,7 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
         {"DATA\\HISTORY.arc", " by přepsal starý soubor HISTORY.arc."},
         {"DATA\\NADRESY.idx", " by přepsal starý soubor NADRESY.idx."},
         {"DATA\\ADRESY.DBF", " by přepsal soubor tabulky ADRESY.DBF."},
-        {"DATA\\..\\DATA\\POHYBY_ARC.dbt", " by přepsal soubor tabulky POHYBY_ARC.DBT."},
+        {"data\\POHYBY_ARC.dbt", " by přepsal soubor tabulky POHYBY_ARC.DBT."},
         {"DATA\\UZIVATEL.DBF.part", " by přepsal soubor tabulky UZIVATEL.DBF.part."},
         {"DEFAULT\\EVIDENCE.DBT", " by přepsal šablonu EVIDENCE.DBT."},
         {"zavody.ini", notALog},
@@ -434,20 +434,24 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
 // the templates would take the agenda's records, and every later agenda with them.
 TEST_F(CliRunTest, TargetThatIsTheTemplatesFolderIsRefused) {
     const auto before = Snapshot(folder);
+    const std::string why = " je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda by z nich "
+                            "začínala. Zvolte jinou složku agendy nebo jinou složku šablon. Převod nezačal, žádná "
+                            "tabulka se nezměnila." + std::string(kLineEnd);
     for (const char* target : {"DEFAULT", "default", "DATA\\..\\DEFAULT\\"}) {
         SCOPED_TRACE(target);
         const CommandResult result =
             Cli({"--target", folder.Win(target), "--source", folder.Win("DATA"), "--overwrite", "all"});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.errors,
-                  "konverze-cli: Složka agendy " +
-                      platform::Utf8FromCp1250(platform::ShownPath(support::AddBackslash(folder.Win(target)))) +
-                      " je složkou šablon: převod by do šablon zapsal data agendy a každá další agenda by z nich "
-                      "začínala. Zvolte jinou složku agendy nebo jinou složku šablon. Převod nezačal, žádná tabulka "
-                      "se nezměnila." + kLineEnd);
+        // The folder as the command line made it whole (Windows leaves out "..\").
+        EXPECT_EQ(result.errors.rfind("konverze-cli: Složka agendy ", 0), 0u) << result.errors;
+        ASSERT_GE(result.errors.size(), why.size());
+        EXPECT_EQ(result.errors.substr(result.errors.size() - why.size()), why);
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(Snapshot(folder), before);
     }
+    const CommandResult plain = Cli({"--target", folder.Win("DEFAULT"), "--overwrite", "all"});
+    EXPECT_EQ(plain.errors, "konverze-cli: Složka agendy " +
+                                platform::Utf8FromCp1250(platform::ShownPath(folder.Win("DEFAULT\\"))) + why);
 }
 
 // A table's path longer than the table takes: the box's lines and the reason, and
