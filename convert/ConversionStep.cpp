@@ -76,7 +76,8 @@ platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, co
     const std::string templatePath = job.TemplateDir + c.table + ".DBF";
     if (!platform::FileExists(templatePath)) return {};
     if (c.withMemo)
-        if (platform::Result copied = CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT", stop);
+        if (platform::Result copied =
+                CopyWhole(job.TemplateDir + c.table + ".DBT", job.TargetDir + c.table + ".DBT", stop);
             !copied)
             return copied;
     if (platform::Result copied = CopyWhole(templatePath, targetPath, stop); !copied) return copied;
@@ -90,8 +91,8 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const std::string missing = MissingFields(target, c);
     if (missing.empty()) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing + ". " +
-                              texts.tableUnchanged);
+    reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
+                         ". " + texts.tableUnchanged);
     reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
 }
@@ -102,8 +103,8 @@ bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& repo
     const platform::Result& failure = target.IndexReadFailure();
     if (failure) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName) + texts.indexUnreadable + failure.What() + ".\n" +
-                              texts.tableUnchanged);
+    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName) + texts.indexUnreadable +
+                         failure.What() + ".\n" + texts.tableUnchanged);
     reporter.ShowState(-1, UnreadableIndexLine(c, failure));
     return false;
 }

@@ -69,7 +69,8 @@ platform::Result FirstLine(const std::string& path, std::string& line) {
 // the window put back when it opened the agenda.
 bool StartsAsLog(const std::string& line) {
     const auto& texts = Texts();
-    for (const std::string* start : {&texts.importHeader, &texts.trialHeader, &texts.restoredLine, &texts.notRestoredLine})
+    for (const std::string* start :
+         {&texts.importHeader, &texts.trialHeader, &texts.restoredLine, &texts.notRestoredLine})
         if (line.rfind(*start, 0) == 0) return true;
     return false;
 }

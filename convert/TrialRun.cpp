@@ -64,7 +64,8 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
               texts.trialNotStartingEnd);
     for (const UnfinishedTable& table : LookAtUnfinished(job.TargetDir)) {
         if (table.stuck.empty())
-            reporter.ShowState(-1, texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
+            reporter.ShowState(-1,
+                               texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
         else
             stops(texts.trialCannotPutBack + table.table + texts.trialCannotPutBackWhy + table.stuck +
                   texts.trialNotStartingEnd);
@@ -92,7 +93,8 @@ bool TableFilesWritable(const Job& job, Reporter& reporter, const Conversion& c)
     for (const std::string& path : TableFilePaths(job, c)) {
         if (!platform::FileExists(path)) continue;
         platform::File file;
-        if (platform::Result opened = file.Open(path, platform::Access::ReadWrite, platform::Share::DenyNone); !opened) {
+        platform::Result opened = file.Open(path, platform::Access::ReadWrite, platform::Share::DenyNone);
+        if (!opened) {
             reporter.ShowState(-1, texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
                                        opened.During(dbf::Texts().stepOpenForWriting).Reason());
             return false;

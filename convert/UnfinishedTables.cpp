@@ -94,7 +94,8 @@ std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
         const std::string backupFolder = BackupRoot(targetDir) + backupName + "\\";
         Journal journal;
         if (!ReadJournal(backupFolder + name, journal)) {
-            tables.push_back({name.substr(0, name.find('.')), backupName, Texts().journalUnreadable + backupFolder + name});
+            const std::string table = name.substr(0, name.find('.'));
+            tables.push_back({table, backupName, Texts().journalUnreadable + backupFolder + name});
             continue;
         }
         TableBackup backup(targetDir, backupFolder, journal);

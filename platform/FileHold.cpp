@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/Encoding.h"
+#include "platform/FailureInjection.h"
 #include "platform/Path.h"
 
 #ifdef _WIN32
@@ -42,6 +43,12 @@ std::map<std::string, Entry>& Entries() {
 
 std::string Key(const std::string& winPath) { return UpperCp1250(winPath); }
 
+// A test that refuses writing the file (FailureInjection.h) makes it one that may
+// only be read; the system's error is then set as a read-only file sets it.
+bool WritingRefused(const std::string& winPath) {
+    return faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true);
+}
+
 #ifdef _WIN32
 
 bool Missing() {
@@ -60,8 +67,9 @@ void SetReadOnly() { SetLastError(ERROR_ACCESS_DENIED); }
 // Opened sharing nothing: for writing too where the file allows it.
 bool HoldOpen(const std::string& winPath, Entry& entry) {
     const std::wstring wide = WideFromCp1250(winPath);
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = WritingRefused(winPath) ? INVALID_HANDLE_VALUE
+                                       : CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     entry.writable = h != INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
         h = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -103,7 +111,7 @@ bool HoldOpen(const std::string& winPath, Entry& entry) {
         } while (fd < 0 && errno == EINTR);
         return fd;
     };
-    int fd = open(O_RDWR);
+    int fd = WritingRefused(winPath) ? -1 : open(O_RDWR);
     entry.writable = fd >= 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = open(O_RDONLY);
     if (fd < 0) return false;

@@ -131,6 +131,12 @@ bool Identity(const std::string& winPath, BY_HANDLE_FILE_INFORMATION& info) {
 Result FolderWritable(const std::string& winPath) {
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, true)) [[unlikely]]
         return Result::SystemFailure(winPath);
+    const DWORD attributes = GetFileAttributesW(WideFromCp1250(winPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Result::SystemFailure(winPath);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        SetLastError(ERROR_DIRECTORY);
+        return Result::SystemFailure(winPath);
+    }
     // The rights to add files and folders, asked of the folder itself.
     HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

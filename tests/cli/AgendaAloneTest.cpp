@@ -82,8 +82,8 @@ TEST_F(AgendaAloneTest, NoOtherProgramOpensTheTablesFilesWhileTheRunWorksOnThem)
         EXPECT_EQ(OtherOpens("--try-read", name), "refused") << name;
         EXPECT_EQ(OtherOpens("--try-write", name), "refused") << name;
     }
-    // Another table of the agenda is free.
-    EXPECT_EQ(OtherOpens("--try-write", "NADRESY.DTA"), "opened");
+    // Another table's files are free.
+    EXPECT_EQ(OtherOpens("--try-write", "USERS.DTA"), "opened");
     child.CloseInput();
     EXPECT_EQ(child.Wait(), 0) << child.ReadAll();
     EXPECT_EQ(OtherOpens("--try-write", "ADRESY.DBF"), "opened");
@@ -146,7 +146,7 @@ TEST_F(AgendaAloneTest, TrialFindsTheTableADeadRunLeft) {
     EXPECT_EQ(trial.exitCode, 1);
     EXPECT_NE(trial.output.find(" - tabulku EVIDENCE, kterou nedokončil předchozí převod, by nešlo vrátit do stavu před "
                                 "převodem: chybí uložený soubor " +
-                                platform::Utf8FromCp1250(testutil::WinPath(backup / "EVIDENCE.DBT")) +
+                                platform::Utf8FromCp1250(folder.Win("DATA\\ZALOHA\\" + name + "\\EVIDENCE.DBT")) +
                                 "; převod by nezačal"),
               std::string::npos)
         << trial.output;

@@ -17,7 +17,6 @@
 #include "CliProgram.h"
 #include "RunCommand.h"
 #include "platform/Encoding.h"
-#include "platform/Path.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/platform/TempFolder.h"
 
@@ -328,7 +327,7 @@ TEST_F(KilledRunTest, SecondRunIsRefusedAndTheFirstEndsComplete) {
     for (const char* way : {"--append", "--overwrite"}) {
         const CommandResult second = Cli({"--agenda", "1", way, "all"});
         EXPECT_EQ(second.exitCode, 1);
-        EXPECT_NE(second.errors.find("konverze-cli: Do agendy " + platform::Utf8FromCp1250(platform::ShownPath(folder.Win("DATA\\")))), std::string::npos)
+        EXPECT_NE(second.errors.find("konverze-cli: Do agendy " + ShownUtf8(folder.Win("DATA\\"))), std::string::npos)
             << second.errors;
         EXPECT_EQ(second.output, "");
         EXPECT_TRUE(AgendaFiles(false) == during);

@@ -8,6 +8,7 @@
 #include "RunCommand.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
+#include "platform/Path.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "tests/common/LogLines.h"
@@ -59,6 +60,8 @@ void ConvertFixture::SetUp() {
     const CommandResult written = RunCommand({OLD_FILES_WRITER, HostFile("STARA")});
     ASSERT_EQ(written.exitCode, 0) << written.output;
 }
+
+std::string ConvertFixture::TargetShown(const std::string& name) const { return platform::ShownPath(TargetWin(name)); }
 
 convert::Job ConvertFixture::MakeJob(Way way, bool justData) const {
     convert::Job job;

@@ -72,6 +72,8 @@ protected:
     std::string ReadHostFile(const std::string& name) const { return folder_.Read(name); }
     // Windows path of the same file, as the program names it.
     std::string TargetWin(const std::string& name) const { return appDir + "DATA\\" + name; }
+    // The same as a box names it on this host.
+    std::string TargetShown(const std::string& name) const;
     std::string Old(const std::string& name) const { return HostFile("STARA/" + name); }
     // A folder inside the agenda's whose Windows form, ending in a backslash, is that
     // long: that form.

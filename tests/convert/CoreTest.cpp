@@ -31,7 +31,7 @@ TEST_F(CoreTest, TargetLackingFieldsIsNamedOnceAndLeftUntouched) {
 
     EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], Cp("Tabulka ") + platform::ShownPath(TargetWin("UZIVATEL.DBF")) +
+    EXPECT_EQ(messages[0], Cp("Tabulka ") + TargetShown("UZIVATEL.DBF") +
                                Cp(" nemá pole, která převod zapisuje: ADR1, ADR2, ADR3, POZN, PASSWD, TEL, FAX, "
                                   "Banka, CU, RIGHTS. Tabulka zůstala beze změny."));
     EXPECT_EQ(Bytes(Target("UZIVATEL.DBF")), before);
@@ -139,7 +139,8 @@ TEST_F(CoreTest, StopDuringALargeCopyLeavesTheTableAsItWas) {
     };
     const Case cases[] = {
         {"the backup", "DATA/ADRESY.DBT", " - tabulka ADRESY zůstala beze změny: převod přerušil uživatel"},
-        {"the template", "DEFAULT/ADRESY.DBT", " - tabulka ADRESY byla vrácena do stavu před převodem: převod přerušil uživatel"},
+        {"the template", "DEFAULT/ADRESY.DBT",
+         " - tabulka ADRESY byla vrácena do stavu před převodem: převod přerušil uživatel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

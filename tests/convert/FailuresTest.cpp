@@ -120,8 +120,8 @@ TEST_F(FailuresTest, OldFileWrittenDuringTheRunFailsTheTable) {
         EXPECT_FALSE(Run(TableId::Uzivatele, Append, false));
         reporter.onProgress = nullptr;
         EXPECT_EQ(TableFiles("UZIVATEL"), before);
-        const std::string reason = Cp("kontrola starého souboru USERS.DTA: během převodu do něj zapisoval jiný program") +
-                                   Cp(c.found.c_str());
+        const std::string reason =
+            Cp("kontrola starého souboru USERS.DTA: během převodu do něj zapisoval jiný program") + Cp(c.found.c_str());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(Cp("Tabulku UZIVATEL se nepodařilo převést: ") + reason + "\n", 0), 0u)
             << messages[0];
@@ -145,7 +145,7 @@ TEST_F(FailuresTest, TableThatCannotBeOpenedIsNamedAndTheRunGoesOn) {
                               appDir + "import.log", reporter));
 
     const std::string reason = OpenReason(TargetWin("ADRESY.DBF"));
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(TargetWin("ADRESY.DBF")) + "\n" +
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + TargetShown("ADRESY.DBF") + "\n" +
                                                  reason});
     std::vector<std::string> lines{Cp("Probíhá import adres ..."),
                                    Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
@@ -185,7 +185,8 @@ TEST_F(FailuresTest, TableThatCannotBeBoundGivesItsReason) {
         messages.clear();
         EXPECT_FALSE(Run(TableId::Adresy, Overwrite, false));
         const std::string reason = Cp(c.reason);
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(table) + "\n" + reason});
+        EXPECT_EQ(messages,
+                  std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(table) + "\n" + reason});
         EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
                                                           Cp(" - tabulku ADRESY.DBF nelze otevřít, zůstala beze změny"),
                                                           Cp(" - důvod: ") + reason}));
@@ -215,7 +216,8 @@ TEST_F(FailuresTest, TablePathLongerThanATableTakesIsRefusedBeforeAnythingIsMade
     EXPECT_EQ(std::vector<std::string>(trialLines.begin() + 2, trialLines.begin() + 5), refused);
 
     EXPECT_FALSE(convert::Run(job, {TableId::Adresy, TableId::Uzivatele}, appDir + "import.log", reporter));
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(users) + "\n" + reason});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{Cp("Chyba inicializace TB") + "\n" + platform::ShownPath(users) + "\n" + reason});
     std::vector<std::string> lines = Converted(Cp("Probíhá import adres ..."), 5, 5);
     lines.insert(lines.end(), refused.begin(), refused.end());
     EXPECT_EQ(TableLines(), lines);
@@ -310,7 +312,7 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
         EXPECT_EQ(TableLines(), (std::vector<std::string>{
                                     Cp("Probíhá import vystavených dokladů ..."),
                                     Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why}));
-        EXPECT_EQ(messages, std::vector<std::string>{Cp("Indexový soubor ") + platform::ShownPath(TargetWin("EVIDENCE.idx")) +
+        EXPECT_EQ(messages, std::vector<std::string>{Cp("Indexový soubor ") + TargetShown("EVIDENCE.idx") +
                                                      Cp(" nelze přečíst: ") + why +
                                                      Cp(".\nTabulka zůstala beze změny.")});
     }

@@ -130,9 +130,9 @@ TEST_F(UnfinishedTablesTest, RunIntoAnAgendaThatAnotherRunHoldsTouchesNothing) {
     EXPECT_FALSE(Run(TableId::Uzivatele, Overwrite, false));
     EXPECT_EQ(AllFiles(), before);
     EXPECT_EQ(ReadHostFile("import.log"), "the other run's log\r\n");
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Do agendy ") + platform::ShownPath(appDir + "DATA\\") + Cp(" již probíhá převod (z tohoto "
-                                                 "nebo jiného počítače).\nTento převod nic nezměnil. Spusťte jej znovu, "
-                                                 "až probíhající převod skončí.")});
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Do agendy ") + platform::ShownPath(appDir + "DATA\\") +
+                                                 Cp(" již probíhá převod (z tohoto nebo jiného počítače).\nTento převod "
+                                                    "nic nezměnil. Spusťte jej znovu, až probíhající převod skončí.")});
     other.Leave();
     EXPECT_FALSE(fs::exists(Target("ZALOHA")));
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));

@@ -69,26 +69,20 @@ TEST(FileHold, KeepsOtherProgramsOutAndThisProcessIn) {
     EXPECT_EQ(dir.Read("T.DBT"), "new memo");
 }
 
+// A file that may only be read (here refused as a read-only file refuses it, also
+// for root) is held for reading: others are kept out all the same.
 TEST(FileHold, FileThatMayOnlyBeReadIsHeldForReading) {
     TempFolder dir;
     dir.Write("T.DBF", "data");
-    std::filesystem::permissions(dir.Host("T.DBF"), std::filesystem::perms::owner_read);
+    const faults::ScopedAccessRefusal readOnly("\\T.DBF");
     FileHold hold;
     ASSERT_TRUE(hold.Claim({dir.Win("T.DBF")}));
     File f;
-#ifdef _WIN32
     EXPECT_FALSE(f.Open(dir.Win("T.DBF"), Access::ReadWrite, Share::DenyNone));
-#else
-    // Root may write any file here: for it there is no file it may only read.
-    if (f.Open(dir.Win("T.DBF"), Access::ReadWrite, Share::DenyNone)) {
-        EXPECT_TRUE(f.Close());
-    }
-#endif
     EXPECT_TRUE(f.Open(dir.Win("T.DBF"), Access::Read, Share::DenyNone));
     EXPECT_TRUE(f.Close());
     EXPECT_EQ(OtherOpens("--try-read", dir.Win("T.DBF")), "refused");
-    hold.Release();
-    std::filesystem::permissions(dir.Host("T.DBF"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(FlushFile(dir.Win("T.DBF")));
 }
 
 TEST(FileHold, RefusedWhileAnotherProgramHasTheFileOpen) {

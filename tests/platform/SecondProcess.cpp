@@ -17,10 +17,15 @@ std::vector<std::string> SecondProcessArguments(const std::string& role, const s
 }
 
 int RunSecondProcessRole(const std::vector<std::string>& args) {
-    if (args.size() == 2 && args[0] == "--hold-exclusively") {
-        // Tells whether it holds the file, then keeps it until its input ends.
+    if (args.size() == 2 && (args[0] == "--hold-exclusively" || args[0] == "--hold-shared")) {
+        // Tells whether it holds the file (alone for reading, or shared for reading
+        // and writing, as the new version of the program holds a table), then keeps
+        // it until its input ends.
+        const bool alone = args[0] == "--hold-exclusively";
         platform::File held;
-        const bool opened = static_cast<bool>(held.Open(args[1], platform::Access::Read, platform::Share::Exclusive));
+        const bool opened = static_cast<bool>(
+            held.Open(args[1], alone ? platform::Access::Read : platform::Access::ReadWrite,
+                      alone ? platform::Share::Exclusive : platform::Share::DenyNone));
         std::fputs(opened ? "held\n" : "refused\n", stdout);
         std::fflush(stdout);
         while (std::fgetc(stdin) != EOF) {
@@ -44,16 +49,6 @@ int RunSecondProcessRole(const std::vector<std::string>& args) {
         const auto access = args[0] == "--try-read" ? platform::Access::Read : platform::Access::ReadWrite;
         const bool opened = static_cast<bool>(other.Open(args[1], access, platform::Share::DenyNone));
         std::fputs(opened ? "opened\n" : "refused\n", stdout);
-        return 0;
-    }
-    if (args.size() == 2 && args[0] == "--hold-shared") {
-        // Holds the file open for reading and writing, shared, until its input ends.
-        platform::File held;
-        const bool opened = static_cast<bool>(held.Open(args[1], platform::Access::ReadWrite, platform::Share::DenyNone));
-        std::fputs(opened ? "held\n" : "refused\n", stdout);
-        std::fflush(stdout);
-        while (std::fgetc(stdin) != EOF) {
-        }
         return 0;
     }
     if (args.size() >= 2 && args[0] == "--create-files") {

@@ -141,7 +141,8 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
 
     const std::string reason =
         Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
-    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") + platform::ShownPath(folder + "UZIVATEL.DBF") + "\n" + reason});
+    EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") +
+                                                 platform::ShownPath(folder + "UZIVATEL.DBF") + "\n" + reason});
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
