@@ -210,6 +210,8 @@ bool FileExists(const std::string& winPath) {
 
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (faults::detail::HeldArmed() && faults::detail::HeldRefuses(winPath)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     if (DeleteFileW(WideFromCp1250(winPath).c_str()) == 0) return Result::SystemFailure(winPath);
     return {};
 }
@@ -323,6 +325,8 @@ bool FileExists(const std::string& winPath) {
 
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (faults::detail::HeldArmed() && faults::detail::HeldRefuses(winPath)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     std::string host = HostPath(winPath);
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0) return Result::SystemFailure(winPath);

@@ -62,6 +62,12 @@ Result FolderMade(const std::string& winPath, const std::error_code& error) {
 
 #endif
 
+// A rename that a test's hold of either file refuses.
+bool HeldRefuses(const std::string& fromWinPath, const std::string& toWinPath) {
+    return faults::detail::HeldArmed() &&
+           (faults::detail::HeldRefuses(fromWinPath) || faults::detail::HeldRefuses(toWinPath));
+}
+
 // A test refuses to make the folder, as a folder the user may not write in does;
 // one that is there already needs no making.
 bool MakingRefused(const std::string& winPath) {
@@ -91,6 +97,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (HeldRefuses(fromWinPath, toWinPath)) [[unlikely]] return Result::SystemFailure(fromWinPath);
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place
     // brings its own attributes.
@@ -138,6 +145,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (HeldRefuses(fromWinPath, toWinPath)) [[unlikely]] return Result::SystemFailure(fromWinPath);
     if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
         return Result::SystemFailure(fromWinPath);
     return {};
