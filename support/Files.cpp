@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Sha256.h"
 
 namespace support {
 
@@ -11,7 +12,8 @@ constexpr std::size_t CopyBlock = 1 << 20;
 
 platform::Result EraseFile(const std::string& fileName) { return platform::DeleteFile(fileName); }
 
-platform::Result CopyDataFile(const std::string& source, const std::string& destination) {
+platform::Result CopyDataFile(const std::string& source, const std::string& destination,
+                              platform::Sha256* fingerprint) {
     platform::File in;
     if (platform::Result opened = in.Open(source, platform::Access::Read, platform::Share::DenyNone); !opened)
         return opened;
@@ -22,10 +24,10 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
 
     const std::int64_t length = in.Size();
     if (length < 0) return platform::Result::SystemFailure(source);
-    // Copied inside the system while it can; otherwise through one buffer, made
-    // when first needed. Each block is sent on to the disk at once, so that the
-    // flush of the copy has little left to wait for.
-    bool inSystem = true;
+    // Copied inside the system while it can (and no fingerprint wants the bytes);
+    // otherwise through one buffer, made when first needed. Each block is sent on
+    // to the disk at once, so that the flush of the copy has little left to wait for.
+    bool inSystem = fingerprint == nullptr;
     std::vector<char> buffer;
     std::int64_t copied = 0;
     while (copied < length) {
@@ -37,6 +39,7 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
             buffer.resize(CopyBlock);
             // A source that shrank meanwhile reads short: the copy is then incomplete.
             platform::Result through = in.ReadAt(copied, buffer.data(), part);
+            if (through && fingerprint) fingerprint->Add(buffer.data(), part);
             if (through) through = out.WriteAt(copied, buffer.data(), part);
             // The reason of the failed transfer, not of the closing after it.
             if (!through) return through;

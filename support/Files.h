@@ -4,13 +4,19 @@
 
 #include "platform/Result.h"
 
+namespace platform {
+class Sha256;
+}
+
 namespace support {
 
 // Deletes the file; a failure also when it is missing.
 platform::Result EraseFile(const std::string& fileName);
 // Copies the whole source over the destination; a failure unless every byte was
-// copied.
-platform::Result CopyDataFile(const std::string& source, const std::string& destination);
+// copied. With a fingerprint, every byte copied is added to it on its way, so
+// that the copy's fingerprint costs no second reading.
+platform::Result CopyDataFile(const std::string& source, const std::string& destination,
+                              platform::Sha256* fingerprint = nullptr);
 // Creates the file or cuts it to length 0.
 platform::Result CreateEmptyFile(const std::string& fileName);
 // Appends the line and CR LF, creating the file.
