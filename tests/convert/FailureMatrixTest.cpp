@@ -124,7 +124,14 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[6], Cp("Probíhá import vystavených dokladů ..."));
-    EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason);
+    // The files that the put-back replaced are kept in the backup: those the run
+    // had written to or made, in every case once the records go in.
+    EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason + MovedAside());
+    if (c.where >= Where::FirstRecord) {
+        EXPECT_NE(MovedAside(), "");
+        EXPECT_NE(messages[0].find(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetWin("ZALOHA\\")),
+                  std::string::npos);
+    }
     EXPECT_EQ(lines[9].rfind(Cp("Import přerušen "), 0), 0u);
     EXPECT_NE(lines[9].find(" - EVIDENCE: " + reason), std::string::npos);
 

@@ -9,6 +9,7 @@
 #include "convert/AgendaLock.h"
 #include "convert/Run.h"
 #include "convert/RunJournal.h"
+#include "platform/Sha256.h"
 #include "platform/TestPoints.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +17,20 @@ namespace fs = std::filesystem;
 namespace {
 
 using convert::TableId;
+
+std::string Sha256Hex(const std::string& bytes) {
+    platform::Sha256 sha;
+    sha.Add(bytes.data(), bytes.size());
+    return sha.FinishHex();
+}
+
+// A journal as the version before wrote it: no sizes, no fingerprints, no sign of
+// life; the index file made by the run.
+std::string OldJournal(const std::string& table) {
+    return Cp("Konverze dat: záznam o rozpracované tabulce.\r\nagenda\tD:\\UCTO\\\r\ntabulka\t") + table +
+           "\r\nzahajeni\t16.12.2026 14:30:05\r\nsoubor\t" + table + ".DBF\tano\t" + table + ".DBF\r\nsoubor\t" +
+           table + ".DBT\tano\t" + table + ".DBT\r\nsoubor\t" + table + ".idx\tne\t\r\nkonec\r\n";
+}
 
 class UnfinishedTablesTest : public ConvertFixture {
 protected:
@@ -67,18 +82,49 @@ TEST_F(UnfinishedTablesTest, JournalNamesTheTableAndItsCopiesAndIsWholeOrRejecte
     EXPECT_EQ(journal.agenda, appDir + "DATA\\");
     EXPECT_EQ(journal.table, "EVIDENCE");
     EXPECT_FALSE(journal.puttingBack);
-    EXPECT_EQ(journal.files, (std::vector<convert::JournalFile>{{"EVIDENCE.DBF", true, "EVIDENCE.DBF"},
-                                                                {"EVIDENCE.DBT", true, "EVIDENCE.DBT"},
-                                                                {"EVIDENCE.idx", true, "EVIDENCE.idx"}}));
-
-    // Cut short (no end mark), or naming a file outside its folders: not a journal.
-    const std::string text = ReadHostFile(fs::relative(backup / "EVIDENCE.jnl", HostFile("")).string());
-    const std::string cases[] = {text.substr(0, text.find("konec")),
-                                 std::string(text).replace(text.find("\tEVIDENCE.DBF\r"), 14, "\t..\\X.DBF\r")};
-    for (const std::string& damaged : cases) {
-        std::ofstream(backup / "X.jnl", std::ios::binary) << damaged;
-        EXPECT_FALSE(convert::ReadJournal(TargetWin("ZALOHA\\" + backup.filename().string() + "\\X.jnl"), journal));
+    EXPECT_EQ(journal.signFile, "EVIDENCE.stav");
+    // Each saved copy with its size and fingerprint, each file with its time of
+    // last change as it was saved.
+    ASSERT_EQ(journal.files.size(), 3u);
+    for (const convert::JournalFile& file : journal.files) {
+        SCOPED_TRACE(file.name);
+        EXPECT_TRUE(file.existed);
+        EXPECT_EQ(file.copy, file.name);
+        const std::string saved = ReadHostFile("DATA/ZALOHA/" + backup.filename().string() + "/" + file.name);
+        EXPECT_EQ(file.size, static_cast<std::int64_t>(saved.size()));
+        EXPECT_EQ(file.fingerprint, Sha256Hex(saved));
     }
+    EXPECT_EQ(journal.files[0].name, "EVIDENCE.DBF");
+    EXPECT_EQ(journal.files[1].name, "EVIDENCE.DBT");
+    EXPECT_EQ(journal.files[2].name, "EVIDENCE.idx");
+
+    // Cut short (no end mark), naming a file outside its folders, another table's
+    // file, a file twice, or another table: not a journal to go by.
+    const std::string text = ReadHostFile(fs::relative(backup / "EVIDENCE.jnl", HostFile("")).string());
+    auto with = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        return changed.replace(changed.find(from), from.size(), to);
+    };
+    const std::string cases[] = {text.substr(0, text.find("konec")),
+                                 with("\tEVIDENCE.DBF\tano\t", "\t..\\X.DBF\tano\t"),
+                                 with("\tEVIDENCE.DBF\tano\t", "\tADRESY.DBF\tano\t"),
+                                 with("\tano\tEVIDENCE.DBF\t", "\tano\tADRESY.DBF\t"),
+                                 with("\tEVIDENCE.DBT\tano\tEVIDENCE.DBT\t", "\tEVIDENCE.DBF\tano\tEVIDENCE.DBF\t"),
+                                 with("tabulka\tEVIDENCE", "tabulka\tADRESY")};
+    for (const std::string& damaged : cases) {
+        std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << damaged;
+        EXPECT_FALSE(convert::ReadJournal(journalPath, journal)) << damaged;
+    }
+
+    // A journal of the version before, without sizes, fingerprints and sign: read as it was.
+    std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << OldJournal("EVIDENCE");
+    ASSERT_TRUE(convert::ReadJournal(journalPath, journal));
+    EXPECT_EQ(journal.signFile, "");
+    ASSERT_EQ(journal.files.size(), 3u);
+    EXPECT_EQ(journal.files[0].name, "EVIDENCE.DBF");
+    EXPECT_EQ(journal.files[0].copy, "EVIDENCE.DBF");
+    EXPECT_EQ(journal.files[0].fingerprint, "");
+    EXPECT_FALSE(journal.files[2].existed);
 }
 
 TEST_F(UnfinishedTablesTest, TableThatCannotGoBackStopsEveryRunUntilDealtWith) {
