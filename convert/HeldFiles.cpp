@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int32_t FirstPauseMs = 10;
 constexpr std::int32_t LongestPauseMs = 500;
-constexpr std::int32_t PatienceMs = 4000;
+constexpr std::int32_t PatienceMs = 3000;
 
 // The step, tried again while it fails and another try can help.
 platform::Result Patiently(const std::function<platform::Result()>& step, const std::function<bool()>& worthAgain) {

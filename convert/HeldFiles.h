@@ -4,7 +4,7 @@
 // program may hold such a file open for a moment: an indexer, a virus scanner or
 // a sync client opens a new file without sharing its deletion, and Windows then
 // refuses to rename or delete it. So a step that fails is tried again after short
-// pauses, growing from 10 ms, for about four seconds in all; the failure of the
+// pauses, growing from 10 ms, for about three seconds in all; the failure of the
 // last try is the reason when the file stays held.
 #include <string>
 

@@ -84,7 +84,8 @@ public:
     ScopedAccessRefusal& operator=(const ScopedAccessRefusal&) = delete;
 };
 
-// Renames (by either name) and deletions of files whose names end so are refused
+// Renames and deletions of files whose names end so (for a rename, the file renamed
+// or an existing file it would replace) are refused
 // as the system refuses them while another program holds the file open without
 // sharing its deletion (ERROR_SHARING_VIOLATION, EBUSY), the first `times` of them
 // (-1: every one), on every host; empty: they pass again. An indexer or a virus

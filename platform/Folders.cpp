@@ -5,6 +5,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -62,10 +63,11 @@ Result FolderMade(const std::string& winPath, const std::error_code& error) {
 
 #endif
 
-// A rename that a test's hold of either file refuses.
+// A rename that a test's hold refuses: of the file renamed, or of the file it
+// would replace.
 bool HeldRefuses(const std::string& fromWinPath, const std::string& toWinPath) {
-    return faults::detail::HeldArmed() &&
-           (faults::detail::HeldRefuses(fromWinPath) || faults::detail::HeldRefuses(toWinPath));
+    return faults::detail::HeldArmed() && (faults::detail::HeldRefuses(fromWinPath) ||
+                                           (FileExists(toWinPath) && faults::detail::HeldRefuses(toWinPath)));
 }
 
 // A test refuses to make the folder, as a folder the user may not write in does;
