@@ -40,7 +40,8 @@ TEST(FileState, FilesFoldersLinksAndWhatIsMissing) {
     EXPECT_FALSE(file.link);
     EXPECT_EQ(file.names, 1);
     EXPECT_EQ(file.size, 5);
-    EXPECT_EQ(file.changed, LibraryChangeTime(dir.Host("T.DBF")));
+    // To the second: the library may know no finer.
+    EXPECT_EQ(file.changed / 1000000000, LibraryChangeTime(dir.Host("T.DBF")) / 1000000000);
     // A file held without sharing is looked at all the same.
     File held;
     ASSERT_TRUE(held.Open(dir.Win("T.DBF"), Access::ReadWrite, Share::Exclusive));
