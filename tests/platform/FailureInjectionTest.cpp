@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#undef DeleteFile  // ours, not the Windows macro
 #endif
 
 #include "platform/FailureInjection.h"
