@@ -406,8 +406,12 @@ TEST_F(KilledRunTest, JournalHeldByAnotherProgramLeavesTheTableFinished) {
             ASSERT_FALSE(refused);
             refusal = refused.What();
             child.CloseInput();
-            if (letGo) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (!letGo) EXPECT_EQ(child.Wait(), 0);
+            // Let go in a moment, or only once the run has ended.
+            if (letGo) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            } else {
+                child.Wait();
+            }
         }
         EXPECT_EQ(child.Wait(), 0);
         const std::string log = folder.Read("child.log");

@@ -405,18 +405,14 @@ TEST_F(UnfinishedTablesTest, TableChangedSinceTheDeadRunIsNotPutBack) {
         EXPECT_TRUE(fs::exists(backup / "EVIDENCE.jnl"));
         auto lines = TableLines();
         ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[0].rfind(Cp(" - tabulka EVIDENCE nebyla vrácena do stavu před převodem: její soubory se od "
-                                    "nedokončeného převodu změnily: ") +
-                                     found,
-                                 0),
-                  0u)
+        EXPECT_TRUE(lines[0].starts_with(Cp(" - tabulka EVIDENCE nebyla vrácena do stavu před převodem: její soubory "
+                                            "se od nedokončeného převodu změnily: ") +
+                                         found))
             << lines[0];
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].rfind(Cp("Předchozí převod do této agendy nebyl dokončen, ale soubory tabulky EVIDENCE "
-                                       "se od té doby změnily: ") +
-                                        found,
-                                    0),
-                  0u)
+        EXPECT_TRUE(messages[0].starts_with(Cp("Předchozí převod do této agendy nebyl dokončen, ale soubory tabulky "
+                                               "EVIDENCE se od té doby změnily: ") +
+                                            found))
             << messages[0];
         EXPECT_NE(messages[0].find(Cp("jsou v záloze ") + TargetWin("ZALOHA\\" + backup.filename().string() + "\\") +
                                    Cp(", záznam o převodu v souboru ") + journal + ".\n"),
