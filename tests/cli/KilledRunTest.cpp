@@ -115,9 +115,11 @@ protected:
     // backup). A template's copy on its way (.part) has its template.
     void ExpectNothingLostOf(const Files& left) const {
         const std::set<std::string> now = EveryFilesBytes();
-        for (const auto& [name, bytes] : left)
-            if (name.rfind("EVIDENCE.", 0) == 0 && !name.ends_with(".part"))
+        for (const auto& [name, bytes] : left) {
+            if (name.rfind("EVIDENCE.", 0) == 0 && !name.ends_with(".part")) {
                 EXPECT_TRUE(now.contains(bytes)) << name << " is gone";
+            }
+        }
     }
 
     testutil::TempFolder folder;

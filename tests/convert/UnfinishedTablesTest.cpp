@@ -349,7 +349,9 @@ TEST_F(UnfinishedTablesTest, PutBackKeepsWhatItReplaces) {
         SCOPED_TRACE(tableBefore ? "a table there before" : "a table made by the dead run");
         fs::remove_all(HostFile("DATA"));
         fs::create_directories(HostFile("DATA"));
-        if (tableBefore) ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+        if (tableBefore) {
+            ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+        }
         const auto before = TableFiles("EVIDENCE");
         LeaveADeadRun(Overwrite, Point::Write, "\\DATA\\EVIDENCE.DBF", 2);
         MoveTimesBack(std::chrono::hours(1));
