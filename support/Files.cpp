@@ -1,5 +1,6 @@
 #include "support/Files.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -113,7 +114,8 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
         if (moved == 0) {
             inSystem = false;
             std::vector<char>& buffer = buffers[adding ? block % 2 : 0];
-            buffer.resize(CopyBlock);
+            // No larger than the file: a small file's copy touches little memory.
+            buffer.resize(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(CopyBlock), length)));
             // A source that shrank meanwhile reads short: the copy is then incomplete.
             platform::Result through = in.ReadAt(copied, buffer.data(), part);
             if (through && adding) adding->Add(buffer.data(), part);
