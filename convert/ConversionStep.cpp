@@ -254,6 +254,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
     if (keyless) reporter.ShowState(-1, KeylessIndexLine(c, !platform::FileExists(target.IndexFileName), false));
+    // Finished all the same: a journal held open by another program goes at the next start.
+    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
     return {Outcome::Converted, ""};
 }
 
@@ -282,15 +284,21 @@ TableResult Untouched(Reporter& reporter, const std::string& table) {
 }
 
 // The table's files go back as they were; the log and a box say which table, why,
-// and where the run's backup is.
+// where the run's backup is and where the files the put-back replaced went.
 TableResult PutBack(TableBackup& backup, const std::string& table, const TableResult& result, Reporter& reporter) {
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
     if (backup.Restore()) {
-        reporter.ShowState(-1, texts.restoredLine + table + texts.restoredAs + ": " + result.why);
+        std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
         if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();
+        if (const std::string& aside = backup.MovedAsideTo(); !aside.empty()) {
+            line += texts.movedAsideLine + aside.substr(backup.TargetDir().size());
+            box += "\n" + texts.movedAsideBox + aside;
+        }
+        reporter.ShowState(-1, line);
+        if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
     } else {
         reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + backup.Failure());
         box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
@@ -327,6 +335,12 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         }
         std::string why;
         if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
+    }
+    // A journal that still stands (its table changed after the run that left it)
+    // would put back whatever this run made: the user decides first.
+    if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {
+        reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
+        return {Outcome::NotConverted, ""};
     }
 
     // Nothing changes without its source, nor for a table whose path it cannot take.

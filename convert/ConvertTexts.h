@@ -68,6 +68,7 @@ struct ConvertTexts {
     std::string stepRestore;
     std::string stepJournal;
     std::string stepRemoveJournal;
+    std::string stepCommit;
     std::string unknownError;      // an exception that carries no message (window and command line)
     std::string programFolder;     // + program folder + programFolderNotHeld (window and command line)
     std::string programFolderNotHeld;
@@ -125,7 +126,44 @@ struct ConvertTexts {
     std::string savedFileMissing;  // + file
     std::string savedFileLine;     // + file + savedFileUnreadable + reason
     std::string savedFileUnreadable;
-    std::string journalUnreadable; // + file
+    std::string savedFileDiffers;  // savedFileLine + file + savedFileDiffers + savedFileHas + size + bytes
+    std::string savedFileHas;      //   + journalSays + size, or + fingerprintDiffers
+    std::string journalSays;
+    std::string fingerprintDiffers;
+    std::string bytes;             // " bajtů", after a size
+    std::string journalWord;       // + journal + journalUnusable + what is wrong with it
+    std::string journalUnusable;
+    std::string journalDamaged;    // a journal cut short or with a line it cannot have
+    std::string journalOfTable;    // + NAME + journalNamed + the journal's file name
+    std::string journalNamed;
+    std::string journalNamesFile;  // + file + journalNotOfTable + NAME + journalNotOfTableEnd
+    std::string journalNotOfTable;
+    std::string journalNotOfTableEnd;
+    // A journal that cannot go once its table is finished or back:
+    // journalLeftLine + journal + journalLeft + reason + journalLeftEnd.
+    std::string journalLeftLine;
+    std::string journalLeft;
+    std::string journalLeftEnd;
+    // Where a put-back moved the files it replaced: after the restored line
+    // (movedAsideLine + folder) and in the box (movedAsideBox + folder).
+    std::string movedAsideLine;
+    std::string movedAsideBox;
+    // A table whose files changed after the dead run: restoredLine + NAME +
+    // changedNotRestored + files (log); changedBox + NAME + changedSince + files + ".\n"
+    // + changedKept + folder + journalIn + journal + ".\n" + tableWord + NAME + changedWhatToDo.
+    std::string changedNotRestored;
+    std::string changedBox;
+    std::string changedSince;
+    std::string changedKept;
+    std::string changedWhatToDo;
+    std::string changedAt;         // ", změněn " + date and time, after a file's size
+    // A table that still has a journal is not converted: journalStandsLine + NAME +
+    // journalStands + journal.
+    std::string journalStandsLine;
+    std::string journalStands;
+    // What keeps a put-back from working, found before the table changes.
+    std::string tableFileIsLink;   // after the file's name
+    std::string otherFileSystem;   // after the backup folder's name
     // Each table accounted for: inOldFile + count + records + ": " + the parts, each
     // a count and its reason (in the order of LeftOut), or noneLeftOut.
     std::string inOldFile;

@@ -2,14 +2,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "convert/ConvertTexts.h"
-#include "platform/Clock.h"
+#include "convert/HeldFiles.h"
+#include "platform/Dropped.h"
 #include "platform/File.h"
+#include "platform/FileState.h"
 #include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
-#include "platform/Dropped.h"
+#include "platform/Sha256.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
 
@@ -18,6 +24,14 @@ namespace {
 
 const char* const Extensions[] = {".DBF", ".DBT", ".idx"};
 const char* const PartEnd = ".part";
+const char* const AsideName = "pred-vracenim";
+
+// How often a table under way gives its sign of life, and how far a table file's
+// time of last change may lie past the last sign (or before the journal) and still
+// be the run's own: a write under way when it died, a clock that counts in steps
+// of two seconds (FAT).
+constexpr auto SignInterval = std::chrono::seconds(1);
+constexpr std::int64_t RunTimeMarginNs = 10'000'000'000LL;
 
 std::atomic<TableBackup::Clock*> activeClock{nullptr};
 
@@ -46,11 +60,53 @@ private:
 // The folder above a folder path that ends in a backslash.
 std::string ParentOf(const std::string& folder) { return support::FileFolder(folder.substr(0, folder.size() - 1)); }
 
+// "EVIDENCE.DBF (4096 bajtů, změněn 16.12.2026 15:02:11)"
+std::string Described(const std::string& name, const platform::FileState& state) {
+    const auto& texts = Texts();
+    const double when = platform::LocalDateTimeOfChange(state.changed);
+    return name + " (" + Decimal(state.size) + texts.bytes + texts.changedAt + platform::ShortDateText(when) + " " +
+           platform::LongTimeText(when) + ")";
+}
+
 } // namespace
+
+// Refreshes the sign of life on a thread of its own while the table is under way,
+// whatever step the run is in, so that the sign's time is that of the run's end
+// when the process dies. A sign that cannot be given now is given at the next
+// beat; the journal's safety does not hang on it.
+class SignOfLife {
+public:
+    explicit SignOfLife(std::string path) : path_(std::move(path)), thread_([this] { Beat(); }) {}
+    ~SignOfLife() {
+        {
+            std::lock_guard<std::mutex> lock(guard_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    SignOfLife(const SignOfLife&) = delete;
+    SignOfLife& operator=(const SignOfLife&) = delete;
+
+private:
+    void Beat() {
+        std::unique_lock<std::mutex> lock(guard_);
+        while (!wake_.wait_for(lock, SignInterval, [this] { return stop_; }))
+            platform::Drop(RefreshSign(path_), platform::Dropped::Tidying);
+    }
+
+    std::string path_;
+    std::mutex guard_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 void TableBackup::SetClock(Clock* clock) { activeClock.store(clock, std::memory_order_relaxed); }
 
 std::string BackupRoot(const std::string& targetDir) { return targetDir + "ZALOHA\\"; }
+
+std::string AsideFolder(const std::string& backupFolder) { return backupFolder + AsideName + "\\"; }
 
 std::string NewBackupFolder(const std::string& targetDir) {
     const std::string base = BackupRoot(targetDir) + platform::FormatDateTime("yyyymmdd-hhnnss", platform::Now());
@@ -65,7 +121,11 @@ TableBackup::TableBackup(std::string targetDir, std::string table, std::string b
       table_(std::move(table)),
       backupFolder_(std::move(backupFolder)),
       runStart_(std::move(runStart)) {
-    for (const char* extension : Extensions) entries_.push_back({targetDir_ + table_ + extension, false, ""});
+    for (const char* extension : Extensions) {
+        Entry entry;
+        entry.target = targetDir_ + table_ + extension;
+        entries_.push_back(std::move(entry));
+    }
 }
 
 TableBackup::TableBackup(std::string targetDir, std::string backupFolder, const Journal& journal)
@@ -73,17 +133,22 @@ TableBackup::TableBackup(std::string targetDir, std::string backupFolder, const 
       table_(journal.table),
       backupFolder_(std::move(backupFolder)),
       runStart_(journal.runStart),
+      signFile_(journal.signFile),
       journaled_(true),
       puttingBack_(journal.puttingBack) {
     for (const JournalFile& file : journal.files)
-        entries_.push_back({targetDir_ + file.name, file.existed, file.existed ? backupFolder_ + file.copy : ""});
+        entries_.push_back({targetDir_ + file.name, file.existed, file.existed ? backupFolder_ + file.copy : "",
+                            file.size, file.fingerprint, file.changed});
 }
 
+TableBackup::~TableBackup() = default;
+
 Journal TableBackup::MakeJournal() const {
-    Journal journal{targetDir_, table_, runStart_, false, {}};
+    Journal journal{targetDir_, table_, runStart_, false, {}, signFile_};
     for (const Entry& entry : entries_)
         journal.files.push_back({support::BareFileName(entry.target), entry.existed,
-                                 entry.existed ? support::BareFileName(entry.copy) : ""});
+                                 entry.existed ? support::BareFileName(entry.copy) : "", entry.size,
+                                 entry.fingerprint, entry.changed});
     return journal;
 }
 
@@ -92,9 +157,56 @@ void TableBackup::Fail(const platform::Result& failure) {
     if (failure_.empty()) failure_ = Texts().writeFailed;
 }
 
+void TableBackup::StopSign() { sign_.reset(); }
+
+// What would keep the put-back from working, found before anything is made: a
+// table file behind a link, or with other names, would stay half converted when
+// its name gets the saved copy back.
+platform::Result TableBackup::PutBackable() {
+    for (const Entry& entry : entries_) {
+        if (!entry.existed) continue;
+        platform::FileState state;
+        if (platform::Result looked = platform::LookAt(entry.target, state); !looked) return looked;
+        if (state.link || state.names > 1) return platform::Result::Failure(entry.target, Texts().tableFileIsLink);
+    }
+    return {};
+}
+
+// One file copied under a temporary name, so that a run that dies while copying
+// leaves no half copy that looks like a backup, with its size and fingerprint.
+// Flushed before its rights are copied: a read-only file cannot be flushed on Windows.
+bool TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
+    const std::string copy = backupFolder_ + support::BareFileName(entry.target);
+    const std::string part = copy + PartEnd;
+    platform::FileState original, made;
+    platform::Sha256 fingerprint;
+    platform::Result saved = platform::LookAt(entry.target, original);
+    if (saved) saved = fingerprint.Failure();
+    if (saved) saved = support::CopyDataFile(entry.target, part, stopRequested, &fingerprint);
+    if (saved) saved = platform::FlushFile(part);
+    if (saved) saved = platform::CopyFileAttributes(entry.target, part);
+    if (saved) saved = platform::LookAt(part, made);
+    if (saved) saved = RenameWhenFree(part, copy);
+    if (!saved) {
+        Fail(saved.ShownAs(part, copy).During(Texts().stepBackup));
+        // The half copy goes with the rest; the copy's failure is the reason.
+        platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
+        return false;
+    }
+    entry.copy = copy;
+    entry.size = made.size;
+    entry.fingerprint = fingerprint.FinishHex();
+    entry.changed = original.changed;
+    return true;
+}
+
 bool TableBackup::Save(const std::function<bool()>& stopRequested) {
     Stopwatch watch(&Clock::save);
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
+    if (platform::Result fits = PutBackable(); !fits) {
+        Fail(fits);
+        return false;
+    }
     // The journal lives in the backup folder even when there is nothing to copy:
     // a template copied into place must go again after a run that dies.
     const bool newFolder = !platform::FolderExists(backupFolder_);
@@ -102,31 +214,33 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         Fail(made.During(Texts().stepBackup));
         return false;
     }
+    // The put-back renames between the two folders, which works on one file system only.
+    platform::FileState backups, tables;
+    platform::Result together = platform::LookAt(backupFolder_, backups);
+    if (together) together = platform::LookAt(targetDir_, tables);
+    if (together && backups.volume != tables.volume)
+        together = platform::Result::Failure(BackupRoot(targetDir_).substr(0, BackupRoot(targetDir_).size() - 1),
+                                             Texts().otherFileSystem);
+    if (!together) {
+        Fail(together);
+        Discard();
+        return false;
+    }
     for (Entry& entry : entries_) {
-        if (!entry.existed) continue;
-        // Made under a temporary name, so that a run that dies while copying
-        // leaves no half copy that looks like a backup. Flushed before its rights
-        // are copied: a read-only file cannot be flushed on Windows.
-        const std::string copy = backupFolder_ + support::BareFileName(entry.target);
-        const std::string part = copy + PartEnd;
-        platform::Result saved = support::CopyDataFile(entry.target, part, stopRequested);
-        if (saved) saved = platform::FlushFile(part);
-        if (saved) saved = platform::CopyFileAttributes(entry.target, part);
-        if (saved) saved = platform::RenameFile(part, copy);
-        if (!saved) {
-            Fail(saved.ShownAs(part, copy).During(Texts().stepBackup));
-            // The half copy goes with the rest; the copy's failure is the reason.
-            platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
+        if (entry.existed && !SaveCopy(entry, stopRequested)) {
             Discard();
             return false;
         }
-        entry.copy = copy;
     }
-    // The folders above a new backup folder hold its entry; the journal's write
-    // flushes the backup folder itself, with the copies' entries.
-    platform::Result placed;
-    if (newFolder) placed = platform::FlushFolder(ParentOf(backupFolder_)).During(Texts().stepBackup);
-    if (newFolder && placed) placed = platform::FlushFolder(ParentOf(ParentOf(backupFolder_))).During(Texts().stepBackup);
+    // The sign of life before the journal, so that the journal's flush of its
+    // folder holds the sign's name too. The folders above a new backup folder hold
+    // its entry; the journal's write flushes the backup folder itself, with the
+    // copies' entries.
+    signFile_ = support::BareFileName(SignPath(backupFolder_, table_));
+    platform::Result placed = WriteSign(SignPath(backupFolder_, table_));
+    if (placed && newFolder) placed = platform::FlushFolder(ParentOf(backupFolder_)).During(Texts().stepBackup);
+    if (placed && newFolder)
+        placed = platform::FlushFolder(ParentOf(ParentOf(backupFolder_))).During(Texts().stepBackup);
     if (placed) placed = WriteJournal(JournalPath(backupFolder_, table_), MakeJournal());
     if (!placed) {
         Fail(placed);
@@ -134,6 +248,13 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         return false;
     }
     journaled_ = true;
+    try {
+        sign_ = std::make_unique<SignOfLife>(SignPath(backupFolder_, table_));
+    } catch (const std::system_error&) {
+        // No thread to spare: without a sign that goes on, the next start does not
+        // judge the table's files by it.
+        platform::Drop(platform::DeleteFile(SignPath(backupFolder_, table_)), platform::Dropped::Tidying);
+    }
     return true;
 }
 
@@ -147,35 +268,70 @@ bool TableBackup::Finish() {
         }
     }
     // The folder holds the entries of a copied template.
-    platform::Result finished = platform::FlushFolder(targetDir_).During(Texts().stepFlush);
-    flushing.Stop();
-    Stopwatch removing(&Clock::journalRemoval);
-    if (finished && journaled_) finished = RemoveJournal(JournalPath(backupFolder_, table_));
-    if (!finished) {
-        Fail(finished);
+    if (platform::Result flushed = platform::FlushFolder(targetDir_).During(Texts().stepFlush); !flushed) {
+        Fail(flushed);
         return false;
     }
-    journaled_ = false;
+    flushing.Stop();
+    StopSign();
+    Stopwatch committing(&Clock::journalRemoval);
+    if (!journaled_) return true;
+    // The commit point. A mark that stays, even one whose making failed half way,
+    // makes the table finished: its files are on the disk and checked.
+    const std::string mark = CommitMarkPath(backupFolder_, table_);
+    if (platform::Result marked = WriteCommitMark(backupFolder_, table_); !marked) {
+        if (!platform::FileExists(mark) || DeleteWhenFree(mark)) {
+            Fail(marked);
+            return false;
+        }
+    }
+    if (platform::Result removed = RemoveJournalAfter(true); !removed) return true;
+    platform::Drop(DeleteWhenFree(mark), platform::Dropped::Tidying);
     DropEmptyFolder();
     return true;
 }
 
-void TableBackup::Discard() {
-    // As far as it goes: what stays is found and tidied by the next start.
-    RemoveCreatedFiles();
-    // The journal before the copies: a journal never names a copy that is gone.
-    if (journaled_) platform::Drop(RemoveJournal(JournalPath(backupFolder_, table_)), platform::Dropped::AfterFailure);
+// The journal goes, then its sign of life. One that cannot go stays for the next
+// start; the note says which and why.
+platform::Result TableBackup::RemoveJournalAfter(bool finished) {
+    const std::string journal = JournalPath(backupFolder_, table_, !finished && puttingBack_);
+    platform::Result removed = RemoveJournal(journal);
+    if (!removed) {
+        const auto& texts = Texts();
+        note_ = texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() + texts.journalLeftEnd;
+        return removed;
+    }
     journaled_ = false;
+    if (!signFile_.empty())
+        platform::Drop(DeleteWhenFree(backupFolder_ + signFile_), platform::Dropped::Tidying);
+    return removed;
+}
+
+void TableBackup::Discard() {
+    StopSign();
+    // As far as it goes: what stays is found and tidied by the next start.
+    for (const Entry& entry : entries_) {
+        // Nothing was written into them: they are template copies of this run.
+        if (!entry.existed && platform::FileExists(entry.target))
+            platform::Drop(DeleteWhenFree(entry.target), platform::Dropped::AfterFailure);
+        const std::string part = entry.target + PartEnd;
+        if (platform::FileExists(part)) platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
+    }
+    // The journal before the copies: a journal never names a copy that is gone.
+    if (journaled_ && !RemoveJournalAfter(true)) return;
+    if (!signFile_.empty() && platform::FileExists(backupFolder_ + signFile_))
+        platform::Drop(DeleteWhenFree(backupFolder_ + signFile_), platform::Dropped::AfterFailure);
     for (Entry& entry : entries_) {
-        if (!entry.copy.empty()) platform::Drop(platform::DeleteFile(entry.copy), platform::Dropped::AfterFailure);
+        if (!entry.copy.empty()) platform::Drop(DeleteWhenFree(entry.copy), platform::Dropped::AfterFailure);
         entry.copy.clear();
     }
     DropEmptyFolder();
 }
 
-// Every file that has to come back can: its copy is there and can be read, or,
-// once the put-back has begun, the file is back already.
-bool TableBackup::CopiesReadable() {
+// Every file that has to come back can: its copy is there, can be read and is the
+// one the journal names (size and fingerprint), or, once the put-back has begun,
+// the file is back already.
+bool TableBackup::CopiesMatch() {
     const auto& texts = Texts();
     for (const Entry& entry : entries_) {
         if (!entry.existed) continue;
@@ -184,52 +340,144 @@ bool TableBackup::CopiesReadable() {
             failure_ = texts.savedFileMissing + entry.copy;
             return false;
         }
-        platform::File copy;
-        if (platform::Result opened = copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone); !opened) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + opened.What();
+        if (entry.fingerprint.empty()) {
+            // A journal of an earlier version: the copy can at least be opened.
+            platform::File copy;
+            if (platform::Result opened = copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone);
+                !opened) {
+                failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + opened.What();
+                return false;
+            }
+            continue;
+        }
+        const platform::FileFingerprint found = platform::FingerprintOfFile(entry.copy);
+        if (!found.result) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + found.result.What();
+            return false;
+        }
+        if (found.size != entry.size) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.savedFileHas +
+                       Decimal(found.size) + texts.bytes + texts.journalSays + Decimal(entry.size);
+            return false;
+        }
+        if (found.hex != entry.fingerprint) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.fingerprintDiffers;
             return false;
         }
     }
     return true;
 }
 
+// The file renamed into the put-back's folder under a name not yet taken there.
+platform::Result TableBackup::MoveAside(const std::string& file) {
+    const std::string folder = AsideFolder(backupFolder_);
+    if (!platform::FolderExists(folder)) {
+        platform::Result made = platform::CreateFolder(folder);
+        if (made) made = platform::FlushFolder(backupFolder_);
+        if (!made) return std::move(made.During(Texts().stepRestore));
+    }
+    const std::string name = support::BareFileName(file);
+    const std::string extension = support::FileExtension(name);
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    std::string aside = folder + name;
+    for (int n = 2; platform::FileExists(aside) || platform::FolderExists(aside); ++n)
+        aside = folder + stem + "-" + std::to_string(n) + extension;
+    if (platform::Result moved = RenameWhenFree(file, aside); !moved) return std::move(moved.During(Texts().stepRestore));
+    movedAside_ = folder;
+    return {};
+}
+
+// The files that the run created go aside; the first failure is the reason, the
+// rest still go. A template copy that did not reach its place is a part of the
+// template, which stays where it is: it goes.
+platform::Result TableBackup::MoveCreatedFilesAside() {
+    platform::Result moved;
+    for (const Entry& entry : entries_) {
+        if (!entry.existed && platform::FileExists(entry.target))
+            moved = platform::FirstFailure(std::move(moved), MoveAside(entry.target));
+        const std::string part = entry.target + PartEnd;
+        if (platform::FileExists(part)) platform::Drop(DeleteWhenFree(part), platform::Dropped::AfterFailure);
+    }
+    return moved;
+}
+
+// The table's file is its saved copy byte for byte (the run never wrote it):
+// replacing it loses nothing. Looked into only when its size and time of last
+// change are still those it was saved with.
+bool TableBackup::AsSaved(const Entry& entry) const {
+    platform::FileState now;
+    if (entry.fingerprint.empty() || !platform::LookAt(entry.target, now) || now.size != entry.size ||
+        now.changed != entry.changed)
+        return false;
+    const platform::FileFingerprint found = platform::FingerprintOfFile(entry.target);
+    return found.result && found.size == entry.size && found.hex == entry.fingerprint;
+}
+
 bool TableBackup::Restore() {
-    if (!CopiesReadable()) return false;
+    StopSign();
+    movedAside_.clear();
+    if (!CopiesMatch()) return false;
     // Marked first, so that a put-back cut short knows which files are back.
-    // Without the mark (nothing more can be written) the put-back still goes on.
-    if (journaled_ && !puttingBack_) puttingBack_ = static_cast<bool>(MarkPuttingBack(backupFolder_, table_));
-    RemoveCreatedFiles();
-    platform::Result restored;
+    // Without the mark nothing is touched: the journal stays as it is, and the next
+    // start puts the table back from it.
+    if (journaled_ && !puttingBack_) {
+        if (platform::Result marked = MarkPuttingBack(backupFolder_, table_); !marked) {
+            Fail(marked);
+            return false;
+        }
+        puttingBack_ = true;
+    }
+    platform::Result restored = MoveCreatedFilesAside();
     for (Entry& entry : entries_) {
         if (!entry.existed || !platform::FileExists(entry.copy)) continue;
         // Every file that can come back does; the first that cannot is the reason.
-        if (platform::Result back = platform::RenameFile(entry.copy, entry.target); !back) {
-            restored = platform::FirstFailure(std::move(restored), std::move(back.During(Texts().stepRestore)));
+        // A file in the way that cannot be moved aside stays, and so does its copy.
+        platform::Result back = platform::FileExists(entry.target) && !AsSaved(entry) ? MoveAside(entry.target)
+                                                                                      : platform::Result();
+        if (back) back = RenameWhenFree(entry.copy, entry.target).During(Texts().stepRestore);
+        if (!back) {
+            restored = platform::FirstFailure(std::move(restored), std::move(back));
             continue;
         }
         entry.copy.clear();
     }
     if (restored) restored = platform::FlushFolder(targetDir_).During(Texts().stepRestore);
-    if (restored && journaled_) restored = RemoveJournal(JournalPath(backupFolder_, table_, puttingBack_));
+    if (restored && !movedAside_.empty()) restored = platform::FlushFolder(movedAside_).During(Texts().stepRestore);
     if (!restored) {
         Fail(restored);
         return false;
     }
-    journaled_ = false;
+    if (journaled_ && !RemoveJournalAfter(false)) return true;
     DropEmptyFolder();
     return true;
 }
 
-void TableBackup::RemoveCreatedFiles() {
+std::string TableBackup::ChangesSinceRunEnded(const std::string& journalPath) const {
+    // A put-back under way keeps whatever it replaces; it is completed.
+    if (signFile_.empty() || puttingBack_) return {};
+    platform::FileState sign, journal;
+    if (!platform::LookAt(backupFolder_ + signFile_, sign) || !sign.exists) return {};
+    if (!platform::LookAt(journalPath, journal) || !journal.exists) return {};
+    std::string changes;
     for (const Entry& entry : entries_) {
-        // A file that cannot go keeps the table from being as it was: Restore's
-        // renames and the next start's put-back meet it.
-        if (!entry.existed && platform::FileExists(entry.target))
-            platform::Drop(platform::DeleteFile(entry.target), platform::Dropped::AfterFailure);
-        // A template copy that did not reach its place.
-        const std::string part = entry.target + PartEnd;
-        if (platform::FileExists(part)) platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
+        platform::FileState now;
+        std::string change;
+        const std::string name = support::BareFileName(entry.target);
+        if (platform::Result looked = platform::LookAt(entry.target, now); !looked) {
+            change = name + " (" + looked.What() + ")";
+        } else if (!now.exists) {
+            // Nothing of it can be lost: the put-back only brings its copy back.
+            continue;
+        } else if (entry.existed && now.size == entry.size && now.changed == entry.changed) {
+            continue;  // as it was saved
+        } else if (now.changed >= journal.changed - RunTimeMarginNs && now.changed <= sign.changed + RunTimeMarginNs) {
+            continue;  // written while the run was alive
+        } else {
+            change = Described(name, now);
+        }
+        changes += (changes.empty() ? "" : ", ") + change;
     }
+    return changes;
 }
 
 // A folder that holds no backup says nothing; the ZALOHA folder above it goes

@@ -63,6 +63,8 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
         stops(texts.trialFolderLine + folder.substr(0, folder.size() - 1) + texts.trialNotWritable + writable.What() +
               texts.trialNotStartingEnd);
     for (const UnfinishedTable& table : LookAtUnfinished(job.TargetDir)) {
+        // Not put back: the table itself says so when its turn comes.
+        if (table.changed) continue;
         if (table.stuck.empty())
             reporter.ShowState(-1,
                                texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
@@ -107,6 +109,12 @@ bool TableFilesWritable(const Job& job, Reporter& reporter, const Conversion& c)
 
 TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     const auto& texts = Texts();
+    // A dead run's journal that the put-back would leave standing keeps the run
+    // off the table, in the run's words.
+    if (const std::string journal = ChangedJournalOf(job.TargetDir, c.table); !journal.empty()) {
+        reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
+        return NotConverted();
+    }
     legacy::Table source;
     if (!OpenOldFile(job, reporter, c, source)) return NotConverted();
 

@@ -1,27 +1,42 @@
 #include "convert/UnfinishedTables.h"
 
-#include <utility>
 #include <vector>
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/HeldFiles.h"
 #include "convert/RunJournal.h"
 #include "convert/TableBackup.h"
+#include "platform/Dropped.h"
+#include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
-#include "platform/Dropped.h"
 
 namespace convert {
 namespace {
 
-// The table is back; the log and a box say so, with the run it came from.
-void ReportPutBack(const std::string& table, const std::string& backupName, const std::string& backupFolder,
+struct FoundJournal {
+    std::string backupName;  // the backup folder's name
+    std::string folder;      // the backup folder
+    std::string name;        // the journal's file name
+    std::string table;       // from the name
+};
+
+// The table is back; the log and a box say so, with the run it came from and
+// where the files it replaced went.
+void ReportPutBack(const FoundJournal& found, const std::string& table, const TableBackup& backup,
                    Reporter& reporter) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.restoredLine + table + texts.restoredAs + ": " + texts.unfinishedRun + " (ZALOHA\\" +
-                               backupName + "\\)");
+    std::string line = texts.restoredLine + table + texts.restoredAs + ": " + texts.unfinishedRun + " (ZALOHA\\" +
+                       found.backupName + "\\)";
     std::string box = texts.unfinishedBox + texts.tableWord + table + texts.restoredAs + ".";
-    if (platform::FolderExists(backupFolder)) box += "\n" + texts.unfinishedBackupIn + backupFolder;
+    if (platform::FolderExists(found.folder)) box += "\n" + texts.unfinishedBackupIn + found.folder;
+    if (!backup.MovedAsideTo().empty()) {
+        line += texts.movedAsideLine + backup.MovedAsideTo().substr(backup.TargetDir().size());
+        box += "\n" + texts.movedAsideBox + backup.MovedAsideTo();
+    }
+    reporter.ShowState(-1, line);
+    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
     reporter.ShowMessage(box);
 }
 
@@ -36,26 +51,67 @@ void ReportStuck(const std::string& table, const std::string& reason, const std:
                               texts.agendaRefused);
 }
 
-// Every journal in the agenda's backup folders: the backup folder's name and the journal's.
-std::vector<std::pair<std::string, std::string>> Journals(const std::string& targetDir) {
-    std::vector<std::pair<std::string, std::string>> journals;
+// The table's files changed after the dead run: they stay as they are, and the
+// user decides which state to keep.
+void ReportChanged(const std::string& table, const std::string& changes, const std::string& backupFolder,
+                   const std::string& journalPath, Reporter& reporter) {
+    const auto& texts = Texts();
+    reporter.ShowState(-1, texts.restoredLine + table + texts.changedNotRestored + changes);
+    reporter.ShowMessage(texts.changedBox + table + texts.changedSince + changes + ".\n" + texts.changedKept +
+                         backupFolder + texts.journalIn + journalPath + ".\n" + texts.tableWord + table +
+                         texts.changedWhatToDo);
+}
+
+// Every journal in the agenda's backup folders that still stands: one beside its
+// table's commit mark is a leftover of a finished table.
+std::vector<FoundJournal> Journals(const std::string& targetDir) {
+    std::vector<FoundJournal> journals;
     const std::string root = BackupRoot(targetDir);
-    for (const std::string& backupName : platform::FolderEntries(root, platform::EntryKind::Folders))
-        for (const std::string& name : platform::FolderEntries(root + backupName + "\\", platform::EntryKind::Files))
-            if (IsJournalName(name)) journals.emplace_back(backupName, name);
+    for (const std::string& backupName : platform::FolderEntries(root, platform::EntryKind::Folders)) {
+        const std::string folder = root + backupName + "\\";
+        for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files)) {
+            if (!IsJournalName(name)) continue;
+            const std::string table = TableOfJournal(name);
+            const bool leftover =
+                platform::EqualUpperAscii(name, JournalPath("", table)) && platform::FileExists(CommitMarkPath(folder, table));
+            if (!leftover) journals.push_back({backupName, folder, name, table});
+        }
+    }
     return journals;
 }
 
 // Files that a dead run had not finished in its backup folder: a journal (the
 // table was not touched yet) or a saved copy under their temporary names. They go,
-// and the folder too when nothing else is in it.
-void RemoveUnfinishedFiles(const std::string& targetDir) {
+// and the folder too when nothing else is in it. The leftovers of finished tables
+// go too: the journal beside a commit mark first, then the mark; a sign of life
+// without its journal. A journal that cannot go yet is said in one line.
+void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
+    const auto& texts = Texts();
     const std::string root = BackupRoot(targetDir);
     for (const std::string& backupName : platform::FolderEntries(root, platform::EntryKind::Folders)) {
         const std::string folder = root + backupName + "\\";
-        for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files))
+        for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files)) {
             // What cannot go now is met again at the next start.
             if (IsUnfinishedName(name)) platform::Drop(platform::DeleteFile(folder + name), platform::Dropped::Tidying);
+            if (const std::string table = TableOfCommitMark(name); !table.empty()) {
+                const std::string journal = JournalPath(folder, table);
+                if (platform::FileExists(journal)) {
+                    if (platform::Result removed = RemoveJournal(journal); !removed) {
+                        reporter.ShowState(-1, texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() +
+                                                   texts.journalLeftEnd);
+                        continue;
+                    }
+                }
+                if (!platform::FileExists(JournalPath(folder, table, true)))
+                    platform::Drop(DeleteWhenFree(folder + name), platform::Dropped::Tidying);
+            }
+        }
+        for (const std::string& name : platform::FolderEntries(folder, platform::EntryKind::Files)) {
+            const std::string table = TableOfSign(name);
+            if (!table.empty() && !platform::FileExists(JournalPath(folder, table)) &&
+                !platform::FileExists(JournalPath(folder, table, true)))
+                platform::Drop(DeleteWhenFree(folder + name), platform::Dropped::Tidying);
+        }
         platform::Drop(platform::DeleteEmptyFolder(folder), platform::Dropped::Tidying);
     }
 }
@@ -63,25 +119,28 @@ void RemoveUnfinishedFiles(const std::string& targetDir) {
 } // namespace
 
 bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why) {
-    RemoveUnfinishedFiles(targetDir);
-    for (const auto& [backupName, name] : Journals(targetDir)) {
-        const std::string backupFolder = BackupRoot(targetDir) + backupName + "\\";
-        const std::string journalPath = backupFolder + name;
+    const auto& texts = Texts();
+    RemoveUnfinishedFiles(targetDir, reporter);
+    for (const FoundJournal& found : Journals(targetDir)) {
+        const std::string journalPath = found.folder + found.name;
         Journal journal;
-        if (!ReadJournal(journalPath, journal)) {
-            const std::string table = name.substr(0, name.find('.'));
-            const std::string reason = Texts().journalUnreadable + journalPath;
-            ReportStuck(table, reason, backupFolder, journalPath, reporter);
-            why = table + ": " + reason;
+        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
+            const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.What();
+            ReportStuck(found.table, reason, found.folder, journalPath, reporter);
+            why = found.table + ": " + reason;
             return false;
         }
-        TableBackup backup(targetDir, backupFolder, journal);
+        TableBackup backup(targetDir, found.folder, journal);
+        if (const std::string changes = backup.ChangesSinceRunEnded(journalPath); !changes.empty()) {
+            ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
+            continue;
+        }
         if (!backup.Restore()) {
-            ReportStuck(journal.table, backup.Failure(), backupFolder, journalPath, reporter);
+            ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
             why = journal.table + ": " + backup.Failure();
             return false;
         }
-        ReportPutBack(journal.table, backupName, backupFolder, reporter);
+        ReportPutBack(found, journal.table, backup, reporter);
     }
     return true;
 }
@@ -89,19 +148,41 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
 bool HasUnfinishedTables(const std::string& targetDir) { return !Journals(targetDir).empty(); }
 
 std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
+    const auto& texts = Texts();
     std::vector<UnfinishedTable> tables;
-    for (const auto& [backupName, name] : Journals(targetDir)) {
-        const std::string backupFolder = BackupRoot(targetDir) + backupName + "\\";
+    for (const FoundJournal& found : Journals(targetDir)) {
+        const std::string journalPath = found.folder + found.name;
         Journal journal;
-        if (!ReadJournal(backupFolder + name, journal)) {
-            const std::string table = name.substr(0, name.find('.'));
-            tables.push_back({table, backupName, Texts().journalUnreadable + backupFolder + name});
+        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
+            tables.push_back(
+                {found.table, found.backupName, texts.journalWord + journalPath + texts.journalUnusable + read.What()});
             continue;
         }
-        TableBackup backup(targetDir, backupFolder, journal);
-        tables.push_back({journal.table, backupName, backup.CopiesReadable() ? std::string() : backup.Failure()});
+        TableBackup backup(targetDir, found.folder, journal);
+        if (!backup.ChangesSinceRunEnded(journalPath).empty()) {
+            tables.push_back({journal.table, found.backupName, {}, true});
+            continue;
+        }
+        tables.push_back({journal.table, found.backupName, backup.CopiesMatch() ? std::string() : backup.Failure()});
     }
     return tables;
+}
+
+std::string UnfinishedJournalOf(const std::string& targetDir, const std::string& table) {
+    for (const FoundJournal& found : Journals(targetDir))
+        if (platform::EqualUpperAscii(found.table, table)) return found.folder + found.name;
+    return {};
+}
+
+std::string ChangedJournalOf(const std::string& targetDir, const std::string& table) {
+    for (const FoundJournal& found : Journals(targetDir)) {
+        if (!platform::EqualUpperAscii(found.table, table)) continue;
+        const std::string journalPath = found.folder + found.name;
+        Journal journal;
+        if (!ReadJournal(journalPath, journal)) continue;
+        if (!TableBackup(targetDir, found.folder, journal).ChangesSinceRunEnded(journalPath).empty()) return journalPath;
+    }
+    return {};
 }
 
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {

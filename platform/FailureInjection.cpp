@@ -45,12 +45,24 @@ Refusal& Refused() {
     return refusal;
 }
 
+struct Hold {
+    std::string nameEnd;
+    int times = -1;
+    int refused = 0;
+};
+
+Hold& Held() {
+    static Hold hold;
+    return hold;
+}
+
 // The system's codes of the faults, on this host.
 #ifdef _WIN32
-constexpr unsigned long AccessDenied = ERROR_ACCESS_DENIED, DiskFull = ERROR_DISK_FULL, ReadFault = ERROR_CRC;
+constexpr unsigned long AccessDenied = ERROR_ACCESS_DENIED, DiskFull = ERROR_DISK_FULL, ReadFault = ERROR_CRC,
+                        Sharing = ERROR_SHARING_VIOLATION;
 void SetError(unsigned long code) { SetLastError(code); }
 #else
-constexpr unsigned long AccessDenied = EACCES, DiskFull = ENOSPC, ReadFault = EIO;
+constexpr unsigned long AccessDenied = EACCES, DiskFull = ENOSPC, ReadFault = EIO, Sharing = EBUSY;
 void SetError(unsigned long code) { errno = static_cast<int>(code); }
 #endif
 
@@ -90,6 +102,17 @@ namespace detail {
 std::atomic<bool> armed{false};
 std::atomic<bool> readsArmed{false};
 std::atomic<bool> accessArmed{false};
+std::atomic<bool> heldArmed{false};
+
+bool HeldRefuses(const std::string& winPath) {
+    std::lock_guard<std::mutex> lock(Guard());
+    Hold& hold = Held();
+    if (hold.nameEnd.empty() || !EndsWith(winPath, hold.nameEnd)) return false;
+    if (hold.times >= 0 && hold.refused >= hold.times) return false;
+    ++hold.refused;
+    SetError(Sharing);
+    return true;
+}
 
 bool ReadFails(const std::string& winPath) {
     std::lock_guard<std::mutex> lock(Guard());
@@ -188,6 +211,19 @@ void RefuseAccessTo(const std::string& nameEnd, bool reading) {
 }
 
 std::string AccessFaultText() { return WordsFor(AccessDenied); }
+
+void HoldFile(const std::string& nameEnd, int times) {
+    std::lock_guard<std::mutex> lock(Guard());
+    Held() = {nameEnd, times, 0};
+    detail::heldArmed.store(!nameEnd.empty(), std::memory_order_relaxed);
+}
+
+int HeldRefusals() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Held().refused;
+}
+
+std::string HeldFileText() { return WordsFor(Sharing); }
 
 std::string DiskFullText() { return WordsFor(DiskFull); }
 

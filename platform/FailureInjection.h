@@ -84,6 +84,27 @@ public:
     ScopedAccessRefusal& operator=(const ScopedAccessRefusal&) = delete;
 };
 
+// Renames and deletions of files whose names end so (for a rename, the file renamed
+// or an existing file it would replace) are refused
+// as the system refuses them while another program holds the file open without
+// sharing its deletion (ERROR_SHARING_VIOLATION, EBUSY), the first `times` of them
+// (-1: every one), on every host; empty: they pass again. An indexer or a virus
+// scanner that holds a file for a moment, without the timing of a real one.
+// Independent of the writes, the reads and the access.
+void HoldFile(const std::string& nameEnd, int times = -1);
+// How many renames and deletions the hold refused since it was set.
+int HeldRefusals();
+// The system's words for such a refusal.
+std::string HeldFileText();
+
+class ScopedHeldFile {
+public:
+    explicit ScopedHeldFile(const std::string& nameEnd, int times = -1) { HoldFile(nameEnd, times); }
+    ~ScopedHeldFile() { HoldFile({}); }
+    ScopedHeldFile(const ScopedHeldFile&) = delete;
+    ScopedHeldFile& operator=(const ScopedHeldFile&) = delete;
+};
+
 // Matching writes since arming, the failed ones included, and how many failed.
 std::int64_t WritesSeen();
 std::int64_t WritesFailed();
@@ -112,6 +133,13 @@ bool ReadFails(const std::string& winPath);
 extern std::atomic<bool> accessArmed;
 
 inline bool AccessArmed() { return accessArmed.load(std::memory_order_relaxed); }
+extern std::atomic<bool> heldArmed;
+
+inline bool HeldArmed() { return heldArmed.load(std::memory_order_relaxed); }
+// Whether a rename or deletion of the file is refused; when it is, the system's
+// error is set as a held file sets it.
+bool HeldRefuses(const std::string& winPath);
+
 // Whether access to the file or folder is refused (writing: to change it or make
 // it); when it is, the system's error is set as the refusal sets it.
 bool AccessRefused(const std::string& winPath, bool writing);

@@ -248,6 +248,8 @@ Result StampOf(const std::string& winPath, FileStamp& stamp) {
 
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (faults::detail::HeldArmed() && faults::detail::HeldRefuses(winPath)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     if (holds::detail::Active() && !holds::detail::LetGo(winPath)) return Result::SystemFailure(winPath);
     if (DeleteFileW(WideFromCp1250(winPath).c_str()) == 0) return Result::SystemFailure(winPath);
     return {};
@@ -373,6 +375,8 @@ Result StampOf(const std::string& winPath, FileStamp& stamp) {
 
 Result DeleteFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Delete, winPath);
+    if (faults::detail::HeldArmed() && faults::detail::HeldRefuses(winPath)) [[unlikely]]
+        return Result::SystemFailure(winPath);
     if (holds::detail::Active() && !holds::detail::LetGo(winPath)) return Result::SystemFailure(winPath);
     std::string host = HostPath(winPath);
     struct stat st;

@@ -6,6 +6,7 @@
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
 #include "platform/FileHold.h"
+#include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/TestPoints.h"
 
@@ -63,6 +64,13 @@ Result FolderMade(const std::string& winPath, const std::error_code& error) {
 
 #endif
 
+// A rename that a test's hold refuses: of the file renamed, or of the file it
+// would replace.
+bool HeldRefuses(const std::string& fromWinPath, const std::string& toWinPath) {
+    return faults::detail::HeldArmed() && (faults::detail::HeldRefuses(fromWinPath) ||
+                                           (FileExists(toWinPath) && faults::detail::HeldRefuses(toWinPath)));
+}
+
 // A test refuses to make the folder, as a folder the user may not write in does;
 // one that is there already needs no making.
 bool MakingRefused(const std::string& winPath) {
@@ -101,6 +109,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (HeldRefuses(fromWinPath, toWinPath)) [[unlikely]] return Result::SystemFailure(fromWinPath);
     if (Result free = NamesFree(fromWinPath, toWinPath); !free) return free;
     const std::wstring to = WideFromCp1250(toWinPath);
     // A read-only file refuses to be replaced; the one that takes its place
@@ -196,6 +205,7 @@ Result DeleteEmptyFolder(const std::string& winPath) {
 
 Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) {
     testpoints::Reach(testpoints::Point::Rename, toWinPath);
+    if (HeldRefuses(fromWinPath, toWinPath)) [[unlikely]] return Result::SystemFailure(fromWinPath);
     if (Result free = NamesFree(fromWinPath, toWinPath); !free) return free;
     if (std::rename(HostPath(fromWinPath).c_str(), HostPath(toWinPath).c_str()) != 0)
         return Result::SystemFailure(fromWinPath);

@@ -5,6 +5,10 @@
 
 #include "platform/Result.h"
 
+namespace platform {
+class Sha256;
+}
+
 namespace support {
 
 // Deletes the file; a failure also when it is missing.
@@ -12,9 +16,11 @@ platform::Result EraseFile(const std::string& fileName);
 // Copies the whole source over the destination; a failure unless every byte was
 // copied. A large file is copied in blocks, and stopRequested (when given) is
 // asked between two of them: true ends the copy there, a failure, with the
-// destination cut short.
+// destination cut short. With a fingerprint, every byte copied is added to it on
+// its way, so that the copy's fingerprint costs no second reading.
 platform::Result CopyDataFile(const std::string& source, const std::string& destination,
-                              const std::function<bool()>& stopRequested = {});
+                              const std::function<bool()>& stopRequested = {},
+                              platform::Sha256* fingerprint = nullptr);
 // Creates the file or cuts it to length 0.
 platform::Result CreateEmptyFile(const std::string& fileName);
 // Appends the line and CR LF, creating the file.

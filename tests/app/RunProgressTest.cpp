@@ -100,7 +100,9 @@ TEST_P(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
     EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3], Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel"));
+    // Then where the table the run had made went.
+    EXPECT_EQ(lines[3].rfind(Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel; "), 0),
+              0u);
     EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
     // The status panel shows that last line, in red; the window stays open.
     EXPECT_EQ(window.StatePnl->text().toStdString(), platform::Utf8FromCp1250(lines[5]));

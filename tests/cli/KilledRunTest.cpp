@@ -6,17 +6,20 @@
 // as before and say which one it put back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProgram.h"
 #include "RunCommand.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/platform/TempFolder.h"
 
@@ -98,6 +101,27 @@ protected:
         }
     }
 
+    // The bytes of every file in the agenda's folder and below it, backups included.
+    std::set<std::string> EveryFilesBytes() const {
+        std::set<std::string> bytes;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA")))
+            if (entry.is_regular_file())
+                bytes.insert(folder.Read(fs::relative(entry.path(), folder.Host("")).string()));
+        return bytes;
+    }
+
+    // No file of the documents that a dead run left was deleted without a copy: the
+    // next run left its bytes somewhere in the agenda (in its place, or in the
+    // backup). A template's copy on its way (.part) has its template.
+    void ExpectNothingLostOf(const Files& left) const {
+        const std::set<std::string> now = EveryFilesBytes();
+        for (const auto& [name, bytes] : left) {
+            if (name.rfind("EVIDENCE.", 0) == 0 && !name.ends_with(".part")) {
+                EXPECT_TRUE(now.contains(bytes)) << name << " is gone";
+            }
+        }
+    }
+
     testutil::TempFolder folder;
 };
 
@@ -141,6 +165,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
     ASSERT_TRUE(StartStopped(child)) << c.name;
     child.Kill();
     EXPECT_NE(child.Wait(), 0);
+    const Files left = AgendaFiles(false);
 
     // The next run converts another table; the documents go back first, and the
     // message about it makes the exit status 1.
@@ -152,6 +177,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
     EXPECT_EQ(next.errors.find("EVIDENCE") != std::string::npos, c.putBack) << next.errors;
     ExpectTablesAsBefore(before, AgendaFiles(false), {"UZIVATEL"});
     ExpectNothingLeftOver();
+    ExpectNothingLostOf(left);
 
     // And the table converts whole again.
     const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "doklady"});
@@ -212,6 +238,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
             ASSERT_TRUE(StartStopped(child));
             child.Kill();
             child.Wait();
+            const Files left = AgendaFiles(false);
             const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
             const bool putBack = Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) != std::string::npos;
             EXPECT_EQ(next.exitCode, putBack ? 1 : 0) << next.errors;
@@ -226,6 +253,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
             putBackCount += putBack ? 1 : 0;
             ExpectTablesAsBefore(before, after, {"EVIDENCE", "UHRADY"});
             ExpectNothingLeftOver();
+            ExpectNothingLostOf(left);
         }
         // Cut while the journal was there, the table was put back; after it went, not.
         EXPECT_GT(putBackCount, 0);
@@ -312,6 +340,132 @@ TEST_F(KilledRunTest, EachChangeIsFlushedBeforeWhatReliesOnIt) {
                   std::string::npos);
         EXPECT_NE(find(journalGone, steps.size(), "flush", backupFolder), std::string::npos);
     }
+}
+
+// The commit point: killed before the commit mark is made, the table goes back;
+// killed once it is made (while its text is written, while the journal or the mark
+// goes), the table is finished, and the next run removes what is left of the
+// journal without a word.
+TEST_F(KilledRunTest, KilledAtItsCommitTheTableIsFinishedOnceTheMarkIsMade) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    SaveAgenda();
+    const Files before = AgendaFiles();
+    {
+        ChildProcess whole(ChildArgs("append", {}));
+        ASSERT_EQ(whole.Wait(), 0);
+    }
+    const Files complete = AgendaFiles();
+    const struct {
+        const char* point;
+        const char* path;
+        bool finished;
+    } cases[] = {{"resize", "\\\\EVIDENCE\\.hotovo$", false},
+                 {"write", "\\\\EVIDENCE\\.hotovo$", true},
+                 {"delete", "\\\\EVIDENCE\\.jnl$", true},
+                 {"delete", "\\\\EVIDENCE\\.hotovo$", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.point) + " " + c.path);
+        PutAgendaBack();
+        ChildProcess child(ChildArgs("append", {"--stop", c.point, c.path, "1"}));
+        ASSERT_TRUE(StartStopped(child));
+        child.Kill();
+        child.Wait();
+        const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+        EXPECT_EQ(next.exitCode, c.finished ? 0 : 1) << next.errors;
+        EXPECT_EQ(Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) == std::string::npos, c.finished);
+        const Files after = AgendaFiles();
+        for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+            const std::string name = std::string("EVIDENCE") + extension;
+            EXPECT_TRUE(after.at(name) == (c.finished ? complete : before).at(name)) << name;
+        }
+        ExpectNothingLeftOver();
+    }
+}
+
+// Another program holds the fresh journal open, without sharing its deletion,
+// just as the finished table's journal is to go (an indexer, a virus scanner): a
+// hold let go within a moment delays the run; one that lasts leaves the table
+// finished and the journal for the next run, which removes it and puts nothing back.
+TEST_F(KilledRunTest, JournalHeldByAnotherProgramLeavesTheTableFinished) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    SaveAgenda();
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go in a moment" : "held to the run's end");
+        PutAgendaBack();
+        ChildProcess child(ChildArgs("append", {"--stop", "delete", "\\\\EVIDENCE\\.jnl$", "1"}));
+        std::string stopped;
+        for (std::string line; stopped.empty() && child.ReadLine(line);)
+            if (line.rfind("stopped delete ", 0) == 0) stopped = line.substr(15);
+        ASSERT_FALSE(stopped.empty());
+        std::string refusal;
+        {
+            platform::File holder;
+            ASSERT_TRUE(holder.Open(stopped, platform::Access::Read, platform::Share::Exclusive));
+            // What the system says to a deletion meanwhile.
+            const platform::Result refused = platform::DeleteFile(stopped);
+            ASSERT_FALSE(refused);
+            refusal = refused.What();
+            child.CloseInput();
+            // Let go in a moment, or only once the run has ended.
+            if (letGo) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            } else {
+                child.Wait();
+            }
+        }
+        EXPECT_EQ(child.Wait(), 0);
+        const std::string log = folder.Read("child.log");
+        const std::string note = Cp(" - záznam o převodu ") + stopped +
+                                 Cp(" se nepodařilo odstranit (odstranění deníku převodu EVIDENCE.jnl: ") + refusal +
+                                 Cp("); odstraní se při příštím převodu do agendy");
+        EXPECT_EQ(log.find(note) != std::string::npos, !letGo) << log;
+        EXPECT_NE(log.find(Cp("Import ukončen ")), std::string::npos);
+        const Files converted = AgendaFiles();
+
+        const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+        EXPECT_EQ(next.exitCode, 0) << next.errors;
+        ExpectTablesAsBefore(converted, AgendaFiles(), {"UHRADY"});
+        ExpectNothingLeftOver();
+    }
+}
+
+// Held while a failed table goes back. Windows refuses to rename a file held so:
+// the journal cannot be marked, nothing is touched, and the next run puts the table
+// back. Elsewhere the rename works, the table goes back, and only the journal's
+// deletion waits for the next run. Either way nothing is lost.
+TEST_F(KilledRunTest, JournalHeldDuringThePutBackKeepsTheTableWhole) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const Files before = AgendaFiles(false);
+    ChildProcess child(ChildArgs("append", Plus(kFailDocuments, {"--stop", "rename", "EVIDENCE\\.vraceni\\.jnl$", "1"})));
+    std::string stopped;
+    for (std::string line; stopped.empty() && child.ReadLine(line);)
+        if (line.rfind("stopped rename ", 0) == 0) stopped = line.substr(15);
+    ASSERT_FALSE(stopped.empty());
+    const std::string journal = stopped.substr(0, stopped.size() - std::string(".vraceni.jnl").size()) + ".jnl";
+    {
+        platform::File holder;
+        ASSERT_TRUE(holder.Open(journal, platform::Access::Read, platform::Share::Exclusive));
+        child.CloseInput();
+        EXPECT_EQ(child.Wait(), 1);
+    }
+    const std::string log = folder.Read("child.log");
+#ifdef _WIN32
+    EXPECT_NE(log.find(Cp(" - tabulku EVIDENCE se nepodařilo vrátit do stavu před převodem: zápis deníku převodu "
+                          "EVIDENCE.jnl: ")),
+              std::string::npos)
+        << log;
+#else
+    EXPECT_NE(log.find(Cp("EVIDENCE.vraceni.jnl se nepodařilo odstranit (odstranění deníku převodu "
+                          "EVIDENCE.vraceni.jnl: ")),
+              std::string::npos)
+        << log;
+#endif
+    const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+    ExpectTablesAsBefore(before, AgendaFiles(false), {"UHRADY"});
+    ExpectNothingLeftOver();
 }
 
 TEST_F(KilledRunTest, SecondRunIsRefusedAndTheFirstEndsComplete) {

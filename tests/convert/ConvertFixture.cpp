@@ -163,6 +163,15 @@ std::string ConvertFixture::IndexOfRecords(const std::string& table, const std::
     return index;
 }
 
+std::string ConvertFixture::MovedAside() const {
+    std::error_code missing;
+    for (const auto& run : std::filesystem::directory_iterator(Target("ZALOHA"), missing))
+        if (std::filesystem::is_directory(run.path() / "pred-vracenim"))
+            return Cp("; soubory, které vrácení nahradilo, jsou v ZALOHA\\") + run.path().filename().string() +
+                   "\\pred-vracenim\\";
+    return {};
+}
+
 std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines(folder_.Read("import.log")); }
 
 std::vector<std::string> ConvertFixture::TableLines() const {

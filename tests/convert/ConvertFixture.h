@@ -81,6 +81,11 @@ protected:
         return folder_.Win(folder_.MakeFolderOfLength(length)) + "\\";
     }
 
+    // What a put-back adds to its log line when it moved the files it replaced into
+    // the backup: "; soubory, které vrácení nahradilo, jsou v ZALOHA\<run>\pred-vracenim\"
+    // for the backup folder that has them; empty when none has.
+    std::string MovedAside() const;
+
     // The table's three files as bytes, "absent" for one that does not exist.
     std::map<std::string, std::string> TableFiles(const std::string& table) const;
 

@@ -71,7 +71,7 @@ TEST_F(CoreTest, StopEndsTheTableAndTheRun) {
     EXPECT_EQ(TableFiles("ADRESY"), before);
     EXPECT_EQ(TableLines(), (std::vector<std::string>{Cp("Probíhá import adres ..."),
                                                       Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: "
-                                                         "převod přerušil uživatel")}));
+                                                         "převod přerušil uživatel") + MovedAside()}));
     EXPECT_EQ(LogLines().back().find(Cp("Import přerušen ")), 0u);
     EXPECT_NE(LogLines().back().find(Cp(" - ADRESY: převod přerušil uživatel")), std::string::npos);
     ASSERT_EQ(messages.size(), 1u);

@@ -18,7 +18,8 @@ namespace {
 using convert::TableId;
 
 enum class Where {
-    TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexEntries, IndexRebuild
+    TemplateCopy, Zap, ZapMemoHeader, FirstRecord, MiddleRecord, LastRecord, MemoWrite, IndexEntries, IndexRebuild,
+    CommitMark, CommitMarkText
 };
 
 struct FailureCase {
@@ -79,6 +80,10 @@ protected:
                         platform::faults::FailWritesTo("\\DATA\\EVIDENCE.idx");
                 });
                 break;
+            // The table is written and checked, but not committed without its mark:
+            // one that cannot be made, and one whose text cannot be written, which goes again.
+            case Where::CommitMark: faults::FailWritesTo("\\EVIDENCE.hotovo"); break;
+            case Where::CommitMarkText: faults::FailWritesTo("\\EVIDENCE.hotovo", 1); break;
         }
     }
 
@@ -124,7 +129,14 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[6], Cp("Probíhá import vystavených dokladů ..."));
-    EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason);
+    // The files that the put-back replaced are kept in the backup: those the run
+    // had written to or made, in every case once the records go in.
+    EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason + MovedAside());
+    if (c.where >= Where::FirstRecord) {
+        EXPECT_NE(MovedAside(), "");
+        EXPECT_NE(messages[0].find(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetWin("ZALOHA\\")),
+                  std::string::npos);
+    }
     EXPECT_EQ(lines[9].rfind(Cp("Import přerušen "), 0), 0u);
     EXPECT_NE(lines[9].find(" - EVIDENCE: " + reason), std::string::npos);
 
@@ -145,6 +157,8 @@ constexpr const char* kRecords = "zápis záznamu do EVIDENCE.DBF";
 constexpr const char* kMemo = "zápis memo textu do EVIDENCE.dbt";
 // The index entries gathered during the loop go out after it.
 constexpr const char* kIndexEntries = "zápis indexu EVIDENCE.idx";
+// The commit mark beside the journal.
+constexpr const char* kCommitMark = "zápis značky dokončení tabulky EVIDENCE.hotovo";
 // The index file made anew for the rebuild.
 constexpr const char* kIndexRebuild = "obnova indexu EVIDENCE.idx";
 
@@ -165,6 +179,8 @@ const FailureCase kCases[] = {
     {"IndexEntriesAppend", Where::IndexEntries, ConvertFixture::Append, kIndexEntries},
     {"IndexRebuildOverwrite", Where::IndexRebuild, ConvertFixture::Overwrite, kIndexRebuild},
     {"IndexRebuildAppend", Where::IndexRebuild, ConvertFixture::Append, kIndexRebuild},
+    {"CommitMarkOverwrite", Where::CommitMark, ConvertFixture::Overwrite, kCommitMark},
+    {"CommitMarkTextAppend", Where::CommitMarkText, ConvertFixture::Append, kCommitMark},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, FailureMatrixTest, ::testing::ValuesIn(kCases),

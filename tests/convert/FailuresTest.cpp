@@ -14,6 +14,7 @@
 #include "platform/Path.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/TestPoints.h"
 #include "platform/Ui.h"
 #include "tests/common/LogLines.h"
 
@@ -303,11 +304,18 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
     };
     const auto backupsBefore = backups();
     const auto before = TableFiles("EVIDENCE");
-    const platform::faults::ScopedReadFailure unreadable("EVIDENCE.idx");
     const std::string why = platform::faults::ReadFaultText();
     for (const Way way : {Overwrite, Append}) {
         messages.clear();
+        // Unreadable once the run has saved it (a backup that cannot read a file is
+        // a backup that fails).
+        platform::testpoints::SetHook([](platform::testpoints::Point point, const std::string& path) {
+            if (point == platform::testpoints::Point::Rename && path.ends_with("\\EVIDENCE.jnl"))
+                platform::faults::FailReadsOf("EVIDENCE.idx");
+        });
         EXPECT_FALSE(Run(TableId::Doklady, way, false));
+        platform::testpoints::ClearHook();
+        platform::faults::FailReadsOf({});
         EXPECT_EQ(TableFiles("EVIDENCE"), before);
         EXPECT_EQ(TableLines(), (std::vector<std::string>{
                                     Cp("Probíhá import vystavených dokladů ..."),
@@ -324,6 +332,7 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
         void ShowMessage(const std::string&) override {}
         void Beep() override {}
     } trial;
+    const platform::faults::ScopedReadFailure unreadable("EVIDENCE.idx");
     EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
     EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
                         Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why),

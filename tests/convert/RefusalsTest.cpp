@@ -2,6 +2,7 @@
 // it: the file or folder concerned, by the name the user knows, and the system's
 // words. An agenda whose backup folder cannot be made, a table that can only be
 // read, a backup and a check of the written table that fail on their way.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,7 +96,11 @@ TEST_P(ReadOnlyTableTest, NamesTheFileThatCannotBeWrittenAndWhy) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(FirstLine(messages[0]), Cp("Tabulku ADRESY se nepodařilo převést: ") + why);
         const auto lines = LogLines();
-        EXPECT_TRUE(HasLine(lines, Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: ") + why)) << why;
+        // Then, when the run wrote to a file, where that file went.
+        const std::string restored = Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: ") + why;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(restored, 0) == 0; }))
+            << why;
         EXPECT_NE(lines.back().find(" - ADRESY: " + why), std::string::npos) << lines.back();
     }
 }

@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#undef DeleteFile  // ours, not the Windows macro
 #endif
 
 #include "platform/FailureInjection.h"
@@ -214,6 +215,31 @@ TEST_F(FailureInjection, RefusedAccessFailsWhatWouldWriteTheNamedFileOrFolder) {
         std::filesystem::create_directory(dir.Host("NEW"));
         EXPECT_TRUE(CreateFolder(dir.Win("NEW") + "\\"));
     }
+}
+
+// A file held as an indexer holds it: its renames and deletions are refused with
+// the system's words the given number of times, then pass.
+TEST_F(FailureInjection, HeldFileRefusesItsRenameAndDeletionAsOftenAsAsked) {
+    dir.Write("T.jnl", "journal");
+    dir.Write("OTHER.jnl", "other");
+    const std::string held = faults::HeldFileText();
+    EXPECT_FALSE(held.empty());
+    {
+        const faults::ScopedHeldFile hold("\\T.jnl", 3);
+        EXPECT_EQ(DeleteFile(dir.Win("T.jnl")).What(), held);
+        EXPECT_EQ(RenameFile(dir.Win("T.jnl"), dir.Win("U.jnl")).What(), held);
+        // Replacing it is refused too; then they pass.
+        EXPECT_EQ(RenameFile(dir.Win("OTHER.jnl"), dir.Win("T.jnl")).What(), held);
+        EXPECT_EQ(faults::HeldRefusals(), 3);
+        EXPECT_TRUE(RenameFile(dir.Win("T.jnl"), dir.Win("U.jnl")));
+        EXPECT_TRUE(RenameFile(dir.Win("U.jnl"), dir.Win("T.jnl")));
+    }
+    {
+        const faults::ScopedHeldFile hold("\\T.jnl");
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(DeleteFile(dir.Win("T.jnl")));
+        EXPECT_TRUE(DeleteFile(dir.Win("OTHER.jnl")));
+    }
+    EXPECT_TRUE(DeleteFile(dir.Win("T.jnl")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
+#include "platform/Sha256.h"
 #include "platform/TestPoints.h"
 #include "support/Files.h"
 #include "tests/platform/TempFolder.h"
@@ -51,17 +52,24 @@ std::string Bytes(std::size_t n) {
     return bytes;
 }
 
-// The two ways CopyDataFile moves bytes: inside the system where it can, and
-// through its buffer, which it takes while a test watches writes (counting them
-// fails none).
-enum class Way { InSystem, ThroughProcess };
-const Way kWays[] = {Way::InSystem, Way::ThroughProcess};
-const char* Name(Way way) { return way == Way::InSystem ? "inside the system" : "through the process"; }
+// The ways CopyDataFile moves bytes: inside the system where it can, through its
+// buffer, which it takes while a test watches writes (counting them fails none),
+// and through its two buffers while a fingerprint is made of the bytes on a thread
+// of its own, which must then be the copy's.
+enum class Way { InSystem, ThroughProcess, Fingerprinted };
+const Way kWays[] = {Way::InSystem, Way::ThroughProcess, Way::Fingerprinted};
+const char* Name(Way way) {
+    return way == Way::InSystem ? "inside the system" : way == Way::ThroughProcess ? "through the process" : "fingerprinted";
+}
 
 platform::Result CopyThe(Way way, const std::string& source, const std::string& destination) {
     if (way == Way::ThroughProcess) platform::faults::CountWrites();
-    platform::Result copied = CopyDataFile(source, destination);
+    platform::Sha256 fingerprint;
+    platform::Result copied = CopyDataFile(source, destination, {}, way == Way::Fingerprinted ? &fingerprint : nullptr);
     platform::faults::Disarm();
+    if (copied && way == Way::Fingerprinted) {
+        EXPECT_EQ(fingerprint.FinishHex(), platform::FingerprintOfFile(destination).hex);
+    }
     return copied;
 }
 

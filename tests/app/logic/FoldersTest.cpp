@@ -199,19 +199,25 @@ TEST_F(LogicFoldersTest, OpeningAnAgendaPutsBackWhatADeadRunLeft) {
     program.Write("zavody.ini", "1\tFirma\tDATA\r\n2\tPobocka\tDATA2\r\n");
     LeaveUnfinishedTable(program, "DATA", appDir);
     LeaveUnfinishedTable(program, "DATA2", appDir);
+    // The half converted table goes into the backup, and the line and the box say where.
     const std::string line =
         Cp(" - tabulka UZIVATEL byla vrácena do stavu před převodem: předchozí převod nebyl dokončen "
-           "(ZALOHA\\20261216-100000\\)");
-    const std::string box =
-        Cp("Předchozí převod do této agendy nebyl dokončen.\nTabulka UZIVATEL byla vrácena do stavu před převodem.");
+           "(ZALOHA\\20261216-100000\\); soubory, které vrácení nahradilo, jsou v "
+           "ZALOHA\\20261216-100000\\pred-vracenim\\");
+    auto box = [this](const std::string& agenda) {
+        const std::string backup = appDir + agenda + "\\ZALOHA\\20261216-100000\\";
+        return Cp("Předchozí převod do této agendy nebyl dokončen.\nTabulka UZIVATEL byla vrácena do stavu před "
+                  "převodem.\nZáloha tabulek z nedokončeného převodu: ") +
+               backup + Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + backup + "pred-vracenim\\";
+    };
 
     // The agenda the window starts with, as soon as it is shown.
     auto& window = Window();
     window.Shown();
     EXPECT_EQ(program.Read("DATA/UZIVATEL.DBF"), "as before");
-    EXPECT_FALSE(std::filesystem::exists(program.Host("DATA/ZALOHA")));
+    EXPECT_EQ(program.Read("DATA/ZALOHA/20261216-100000/pred-vracenim/UZIVATEL.DBF"), "half converted");
     EXPECT_EQ(window.statusLine, line);
-    EXPECT_EQ(messages, std::vector<std::string>{box});
+    EXPECT_EQ(messages, std::vector<std::string>{box("DATA")});
     EXPECT_EQ(program.Read("DATA2/UZIVATEL.DBF"), "half converted");
 
     // Another agenda, when it is chosen; nothing more where nothing was left.
@@ -220,7 +226,7 @@ TEST_F(LogicFoldersTest, OpeningAnAgendaPutsBackWhatADeadRunLeft) {
     EXPECT_EQ(program.Read("DATA2/UZIVATEL.DBF"), "as before");
     window.chosenAgenda = 0;
     window.AgendaChosen();
-    EXPECT_EQ(messages, (std::vector<std::string>{box, box}));
+    EXPECT_EQ(messages, (std::vector<std::string>{box("DATA"), box("DATA2")}));
 }
 
 } // namespace

@@ -231,7 +231,9 @@ TEST_P(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
     EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3], Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel"));
+    // Then where the table the run had made went.
+    EXPECT_EQ(lines[3].rfind(Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel; "), 0),
+              0u);
     EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
     // The status line shows that last line, in red; the window stays open.
     EXPECT_EQ(window.statusLine, lines[5]);
