@@ -81,12 +81,17 @@ protected:
         return args;
     }
 
-    // Starts the documents' conversion and waits until it stops where asked;
-    // false when it ended without getting there.
-    bool StartStopped(ChildProcess& child) const {
-        for (std::string line; child.ReadLine(line);)
-            if (line.rfind("stopped ", 0) == 0) return true;
-        return false;
+    // Starts the documents' conversion and waits until it stops where asked; a
+    // failure when it ended without getting there, with what it said and its end.
+    static ::testing::AssertionResult StartStopped(ChildProcess& child) {
+        if (!child.Started()) return ::testing::AssertionFailure() << "the run did not start: " << child.StartFailure();
+        std::string said;
+        for (std::string line; child.ReadLine(line);) {
+            if (line.rfind("stopped ", 0) == 0) return ::testing::AssertionSuccess();
+            said += line + "\n";
+        }
+        return ::testing::AssertionFailure() << "the run ended with exit code " << child.Wait()
+                                             << " before its stop point, saying:\n" << said;
     }
 
     // The run's log as lines of Windows-1250 text.

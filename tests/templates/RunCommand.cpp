@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/SystemError.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -81,19 +83,25 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput err
     : handles_(std::make_unique<Handles>()) {
     if (args.empty()) return;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const auto failed = [this] { startFailure_ = platform::LastSystemErrorText(); };
     HANDLE errors = nullptr;
     if (errorOutput == ErrorOutput::Apart) {
         errorFile_ = NewErrorFile();
         errors = CreateFileW(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (errors == INVALID_HANDLE_VALUE) return;
+        if (errors == INVALID_HANDLE_VALUE) {
+            failed();
+            return;
+        }
     }
     HANDLE inRead = nullptr, inWrite = nullptr, outRead = nullptr, outWrite = nullptr;
     if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+        failed();
         CloseHandleOnce(errors);
         return;
     }
     if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
+        failed();
         CloseHandle(inRead);
         CloseHandle(inWrite);
         CloseHandleOnce(errors);
@@ -114,6 +122,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput err
     PROCESS_INFORMATION pi{};
     const bool started =
         CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != 0;
+    if (!started) failed();
     CloseHandle(inRead);
     CloseHandle(outWrite);
     CloseHandleOnce(errors);
@@ -191,18 +200,27 @@ struct ChildProcess::Handles {
 ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput errorOutput)
     : handles_(std::make_unique<Handles>()) {
     if (args.empty()) return;
+    const auto failed = [this](int error) {
+        errno = error;
+        startFailure_ = platform::LastSystemErrorText();
+    };
     int errors = -1;
     if (errorOutput == ErrorOutput::Apart) {
         errorFile_ = NewErrorFile();
         errors = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (errors < 0) return;
+        if (errors < 0) {
+            failed(errno);
+            return;
+        }
     }
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) {
+        failed(errno);
         CloseOnce(errors);
         return;
     }
     if (::pipe2(out, O_CLOEXEC) != 0) {
+        failed(errno);
         ::close(in[0]);
         ::close(in[1]);
         CloseOnce(errors);
@@ -224,6 +242,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, ErrorOutput err
     ::close(out[1]);
     CloseOnce(errors);
     if (rc != 0) {
+        failed(rc);
         ::close(in[1]);
         ::close(out[0]);
         return;
@@ -319,7 +338,10 @@ CommandResult Run(const std::vector<std::string>& args, ChildProcess::ErrorOutpu
     ChildProcess child(args, errorOutput);
     CommandResult result;
     if (!child.Started()) {
-        result.output = "cannot start " + (args.empty() ? std::string("(nothing)") : args[0]);
+        result.output = "cannot start " + (args.empty() ? std::string("(nothing)") : args[0]) + ": " +
+                        child.StartFailure();
+        // Where the test looks when the errors are apart, too.
+        if (errorOutput == ChildProcess::ErrorOutput::Apart) result.errors = result.output;
         return result;
     }
     child.CloseInput();

@@ -31,6 +31,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const;
+    // Why it did not start, in the system's words (Windows-1250).
+    const std::string& StartFailure() const { return startFailure_; }
     // The next line of its output without the line end; false at the end of the output.
     bool ReadLine(std::string& line);
     // Everything up to the end of its output.
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Handles> handles_;
     std::filesystem::path errorFile_;  // empty unless standard error is apart
     std::string buffer_;
+    std::string startFailure_;
     int exitCode_ = -1;
     bool waited_ = false;
 };
