@@ -15,3 +15,5 @@ bool WindowReporter::StopRequested() { return window_.StopAsked(); }
 void WindowReporter::TableFinished(convert::TableId table) { window_.TableFinished(table); }
 
 void WindowReporter::RunFinished(bool complete) { window_.ShowRunEnd(complete); }
+
+convert::AddAgain WindowReporter::AskAddAgain(const std::string& tables) { return window_.AskAddAgain(tables); }

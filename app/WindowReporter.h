@@ -20,6 +20,7 @@ public:
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override;
     void RunFinished(bool complete) override;
+    convert::AddAgain AskAddAgain(const std::string& tables) override;
 
 private:
     MainKonvLogic& window_;

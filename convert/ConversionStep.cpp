@@ -15,6 +15,7 @@
 #include "convert/ProgressPace.h"
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
+#include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
 #include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
@@ -174,11 +175,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         return std::nullopt;
     };
-    const auto ended = WalkRecords(source, c, job, reporter, account,
-                                   [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-                                       if (images) return postMade(images->Add(record));
-                                       return post([&] { fields.Fill(record, recNo); });
-                                   });
+    OldFileFingerprint oldPrint;
+    const auto ended = WalkRecords(
+        source, c, job, reporter, account,
+        [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
+            if (images) return postMade(images->Add(record));
+            return post([&] { fields.Fill(record, recNo); });
+        },
+        &oldPrint);
     if (ended) return *ended;
     if (images)
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
@@ -194,6 +198,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
     if (stopRequested()) return stopped;
 
+    const OldFileSeen old = oldPrint.Finish(source.DataStream, c.oldFile);
     // The old file was only read: nothing of it is lost when its closing fails.
     platform::Drop(source.Close(), platform::Dropped::OnlyRead);
     if (job.bulkWrites)
@@ -219,13 +224,15 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         if (stopRequested()) return stopped;
     }
+    // In the history with the table: its commit below keeps both, a put-back neither.
+    account.written = count;
+    RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it.
     if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
     if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
-    account.written = count;
     reporter.ShowState(-1, AccountLine(account));
     if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
@@ -240,11 +247,13 @@ std::string RunStartText() {
 
 // The table's files go back as they were; the log and a box say which table, why,
 // and where the run's backup is.
-TableResult PutBack(TableBackup& backup, const std::string& table, const TableResult& result, Reporter& reporter) {
+TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std::string& table,
+                    const TableResult& result, Reporter& reporter) {
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
     if (backup.Restore()) {
+        WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
         reporter.ShowState(-1, texts.restoredLine + table + texts.restoredAs + ": " + result.why);
         box += "\n" + texts.tableWord + table + texts.asBefore;
         if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();
@@ -315,7 +324,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         case Outcome::Failed:
         case Outcome::Stopped: break;
     }
-    return PutBack(backup, c.table, result, reporter);
+    return PutBack(job.TargetDir, backup, c.table, result, reporter);
 }
 
 } // namespace convert

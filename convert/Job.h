@@ -32,6 +32,12 @@ struct Job {
     // A trial run: every table is read and reported as a run would convert it, and
     // nothing is written anywhere.
     bool trial = false;
+    // Records of an old file that the agenda's history shows in the table already
+    // are added again, without asking (otherwise the run asks, or leaves the table).
+    bool appendAgain = false;
+    // The run takes the way, the deleted records, the old files' folder and the
+    // tables that remain from the agenda's last run, when that one was not finished.
+    bool resume = false;
 };
 
 // The payment methods as the new version numbers them.

@@ -5,6 +5,7 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/RunHistory.h"
 #include "convert/RunJournal.h"
 #include "convert/TableBackup.h"
 #include "platform/File.h"
@@ -81,6 +82,7 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             why = journal.table + ": " + backup.Failure();
             return false;
         }
+        WithdrawConvertedTable(targetDir, backupFolder, journal.runStart, journal.table, reporter);
         ReportPutBack(journal.table, backupName, backupFolder, reporter);
     }
     return true;

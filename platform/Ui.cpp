@@ -20,6 +20,7 @@ UiHooks Defaults() {
     hooks.inputQuery = [](const std::string&, const std::string&, std::string&) { return false; };
     // Nobody to ask: the answer that changes nothing.
     hooks.confirm = [](const std::string&) { return false; };
+    hooks.yesNoCancel = [](const std::string&) { return Answer::No; };
     hooks.beep = [] {};
     hooks.startProgram = [](const std::string& commandLine) { return StartProgram(commandLine); };
     return hooks;

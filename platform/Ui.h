@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The answers of a question with three buttons.
+enum class Answer { Yes, No, Cancel };
+
 struct UiHooks {
     // Plain message box with an OK button.
     std::function<void(const std::string& text)> messageBox;
@@ -17,6 +20,9 @@ struct UiHooks {
     std::function<bool(const std::string& title, const std::string& prompt, std::string& value)> inputQuery;
     // Question with the answers yes and no; true for yes.
     std::function<bool(const std::string& text)> confirm;
+    // Question with the answers yes, no and cancel; "no" is the default button,
+    // Esc and closing the box give cancel.
+    std::function<Answer(const std::string& text)> yesNoCancel;
     std::function<void()> beep;
     // Starts a program by command line in a normal window, without waiting.
     std::function<bool(const std::string& commandLine)> startProgram;

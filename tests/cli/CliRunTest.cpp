@@ -64,7 +64,8 @@ TEST_F(CliRunTest, DemoAgendaInBothWaysWithAndWithoutDeletedRecords) {
     const Step steps[] = {
         {{"--agenda", "1", "--overwrite", "all"}, {35, 8, 45, 28, 76, 39, 58}},
         {{"--agenda", "1", "--overwrite", "--keep-deleted", "all"}, {40, 8, 50, 30, 76, 39, 60}},
-        {{"--agenda", "1", "--append", "uhrady", "adresy"}, {35, 58}},
+        // Their records once more: the history shows them in the tables already.
+        {{"--agenda", "1", "--append", "--znovu", "uhrady", "adresy"}, {35, 58}},
     };
     for (const Step& step : steps) {
         const CommandResult result = Cli(step.args);
@@ -307,8 +308,8 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
         std::size_t tables;
     } steps[] = {
         {{"--agenda", "1", "--overwrite", "--zkouska", "all"}, {"--agenda", "1", "--overwrite", "all"}, 7},
-        {{"--dry-run", "--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"},
-         {"--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"}, 2},
+        {{"--dry-run", "--agenda", "1", "--append", "--keep-deleted", "--again", "uhrady", "adresy"},
+         {"--agenda", "1", "--append", "--keep-deleted", "--again", "uhrady", "adresy"}, 2},
     };
     for (const auto& step : steps) {
         const auto before = Snapshot(folder);
@@ -391,7 +392,9 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + platform::Utf8FromCp1250(users) +
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
-    EXPECT_TRUE(fs::is_empty(folder.Host(target)));
+    // The run's line in the agenda's history at most.
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Host(target)))
+        EXPECT_TRUE(entry.path().filename() == "ZALOHA" || entry.path().filename() == "PREVODY.txt") << entry.path();
 }
 
 // A name whose characters Windows-1250 lacks names no folder the program can

@@ -144,7 +144,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
 
     // The next run converts another table; the documents go back first, and the
     // message about it makes the exit status 1.
-    const CommandResult next = Cli({"--agenda", "1", "--append", "uzivatele"});
+    const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uzivatele"});
     EXPECT_EQ(next.exitCode, c.putBack ? 1 : 0) << next.errors;
     const std::string line = Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: předchozí převod nebyl "
                                 "dokončen (ZALOHA\\");
@@ -154,7 +154,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
     ExpectNothingLeftOver();
 
     // And the table converts whole again.
-    const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "doklady"});
+    const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "--znovu", "doklady"});
     EXPECT_EQ(again.exitCode, 0) << again.errors;
 }
 
@@ -212,7 +212,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
             ASSERT_TRUE(StartStopped(child));
             child.Kill();
             child.Wait();
-            const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+            const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
             const bool putBack = Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) != std::string::npos;
             EXPECT_EQ(next.exitCode, putBack ? 1 : 0) << next.errors;
             const Files after = AgendaFiles();
@@ -351,7 +351,7 @@ TEST_F(KilledRunTest, SecondRunIsRefusedAndTheFirstEndsComplete) {
     ASSERT_TRUE(StartStopped(killed));
     killed.Kill();
     killed.Wait();
-    const CommandResult after = Cli({"--agenda", "1", "--append", "doklady"});
+    const CommandResult after = Cli({"--agenda", "1", "--append", "--znovu", "doklady"});
     EXPECT_EQ(after.exitCode, 1) << after.errors;  // 1 for the message that it put the documents back
     EXPECT_NE(Log().find(Cp(" - tabulka EVIDENCE byla vrácena")), std::string::npos);
     EXPECT_EQ(count(folder.Read("DATA/EVIDENCE.DBF").substr(4, 4)), 3 * count(records));

@@ -23,6 +23,10 @@ UiRecorder::UiRecorder() {
         questions.push_back(text);
         return confirmReply;
     };
+    ui.yesNoCancel = [this](const std::string& text) {
+        questions.push_back(text);
+        return threeWayReply;
+    };
     ui.startProgram = [this](const std::string& commandLine) {
         started.push_back(commandLine);
         return true;

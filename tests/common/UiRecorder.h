@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ui.h"
+
 class UiRecorder {
 public:
     UiRecorder();
@@ -26,6 +28,8 @@ public:
     // Questions asked, and the answer to them (true: yes).
     std::vector<std::string> questions;
     bool confirmReply = false;
+    // The answer to a question with three buttons; its texts go to `questions` too.
+    platform::Answer threeWayReply = platform::Answer::No;
     // Called whenever the window handles its input while work goes on.
     std::function<void()> onWait;
 };

@@ -79,6 +79,9 @@ protected:
         return folder_.Win(folder_.MakeFolderOfLength(length)) + "\\";
     }
 
+    // What DATA\ZALOHA holds besides the agenda's history: backups, the lock.
+    std::set<std::string> LeftInBackupFolder() const;
+
     // The table's three files as bytes, "absent" for one that does not exist.
     std::map<std::string, std::string> TableFiles(const std::string& table) const;
 
@@ -106,6 +109,9 @@ protected:
 
     std::string appDir;  // Windows form of the folder, ending in a backslash
     RecordingReporter reporter{""};
+    // An append adds again what the agenda's history shows in the table already,
+    // as --znovu does: the tests of the converters append one old file many times.
+    bool appendAgain = true;
 
 private:
     testutil::TempFolder folder_;

@@ -133,7 +133,7 @@ TEST_F(UnfinishedTablesTest, RunIntoAnAgendaThatAnotherRunHoldsTouchesNothing) {
                                                  "nebo jiného počítače).\nTento převod nic nezměnil. Spusťte jej znovu, "
                                                  "až probíhající převod skončí.")});
     other.Leave();
-    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    EXPECT_TRUE(LeftInBackupFolder().empty());
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
 }
 

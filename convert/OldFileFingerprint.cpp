@@ -1,0 +1,40 @@
+#include "convert/OldFileFingerprint.h"
+
+#include <vector>
+
+#include "platform/FileTime.h"
+#include "platform/Locale.h"
+
+namespace convert {
+namespace {
+
+constexpr std::size_t TailBlock = 256 * 1024;
+
+} // namespace
+
+void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_t n) {
+    if (offset != next_ || n == 0) return;
+    sha_.Add(bytes, n);
+    next_ += static_cast<std::int64_t>(n);
+}
+
+OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::string& name) {
+    OldFileSeen seen;
+    seen.name = name;
+    seen.size = file.Size();
+    if (const auto changed = platform::LastWriteTime(file.Path()))
+        seen.changed = platform::ShortDateText(*changed) + " " + platform::LongTimeText(*changed);
+    std::vector<char> block(TailBlock);
+    for (;;) {
+        const std::int64_t read = file.ReadSomeAt(next_, block.data(), block.size());
+        // A file that cannot be read to its end has no fingerprint to keep.
+        if (read < 0) return seen;
+        if (read == 0) break;
+        sha_.Add(block.data(), static_cast<std::size_t>(read));
+        next_ += read;
+    }
+    seen.fingerprint = sha_.FinishHex();
+    return seen;
+}
+
+} // namespace convert

@@ -1,0 +1,36 @@
+#pragma once
+// The old file as a conversion read it, for the agenda's history: its size, time
+// of last change and SHA-256 fingerprint. The bytes are taken as the record loop
+// reads them block by block, so that the file is read once; what the loop leaves
+// unread (a tail shorter than a record, records added after it counted them) is
+// read at the end.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/File.h"
+#include "platform/Sha256.h"
+
+namespace convert {
+
+struct OldFileSeen {
+    std::string name;         // as the converter names it
+    std::int64_t size = -1;   // -1 when unknown
+    std::string changed;      // date and time of the last change, as the log writes them; empty when unknown
+    std::string fingerprint;  // 64 hex digits; empty when the file could not be read whole
+};
+
+class OldFileFingerprint {
+public:
+    // Bytes of the file from offset on, as they were read. Bytes that do not
+    // follow the ones taken so far are left for Finish.
+    void Take(std::int64_t offset, const void* bytes, std::size_t n);
+    // Reads what was not taken, to the file's end, through the open file.
+    OldFileSeen Finish(const platform::File& file, const std::string& name);
+
+private:
+    platform::Sha256 sha_;
+    std::int64_t next_ = 0;
+};
+
+} // namespace convert
