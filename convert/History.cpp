@@ -5,6 +5,7 @@
 
 #include "convert/ConvertTexts.h"
 #include "convert/TableBackup.h"
+#include "platform/Dropped.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Flush.h"
@@ -82,6 +83,27 @@ bool Fingerprint(const std::string& text) {
     return true;
 }
 
+// "UZIVATEL.DBF:<SHA-256> UZIVATEL.idx:<SHA-256>", a fingerprint empty where a
+// file could not be read.
+bool TableFingerprints(const std::string& text) {
+    for (const std::string& item : SplitTabs(text, ' ')) {
+        const std::size_t colon = item.find(':');
+        if (colon == 0 || colon == std::string::npos || !Fingerprint(item.substr(colon + 1))) return false;
+    }
+    return true;
+}
+
+// Each change writes the file whole, its last line ended: one that ends otherwise was cut.
+bool EndsWithLineEnd(const std::string& path) {
+    platform::File file;
+    if (!file.Open(path, platform::Access::Read, platform::Share::DenyNone)) return false;
+    const std::int64_t size = file.Size();
+    char last = '\n';
+    const bool read = size == 0 || file.ReadAt(size - 1, &last, 1);
+    platform::Drop(file.Close(), platform::Dropped::OnlyRead);
+    return read && last == '\n';
+}
+
 bool Choice(const std::string& text, const char* yes, const char* no, bool& value) {
     value = text == yes;
     return value || text == no;
@@ -133,7 +155,7 @@ bool ParseTable(const std::vector<std::string>& items, HistoryTable& table) {
     return counted && !table.runStart.empty() && !table.backup.empty() && !table.table.empty() &&
            Choice(items[5], Overwrite, Append, table.overwrite) &&
            Choice(items[6], LeaveOut, Keep, table.leaveOutDeleted) && Number(items[8], table.oldSize) &&
-           Fingerprint(table.oldFingerprint);
+           Fingerprint(table.oldFingerprint) && TableFingerprints(table.tableFingerprint);
 }
 
 // What the problem of a damaged file is, for the log.
@@ -223,6 +245,7 @@ History ReadHistory(const std::string& targetDir) {
     const int version = HeadingVersion(heading);
     if (version == 0) return Unusable(HistoryState::Damaged, Texts().historyForeign);
     if (version > Version) return Unusable(HistoryState::Newer, Texts().historyNewer + heading[1]);
+    if (!EndsWithLineEnd(path)) return Unusable(HistoryState::Damaged, DamagedAt(history.lines.size()));
     for (std::size_t i = 1; i < history.lines.size(); ++i) {
         const std::string& line = history.lines[i];
         if (line.empty() || line[0] == '#') continue;

@@ -38,6 +38,10 @@ public:
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override { finished.insert(table); }
+    convert::AddAgain AskAddAgain(const std::string& tables) override {
+        addAgainQuestions.push_back(tables);
+        return addAgainAnswer;
+    }
 
     std::set<convert::TableId> finished;
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
@@ -47,6 +51,10 @@ public:
     std::function<void(std::int32_t done, std::int32_t total)> onProgress;
     // Answers yes from this question on (counting from 1); 0 never.
     int stopAt = 0;
+    // Whether to add again records that the history shows in their tables, and
+    // the tables each question named.
+    convert::AddAgain addAgainAnswer = convert::AddAgain::OthersOnly;
+    std::vector<std::string> addAgainQuestions;
 
 private:
     std::string logPath_;
