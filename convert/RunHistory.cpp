@@ -118,6 +118,8 @@ std::string TableFingerprint(const std::string& targetDir, const std::string& ta
 RunHistoryStart StartRunHistory(Job& job, std::set<TableId>& chosen, Reporter& reporter) {
     const auto& texts = Texts();
     RunHistoryStart start;
+    // An agenda folder that is not there takes no table, and no history either.
+    if (!platform::FolderExists(job.TargetDir)) return start;
     // A new history that a dead run left half written.
     if (!job.trial && platform::FileExists(HistoryPath(job.TargetDir) + ".part"))
         platform::Drop(platform::DeleteFile(HistoryPath(job.TargetDir) + ".part"), platform::Dropped::Tidying);

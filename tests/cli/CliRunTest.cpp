@@ -10,6 +10,7 @@
 
 #include "CliProgram.h"
 #include "RunCommand.h"
+#include "convert/History.h"
 #include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
@@ -443,6 +444,70 @@ TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
                          folder.Win("run.log"), "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_EQ(LogLines("run.log").size(), 8u);
+}
+
+std::string Cp1250Of(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+// A script that retries: the same old file appended again and again brings its
+// records once; --znovu adds them all the same, an overwrite is never refused, and
+// a trial says what the run would do.
+TEST_F(CliRunTest, AppendsOfRecordsAlreadyThereAreRefusedUnlessAskedAgain) {
+    const auto records = [&] {
+        const std::string header = folder.Read("DATA/UZIVATEL.DBF").substr(4, 4);
+        return static_cast<unsigned char>(header[0]) | static_cast<unsigned char>(header[1]) << 8;
+    };
+    const auto refusal = [&] {
+        const convert::History history = convert::ReadHistory(folder.Win("DATA") + "\\");
+        const convert::HistoryTable& earlier = history.entries.back().table;
+        return platform::Utf8FromCp1250(Cp1250Of("Záznamy ze souboru USERS.DTA už byly do tabulky UZIVATEL ") +
+                                        Cp1250Of(earlier.overwrite ? "převedeny (přepsáním) " : "přidány ") +
+                                        earlier.finished + Cp1250Of(" (převod zahájený ") + earlier.runStart + ").");
+    };
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        int records;
+    } steps[] = {
+        {{"--append", "uzivatele"}, 0, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+        {{"--append", "--znovu", "uzivatele"}, 0, 16},
+        {{"--overwrite", "uzivatele"}, 0, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> args{"--agenda", "1"};
+        args.insert(args.end(), step.args.begin(), step.args.end());
+        const std::string expected = step.exitCode == 0 ? "" : refusal();
+        const CommandResult result = Cli(args);
+        EXPECT_EQ(result.exitCode, step.exitCode) << result.errors;
+        EXPECT_EQ(records(), step.records);
+        if (step.exitCode == 0) continue;
+        EXPECT_EQ(result.errors, "konverze-cli: " + expected +
+                                     " Tabulky zůstaly beze změny; znovu je přidá volba --znovu (--again)." + kLineEnd);
+        const auto lines = LogLines();
+        EXPECT_EQ(lines[3], Cp1250Of(" - ") + platform::Cp1250FromUtf8(expected) + Cp1250Of(" Tabulka zůstala beze změny."));
+        EXPECT_EQ(lines.back().rfind(Cp1250Of("Import neúplný "), 0), 0u) << lines.back();
+    }
+
+    const std::string expected = refusal();
+    const CommandResult trial = Cli({"--agenda", "1", "--append", "--zkouska", "uzivatele"});
+    EXPECT_EQ(trial.exitCode, 1);
+    EXPECT_NE(trial.output.find(" - " + expected + " Tabulka by zůstala beze změny." + kLineEnd), std::string::npos)
+        << trial.output;
+    EXPECT_EQ(records(), 8);
+}
+
+// Nothing to resume: said, and nothing changes.
+TEST_F(CliRunTest, ResumeAfterACompleteRunHasNothingToDo) {
+    ASSERT_EQ(Cli({"--agenda", "1", "--overwrite", "uzivatele"}).exitCode, 0);
+    const std::string table = folder.Read("DATA/UZIVATEL.DBF");
+    const CommandResult result = Cli({"--agenda", "1", "--pokracovat"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("není v čem pokračovat: poslední převod agendy převedl všechny své tabulky"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(folder.Read("DATA/UZIVATEL.DBF"), table);
 }
 
 } // namespace
