@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "support/FileNames.h"
 #include "support/Files.h"
+#include "support/Text.h"
 
 namespace convert {
 namespace {
@@ -37,17 +38,6 @@ const char* const LeaveOut = "vynechat";
 const char* const Keep = "ponechat";
 constexpr std::size_t RunItems = 8;
 constexpr std::size_t TableItems = 18;
-
-std::vector<std::string> SplitTabs(const std::string& line, char separator = '\t') {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(separator, start);
-        items.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return items;
-        start = end + 1;
-    }
-}
 
 // An item never carries the file's separators.
 std::string Item(std::string text) {
@@ -86,7 +76,7 @@ bool Fingerprint(const std::string& text) {
 // "UZIVATEL.DBF:<SHA-256> UZIVATEL.idx:<SHA-256>", a fingerprint empty where a
 // file could not be read.
 bool TableFingerprints(const std::string& text) {
-    for (const std::string& item : SplitTabs(text, ' ')) {
+    for (const std::string& item : support::SplitItems(text, ' ')) {
         const std::size_t colon = item.find(':');
         if (colon == 0 || colon == std::string::npos || !Fingerprint(item.substr(colon + 1))) return false;
     }
@@ -132,7 +122,7 @@ bool ParseRun(const std::vector<std::string>& items, HistoryRun& run) {
     run.agenda = items[5];
     run.source = items[6];
     run.tables.clear();
-    for (const std::string& table : SplitTabs(items[7], ' '))
+    for (const std::string& table : support::SplitItems(items[7], ' '))
         if (!table.empty()) run.tables.push_back(table);
     return !run.start.empty() && !run.backup.empty() && Choice(items[3], Overwrite, Append, run.overwrite) &&
            Choice(items[4], LeaveOut, Keep, run.leaveOutDeleted);
@@ -225,7 +215,7 @@ std::string HistoryLine(const HistoryEntry& entry) {
 }
 
 bool ParseHistoryLine(const std::string& line, HistoryEntry& entry) {
-    const std::vector<std::string> items = SplitTabs(line);
+    const std::vector<std::string> items = support::SplitItems(line, '\t');
     entry.isRun = items[0] == RunKey;
     if (entry.isRun) return ParseRun(items, entry.run);
     return items[0] == TableKey && ParseTable(items, entry.table);
@@ -241,7 +231,7 @@ History ReadHistory(const std::string& targetDir) {
         history.state = HistoryState::Empty;
         return history;
     }
-    const std::vector<std::string> heading = SplitTabs(history.lines[0]);
+    const std::vector<std::string> heading = support::SplitItems(history.lines[0], '\t');
     const int version = HeadingVersion(heading);
     if (version == 0) return Unusable(HistoryState::Damaged, Texts().historyForeign);
     if (version > Version) return Unusable(HistoryState::Newer, Texts().historyNewer + heading[1]);

@@ -9,6 +9,8 @@
 #include "platform/Dropped.h"
 #include "convert/ConvertTexts.h"
 #include "support/FileNames.h"
+#include "support/Files.h"
+#include "support/Text.h"
 
 namespace convert {
 namespace {
@@ -20,17 +22,6 @@ const char* const Heading =
     "Konverze dat: záznam o rozpracované tabulce. Dokud tento soubor existuje, program při dalším spuštění vrátí "
     "tabulku do stavu před převodem ze souborů v této složce. Soubor nemažte ručně.";
 const char* const EndMark = "konec";
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        items.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return items;
-        start = tab + 1;
-    }
-}
 
 // A file name only: a journal never sends a put-back outside its folders.
 bool PlainName(const std::string& name) {
@@ -66,21 +57,7 @@ bool IsJournalName(const std::string& fileName) { return EndsWith(fileName, Exte
 bool IsUnfinishedName(const std::string& fileName) { return EndsWith(fileName, PartEnd); }
 
 platform::Result WriteJournal(const std::string& path, const Journal& journal) {
-    const std::string part = path + PartEnd;
-    const std::string text = Text(journal);
-    platform::Result written = platform::CreateEmptyFileAt(part);
-    if (written) {
-        platform::File file;
-        written = file.Open(part, platform::Access::Write, platform::Share::DenyNone);
-        if (written) written = file.WriteAt(0, text.data(), text.size());
-        written = platform::FirstFailure(std::move(written), file.Close());
-    }
-    if (written) written = platform::FlushFile(part);
-    if (written) written = platform::RenameFile(part, path);
-    if (written) return platform::FlushFolder(support::FileFolder(path)).During(Texts().stepJournal);
-    // What stays of the new journal goes; the failed step is the reason.
-    platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
-    return std::move(written.ShownAs(part, path).During(Texts().stepJournal));
+    return support::ReplaceFileWhole(path, Text(journal)).During(Texts().stepJournal);
 }
 
 bool ReadJournal(const std::string& path, Journal& journal) {
@@ -89,7 +66,7 @@ bool ReadJournal(const std::string& path, Journal& journal) {
     Journal read;
     bool ended = false;
     for (std::size_t i = 1; i < lines.size() && !ended; ++i) {
-        const std::vector<std::string> items = SplitTabs(lines[i]);
+        const std::vector<std::string> items = support::SplitItems(lines[i], '\t');
         const std::string& key = items[0];
         if (key == EndMark) {
             ended = true;
