@@ -175,7 +175,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         return std::nullopt;
     };
-    OldFileFingerprint oldPrint;
+    OldFileFingerprint oldPrint(job.fingerprints);
     const auto ended = WalkRecords(
         source, c, job, reporter, account,
         [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {

@@ -29,6 +29,9 @@ struct Job {
     // Each table's new records are read back from its files and checked once it is
     // done; off only to measure what the check costs.
     bool readBack = true;
+    // The old file's and the table's SHA-256 go into the agenda's history; off
+    // only to measure what they cost (the history then has none to compare).
+    bool fingerprints = true;
     // A trial run: every table is read and reported as a run would convert it, and
     // nothing is written anywhere.
     bool trial = false;

@@ -13,7 +13,7 @@ constexpr std::size_t TailBlock = 256 * 1024;
 } // namespace
 
 void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_t n) {
-    if (offset != next_ || n == 0) return;
+    if (!taking_ || offset != next_ || n == 0) return;
     sha_.Add(bytes, n);
     next_ += static_cast<std::int64_t>(n);
 }
@@ -24,6 +24,7 @@ OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::st
     seen.size = file.Size();
     if (const auto changed = platform::LastWriteTime(file.Path()))
         seen.changed = platform::ShortDateText(*changed) + " " + platform::LongTimeText(*changed);
+    if (!taking_) return seen;
     std::vector<char> block(TailBlock);
     for (;;) {
         const std::int64_t read = file.ReadSomeAt(next_, block.data(), block.size());

@@ -22,6 +22,9 @@ struct OldFileSeen {
 
 class OldFileFingerprint {
 public:
+    // Not taking: only the size and the time are found at the end.
+    explicit OldFileFingerprint(bool taking = true) : taking_(taking) {}
+
     // Bytes of the file from offset on, as they were read. Bytes that do not
     // follow the ones taken so far are left for Finish.
     void Take(std::int64_t offset, const void* bytes, std::size_t n);
@@ -29,6 +32,7 @@ public:
     OldFileSeen Finish(const platform::File& file, const std::string& name);
 
 private:
+    bool taking_;
     platform::Sha256 sha_;
     std::int64_t next_ = 0;
 };

@@ -168,7 +168,7 @@ void RecordConvertedTable(const Job& job, const std::string& backupFolder, const
                    .oldChanged = old.changed,
                    .oldFingerprint = old.fingerprint,
                    .account = account,
-                   .tableFingerprint = TableFingerprint(job.TargetDir, table)};
+                   .tableFingerprint = job.fingerprints ? TableFingerprint(job.TargetDir, table) : ""};
     if (platform::Result added = AddToHistory(job.TargetDir, entry); !added)
         reporter.ShowState(-1, texts.historyNotWritten + texts.historyTableOf + table + ": " + added.Reason());
 }

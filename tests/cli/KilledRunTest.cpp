@@ -444,10 +444,14 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheHistoryInAgreementWithTheTable) {
             const auto lines = DocumentLines(agenda);
             ASSERT_LE(lines.size(), linesBefore + 1);
             const bool lineKept = lines.size() == linesBefore + 1;
-            if (putBack) EXPECT_FALSE(lineKept);
+            if (putBack) {
+                EXPECT_FALSE(lineKept);
+            }
             withdrawn += lineWritten && putBack ? 1 : 0;
             // Overwritten with the same records, the table is the same either way.
-            if (way == "append") EXPECT_EQ(lineKept, whole);
+            if (way == "append") {
+                EXPECT_EQ(lineKept, whole);
+            }
             if (!lineKept) continue;
             EXPECT_TRUE(whole);
             std::string prints;
