@@ -22,8 +22,12 @@
 // 256 KiB blocks and flushed once) and the converter as a multiple of it; where the
 // safety steps of the best run went (backup copy and journal, flushes, read-back);
 // and the cost of overwriting the table once it is full, when the backup copies the
-// whole table. Then it converts the demo-size agenda as the window does and shows
-// apart how much of that run is the 200 ms pauses that let a person read each line.
+// whole table; the cost of the fingerprints that the agenda's history keeps (the
+// converter with and without them, in turn, in the same run), of the second
+// reading an append check makes when the history holds a file of the same size,
+// and of one line added to a history of a thousand lines. Then it converts the
+// demo-size agenda as the window does and shows apart how much of that run is the
+// 200 ms pauses that let a person read each line.
 //
 // --scale-run (off by default: it needs about 5 GB of disk and some minutes) also
 // converts --scale-history movements (default 7,900,000: an old file of about
@@ -50,6 +54,7 @@
 #include "convert/BlankText.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
+#include "convert/History.h"
 #include "convert/Run.h"
 #include "convert/TableBackup.h"
 #include "convert/Tables.h"
@@ -59,6 +64,7 @@
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
 #include "platform/Path.h"
+#include "platform/Sha256.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -246,6 +252,49 @@ void ReportSafety(const Timing& with, double without) {
                 "the rest %6.2f s\n",
                 with.seconds, backup, Share(backup, with.seconds), flushes, Share(flushes, with.seconds), check,
                 Share(check, with.seconds), with.seconds - backup - flushes - check);
+}
+
+// What the fingerprints cost: the converter with them beside the converter
+// without them; and what an append check costs that reads the old file once more
+// because the history holds a file of its size.
+void ReportFingerprints(double with, double without, const std::string& oldFile, int rounds) {
+    double again = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        const platform::FileFingerprint print = platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
+        const double seconds = Seconds(Clock::now() - start);
+        again = round == 0 ? seconds : std::min(again, seconds);
+        if (print.hex.empty()) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
+    }
+    std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files after): converter with "
+                "them %8.2f s, without them %8.2f s: %5.3f x (%4.1f %%); an append check that reads the old file "
+                "again (%.1f MB) %6.3f s, %4.1f %% of the conversion\n",
+                with, without, with / without, 100.0 * (with - without) / without,
+                static_cast<double>(fs::file_size(oldFile)) / 1e6, again, 100.0 * again / with);
+}
+
+// One table's line added to a history of a thousand lines, replaced whole and
+// flushed as each table's commit does.
+void ReportHistoryLine(const fs::path& data, const std::string& target) {
+    convert::HistoryEntry entry;
+    entry.table = {.runStart = "1.1.2027 10:00:00", .backup = "ZALOHA\\20270101-100000\\", .finished = "1.1.2027 10:00:05",
+                   .table = "POHYBY", .overwrite = false, .leaveOutDeleted = true, .oldFile = "HISTORY.DTA",
+                   .oldSize = 252000000, .oldChanged = "31.12.2026 18:00:00", .oldFingerprint = std::string(64, 'a'),
+                   .account = {}, .tableFingerprint = "POHYBY.DBF:" + std::string(64, 'b')};
+    fs::remove_all(data / "ZALOHA");
+    for (int i = 0; i < 1000; ++i) (void)convert::AddToHistory(target, entry);
+    Settle();
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        if (!convert::AddToHistory(target, entry)) std::fprintf(stderr, "history line not written\n");
+        const double seconds = Seconds(Clock::now() - start);
+        best = round == 0 ? seconds : std::min(best, seconds);
+    }
+    std::printf("history: a table's line added to a history of 1000 lines (%.0f KB, replaced whole and flushed) "
+                "%.2f ms\n",
+                static_cast<double>(fs::file_size(data / "ZALOHA" / "PREVODY.txt")) / 1e3, best * 1e3);
+    fs::remove_all(data / "ZALOHA");
 }
 
 // Writes the report lines into the log; with a pause it is the window's
@@ -440,6 +489,8 @@ int main(int argc, char** argv) {
         const convert::Job& job = agenda.job;
         convert::Job unread = job;
         unread.readBack = false;
+        convert::Job unprinted = job;
+        unprinted.fingerprints = false;
 
         struct Case {
             const char* name;
@@ -471,11 +522,15 @@ int main(int argc, char** argv) {
             // other's cache or for a moment when the machine was busy elsewhere.
             Timing with;
             double without = 0;
+            double withoutPrints = 0;
             for (int round = 0; round < options.rounds; ++round) {
                 const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, job, status);
                 with = round == 0 ? run : Best(with, run);
                 const double unchecked = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unread, status).seconds;
                 without = round == 0 ? unchecked : std::min(without, unchecked);
+                const double unprint =
+                    ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unprinted, status).seconds;
+                withoutPrints = round == 0 ? unprint : std::min(withoutPrints, unprint);
             }
             // The table's files as the converter left them: what the durable floor
             // writes, and the full table that an overwrite saves first.
@@ -505,6 +560,7 @@ int main(int argc, char** argv) {
                         "converter %5.2f x with every safety step, %5.2f x without the read-back\n",
                         static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
             ReportSafety(with, without);
+            ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
                         "backup copy + journal %6.3f s, flushes %6.3f s\n",
                         static_cast<double>(tableBytes) / 1e6, overwrite.seconds, overwrite.seconds / durable,
@@ -514,6 +570,7 @@ int main(int argc, char** argv) {
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");
         for (std::string line; std::getline(log, line);) std::cout << "  " << line << "\n";
+        ReportHistoryLine(agenda.Data(), agenda.job.TargetDir);
         DemoRun(folder);
         if (options.scaleRun) {
             // The scale run needs the room: the files above go first.

@@ -215,8 +215,10 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         if (stopRequested()) return stopped;
     }
     // What was written must read back as what was posted, before the table counts as done.
+    std::string tablePrints;
     if (job.readBack) {
-        const ReadBackResult check = ReadBack(targetPath, posted, stopRequested);
+        const ReadBackResult check =
+            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr);
         if (check.stopped) return stopped;
         if (!check.Agrees()) {
             reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
@@ -226,7 +228,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     }
     // In the history with the table: its commit below keeps both, a put-back neither.
     account.written = count;
-    RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, reporter);
+    RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it.
     if (!backup.Finish()) return Failed(backup.Failure());

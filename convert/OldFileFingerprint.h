@@ -3,10 +3,17 @@
 // of last change and SHA-256 fingerprint. The bytes are taken as the record loop
 // reads them block by block, so that the file is read once; what the loop leaves
 // unread (a tail shorter than a record, records added after it counted them) is
-// read at the end.
+// read at the end. The hashing runs on a thread of its own, beside the loop,
+// with a few blocks of copies between them; without a thread to spare it runs on
+// the loop's.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/File.h"
 #include "platform/Sha256.h"
@@ -23,7 +30,10 @@ struct OldFileSeen {
 class OldFileFingerprint {
 public:
     // Not taking: only the size and the time are found at the end.
-    explicit OldFileFingerprint(bool taking = true) : taking_(taking) {}
+    explicit OldFileFingerprint(bool taking = true);
+    ~OldFileFingerprint();
+    OldFileFingerprint(const OldFileFingerprint&) = delete;
+    OldFileFingerprint& operator=(const OldFileFingerprint&) = delete;
 
     // Bytes of the file from offset on, as they were read. Bytes that do not
     // follow the ones taken so far are left for Finish.
@@ -32,9 +42,19 @@ public:
     OldFileSeen Finish(const platform::File& file, const std::string& name);
 
 private:
+    void Hash();
+    void StopHashing();
+
     bool taking_;
     platform::Sha256 sha_;
     std::int64_t next_ = 0;
+    // Copies on their way to the hashing thread, and spent buffers to reuse.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> waiting_;
+    std::vector<std::vector<char>> spare_;
+    bool ending_ = false;
+    std::thread hashing_;
 };
 
 } // namespace convert

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
@@ -10,6 +12,7 @@
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
+#include "platform/Sha256.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
 
@@ -165,6 +168,54 @@ private:
     platform::Result failure_;
 };
 
+// The SHA-256 of the table's files as the check's binding holds them: the data
+// and memo files through its own handles, the index file as it was read whole;
+// named as the run names the table's files.
+std::string FilesFingerprint(const dbTable& check) {
+    const std::string data = FileOf(check.FileName);
+    std::string prints = data + ":" + platform::FingerprintOfFile(check.DataFile).hex;
+    if (check.MemoFile.IsOpen())
+        prints += " " + support::ChangeExtension(data, ".DBT") + ":" + platform::FingerprintOfFile(check.MemoFile).hex;
+    if (check.HasIndex) {
+        platform::Sha256 sha;
+        sha.Add(check.IndexData.data(), check.IndexData.size());
+        prints += " " + support::ChangeExtension(data, ".idx") + ":" + sha.FinishHex();
+    }
+    return prints;
+}
+
+// The fingerprints made on a thread of their own while the check goes on; on the
+// check's thread when no other can be had.
+class FingerprintsBeside {
+public:
+    FingerprintsBeside(const dbTable& check, bool wanted) : check_(check), wanted_(wanted) {
+        if (!wanted_) return;
+        try {
+            thread_ = std::thread([this] { prints_ = FilesFingerprint(check_); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~FingerprintsBeside() {
+        if (thread_.joinable()) thread_.join();
+    }
+    FingerprintsBeside(const FingerprintsBeside&) = delete;
+    FingerprintsBeside& operator=(const FingerprintsBeside&) = delete;
+
+    std::string Take() {
+        if (thread_.joinable())
+            thread_.join();
+        else if (wanted_)
+            prints_ = FilesFingerprint(check_);
+        return prints_;
+    }
+
+private:
+    const dbTable& check_;
+    bool wanted_;
+    std::string prints_;
+    std::thread thread_;
+};
+
 } // namespace
 
 void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
@@ -205,7 +256,7 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 }
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested) {
+                        const std::function<bool()>& stopRequested, std::string* fingerprints) {
     const auto& texts = Texts();
     dbTable check;
     check.ReadOnlyBinding = true;
@@ -213,6 +264,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (opened) opened = check.Open();
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
+    FingerprintsBeside prints(check, fingerprints != nullptr);
 
     const std::size_t length = posted.RecordLength();
     const std::string& key = check.Settings.ScrambleKey;
@@ -263,6 +315,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                 return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
         }
     }
+    if (fingerprints) *fingerprints = prints.Take();
     return {};
 }
 

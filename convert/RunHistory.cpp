@@ -154,7 +154,7 @@ bool LeftAsItIs(const RunHistoryStart& start, TableId table, Reporter& reporter)
 
 void RecordConvertedTable(const Job& job, const std::string& backupFolder, const std::string& runStart,
                           const std::string& table, const OldFileSeen& old, const TableAccount& account,
-                          Reporter& reporter) {
+                          const std::string& tableFingerprints, Reporter& reporter) {
     const auto& texts = Texts();
     HistoryEntry entry;
     entry.table = {.runStart = runStart,
@@ -168,7 +168,9 @@ void RecordConvertedTable(const Job& job, const std::string& backupFolder, const
                    .oldChanged = old.changed,
                    .oldFingerprint = old.fingerprint,
                    .account = account,
-                   .tableFingerprint = job.fingerprints ? TableFingerprint(job.TargetDir, table) : ""};
+                   .tableFingerprint = !job.fingerprints             ? ""
+                                       : tableFingerprints.empty() ? TableFingerprint(job.TargetDir, table)
+                                                                   : tableFingerprints};
     if (platform::Result added = AddToHistory(job.TargetDir, entry); !added)
         reporter.ShowState(-1, texts.historyNotWritten + texts.historyTableOf + table + ": " + added.Reason());
 }

@@ -36,12 +36,13 @@ RunHistoryStart StartRunHistory(Job& job, std::set<TableId>& chosen, Reporter& r
 // True, with the table's log line, when the table is to be left as it is.
 bool LeftAsItIs(const RunHistoryStart& start, TableId table, Reporter& reporter);
 
-// The table is done and checked: its line, with the fingerprints of its files,
-// goes into the history before its commit. A line that cannot be written does not
-// fail the table; the log says so.
+// The table is done and checked: its line, with the fingerprints of its files
+// (as the check made them; made here when it made none), goes into the history
+// before its commit. A line that cannot be written does not fail the table; the
+// log says so.
 void RecordConvertedTable(const Job& job, const std::string& backupFolder, const std::string& runStart,
                           const std::string& table, const OldFileSeen& old, const TableAccount& account,
-                          Reporter& reporter);
+                          const std::string& tableFingerprints, Reporter& reporter);
 
 // The table was put back: the line its run wrote for it goes again.
 void WithdrawConvertedTable(const std::string& targetDir, const std::string& backupFolder,
