@@ -11,8 +11,9 @@
 // its empty template copy, as in an agenda of the new version before its first
 // conversion (ADRESY with its empty index file), with no backups yet; the state is
 // put back and the disk settled (sync) before each run, outside the timing. Each
-// converter runs --rounds times (default 3) with every safety step and as often
-// without the read-back check, in turn; the best time of each counts.
+// converter runs --rounds times (default 3) with every safety step, as often
+// without the fingerprints that the agenda's history keeps, and as often without
+// those and the read-back check, in turn; the best time of each counts.
 //
 // For each converter it prints: records per second, peak memory, its time divided
 // by loop (i)'s (the faithful per-record calls of record-by-record writing: size,
@@ -22,8 +23,7 @@
 // 256 KiB blocks and flushed once) and the converter as a multiple of it; where the
 // safety steps of the best run went (backup copy and journal, flushes, read-back);
 // and the cost of overwriting the table once it is full, when the backup copies the
-// whole table; the cost of the fingerprints that the agenda's history keeps (the
-// converter with and without them, in turn, in the same run), of the second
+// whole table; the cost of the fingerprints that the agenda's history keeps, of the second
 // reading an append check makes when the history holds a file of the same size,
 // and of one line added to a history of a thousand lines. Then it converts the
 // demo-size agenda as the window does and shows apart how much of that run is the
@@ -242,16 +242,17 @@ void Report(const char* name, std::int64_t records, const Timing& converter, con
 }
 
 // Where the safety steps of a run with all of them went; the read-back check's
-// part is the difference to the best run without it.
-void ReportSafety(const Timing& with, double without) {
+// and the fingerprints' parts are the differences between the best runs with and
+// without them.
+void ReportSafety(const Timing& with, double check, double prints) {
     const double backup = with.safety.save + with.safety.journalRemoval;
     const double flushes = with.safety.flushes;
-    const double check = with.seconds - without;
     std::printf("  safety steps of the best run with every step (%.2f s): backup copy + journal %6.3f s (%4.1f %%), "
-                "flushes of the table's files and folder %6.3f s (%4.1f %%), read-back check %6.3f s (%4.1f %%); "
-                "the rest %6.2f s\n",
+                "flushes of the table's files and folder %6.3f s (%4.1f %%), read-back check %6.3f s (%4.1f %%), "
+                "fingerprints %6.3f s (%4.1f %%); the rest %6.2f s\n",
                 with.seconds, backup, Share(backup, with.seconds), flushes, Share(flushes, with.seconds), check,
-                Share(check, with.seconds), with.seconds - backup - flushes - check);
+                Share(check, with.seconds), prints, Share(prints, with.seconds),
+                with.seconds - backup - flushes - check - prints);
 }
 
 // What the fingerprints cost: the converter with them beside the converter
@@ -485,12 +486,13 @@ int main(int argc, char** argv) {
         if (!Generate(folder / "STARA", world)) return 1;
         // No pauses here: they are shown apart below.
         LogReporter reporter(agenda.Log(), 0);
-        // The converter as a run has it, and without the check of what it wrote.
+        // The converter as a run has it, without the fingerprints of the history,
+        // and without those and the check of what it wrote.
         const convert::Job& job = agenda.job;
-        convert::Job unread = job;
-        unread.readBack = false;
         convert::Job unprinted = job;
         unprinted.fingerprints = false;
+        convert::Job unread = unprinted;
+        unread.readBack = false;
 
         struct Case {
             const char* name;
@@ -554,12 +556,13 @@ int main(int argc, char** argv) {
                 Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(oldFile, agenda.Floor(), shape); });
             if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
             Report(c.name, c.records, with, faithful, oneWrite);
-            std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
-                        with.seconds, without, with.seconds / without, 100.0 * (with.seconds - without) / without);
+            std::printf("  read-back check (no fingerprints either way): converter with it %8.2f s, without it %8.2f s: "
+                        "%5.3f x (the check %4.1f %%)\n",
+                        withoutPrints, without, withoutPrints / without, 100.0 * (withoutPrints - without) / without);
             std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks and flushed) %8.2f s: "
-                        "converter %5.2f x with every safety step, %5.2f x without the read-back\n",
+                        "converter %5.2f x with every safety step, %5.2f x without the read-back and the fingerprints\n",
                         static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
-            ReportSafety(with, without);
+            ReportSafety(with, withoutPrints - without, with.seconds - withoutPrints);
             ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
                         "backup copy + journal %6.3f s, flushes %6.3f s\n",

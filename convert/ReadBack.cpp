@@ -168,52 +168,60 @@ private:
     platform::Result failure_;
 };
 
-// The SHA-256 of the table's files as the check's binding holds them: the data
-// and memo files through its own handles, the index file as it was read whole;
-// named as the run names the table's files.
-std::string FilesFingerprint(const dbTable& check) {
-    const std::string data = FileOf(check.FileName);
-    std::string prints = data + ":" + platform::FingerprintOfFile(check.DataFile).hex;
-    if (check.MemoFile.IsOpen())
-        prints += " " + support::ChangeExtension(data, ".DBT") + ":" + platform::FingerprintOfFile(check.MemoFile).hex;
-    if (check.HasIndex) {
-        platform::Sha256 sha;
-        sha.Add(check.IndexData.data(), check.IndexData.size());
-        prints += " " + support::ChangeExtension(data, ".idx") + ":" + sha.FinishHex();
-    }
-    return prints;
-}
-
-// The fingerprints made on a thread of their own while the check goes on; on the
-// check's thread when no other can be had.
+// The SHA-256 of the table's files as the check's binding holds them, named as
+// the run names the table's files: the data and memo files through its own
+// handles, each on a thread of its own while the check goes on (on the check's
+// thread when no other can be had), the index file as it was read whole.
 class FingerprintsBeside {
 public:
-    FingerprintsBeside(const dbTable& check, bool wanted) : check_(check), wanted_(wanted) {
-        if (!wanted_) return;
-        try {
-            thread_ = std::thread([this] { prints_ = FilesFingerprint(check_); });
-        } catch (const std::system_error&) {
-        }
+    FingerprintsBeside(const dbTable& check, bool wanted) : check_(check) {
+        if (!wanted) return;
+        Start(data_, check.DataFile);
+        if (check.MemoFile.IsOpen()) Start(memo_, check.MemoFile);
     }
     ~FingerprintsBeside() {
-        if (thread_.joinable()) thread_.join();
+        for (Print* print : {&data_, &memo_})
+            if (print->thread.joinable()) print->thread.join();
     }
     FingerprintsBeside(const FingerprintsBeside&) = delete;
     FingerprintsBeside& operator=(const FingerprintsBeside&) = delete;
 
     std::string Take() {
-        if (thread_.joinable())
-            thread_.join();
-        else if (wanted_)
-            prints_ = FilesFingerprint(check_);
-        return prints_;
+        const std::string data = FileOf(check_.FileName);
+        std::string prints = data + ":" + Hex(data_);
+        if (memo_.file) prints += " " + support::ChangeExtension(data, ".DBT") + ":" + Hex(memo_);
+        if (check_.HasIndex) {
+            platform::Sha256 sha;
+            sha.Add(check_.IndexData.data(), check_.IndexData.size());
+            prints += " " + support::ChangeExtension(data, ".idx") + ":" + sha.FinishHex();
+        }
+        return prints;
     }
 
 private:
+    struct Print {
+        const platform::File* file = nullptr;
+        std::string hex;
+        std::thread thread;
+    };
+    static void Start(Print& print, const platform::File& file) {
+        print.file = &file;
+        try {
+            print.thread = std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).hex; });
+        } catch (const std::system_error&) {
+        }
+    }
+    static const std::string& Hex(Print& print) {
+        if (print.thread.joinable())
+            print.thread.join();
+        else if (print.file && print.hex.empty())
+            print.hex = platform::FingerprintOfFile(*print.file).hex;
+        return print.hex;
+    }
+
     const dbTable& check_;
-    bool wanted_;
-    std::string prints_;
-    std::thread thread_;
+    Print data_;
+    Print memo_;
 };
 
 } // namespace

@@ -384,6 +384,13 @@ TEST_F(KilledRunTest, KilledAfterThreeOfSevenIsResumed) {
     child.Wait();
     const Files killed = AgendaFiles(false);
 
+    // A trial says what resuming would do, and touches nothing.
+    const CommandResult trial = Cli({"--agenda", "1", "--pokracovat", "--zkouska"});
+    EXPECT_NE(trial.output.find(", zbývají tabulky EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (přepsat, vymazané vynechat)"),
+              std::string::npos)
+        << trial.output;
+    EXPECT_TRUE(AgendaFiles(false) == killed);
+
     const CommandResult resumed = Cli({"--agenda", "1", "--pokracovat"});
     EXPECT_EQ(resumed.exitCode, 1) << resumed.errors;  // 1 for the message that it put EVIDENCE_ARC back
     const std::string log = Log();
