@@ -152,7 +152,7 @@ const ConvertTexts& Texts() {
         .deletedLeftOut = Cp("vymazané vynechat"),
         .deletedKept = Cp("vymazané ponechat"),
         .nothingToResume = Cp(" - není v čem pokračovat: poslední převod agendy převedl všechny své tabulky"),
-        .resumeWithoutHistory = Cp("není v čem pokračovat, historii převodů agendy nelze použít"),
+        .resumeWithoutHistory = Cp("není v čem pokračovat: historie převodů agendy chybí nebo ji nelze použít"),
         .checkLine = Cp(" - kontrola: "),
         .checkAgrees = Cp(" záznamů přečteno zpět a shoduje se"),
         .checkFailedLine = Cp(" - kontrola nesouhlasí: "),

@@ -51,7 +51,7 @@ void SayWhenUnusable(const History& history, const std::string& targetDir, Repor
 bool TakeRemaining(const History& history, Job& job, std::set<TableId>& chosen, RunHistoryStart& start,
                    Reporter& reporter) {
     const auto& texts = Texts();
-    if (!history.Writable() || history.state == HistoryState::Missing) {
+    if (history.state != HistoryState::Usable) {
         start.end = true;
         start.why = texts.resumeWithoutHistory;
         return false;

@@ -380,7 +380,7 @@ TEST_F(HistoryTest, ResumeConvertsExactlyTheTablesThatRemain) {
     // And without a history there is nothing to go by.
     fs::remove(HistoryFile());
     EXPECT_FALSE(RunTables({}, Append, [](convert::Job& job) { job.resume = true; }));
-    EXPECT_NE(LogLines().back().find(Cp(" - není v čem pokračovat, historii převodů agendy nelze použít")),
+    EXPECT_NE(LogLines().back().find(Cp(" - není v čem pokračovat: historie převodů agendy chybí nebo ji nelze použít")),
               std::string::npos)
         << LogLines().back();
 }

@@ -117,17 +117,17 @@ TEST_F(WinHooksTest, BoxesShowTheirTextAndTheQuestionGivesItsAnswer) {
     }
 }
 
-// The question with three answers: "no" is the default button, and each button
-// (Esc too) gives its answer.
+// The question with three answers: "no" is the default button (it has the
+// focus, so Enter presses it), and each button (Esc too) gives its answer.
 TEST_F(WinHooksTest, ThreeAnswerQuestionDefaultsToNo) {
     for (const auto& [button, expected] : {std::pair{IDYES, platform::Answer::Yes}, {IDNO, platform::Answer::No},
                                            {IDCANCEL, platform::Answer::Cancel}}) {
         std::wstring text;
-        LRESULT defaultButton = 0;
+        int defaultButton = 0;
         bool threeButtons = false;
         DialogDriver driver(L"Konverze dat", [&, button = button](HWND box) {
             text = TextOf(GetDlgItem(box, 0xFFFF));
-            defaultButton = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));
+            defaultButton = GetDlgCtrlID(GetFocus());
             threeButtons = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && GetDlgItem(box, IDCANCEL);
             SendMessageW(box, WM_COMMAND, button, 0);
         });
