@@ -4,7 +4,7 @@ namespace cli::texts {
 
 inline constexpr const char* Usage =
     "Použití: konverze-cli (--agenda N | --target SLOŽKA) (--overwrite | --append) [volby] TABULKY...\n"
-    "         konverze-cli (--agenda N | --target SLOŽKA) --pokracovat [--znovu] [--log SOUBOR]\n"
+    "         konverze-cli (--agenda N | --target SLOŽKA) --pokracovat [--znovu] [--zkouska] [--log SOUBOR]\n"
     "\n"
     "Převede data ze staré verze programu do tabulek nové verze, stejně jako okno programu.\n"
     "\n"
