@@ -87,6 +87,18 @@ void MainKonvLogic::ShowRunRefused(const std::string& why) {
     });
 }
 
+convert::AddAgain MainKonvLogic::AskAddAgain(const std::string& tables) {
+    auto answer = platform::Answer::Cancel;
+    const std::string question = tables + maintexts::CoreTexts().addAgainQuestion;
+    calls_.Call([&answer, &question] { answer = platform::Ui().yesNoCancel(question); });
+    switch (answer) {
+        case platform::Answer::Yes: return convert::AddAgain::Yes;
+        case platform::Answer::No: return convert::AddAgain::OthersOnly;
+        case platform::Answer::Cancel: break;
+    }
+    return convert::AddAgain::Cancel;
+}
+
 convert::Job MainKonvLogic::MakeJob() const {
     convert::Job job;
     job.TargetDir = TargetDir;

@@ -270,7 +270,11 @@ void TMainKonvDlg::SetTableTicked(convert::TableId table, bool ticked) { TableBo
 
 int TMainKonvDlg::WayOfTransfer() const { return rgAkceItemIndex(); }
 
+void TMainKonvDlg::SetWayOfTransfer(int item) { rgAkce->SetItemIndex(item); }
+
 bool TMainKonvDlg::LeaveOutDeleted() const { return chbJustData->isChecked(); }
+
+void TMainKonvDlg::SetLeaveOutDeleted(bool ticked) { chbJustData->setChecked(ticked); }
 
 std::vector<std::string> TMainKonvDlg::PayMethodItems() const {
     std::vector<std::string> items;

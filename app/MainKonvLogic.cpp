@@ -133,12 +133,13 @@ void MainKonvLogic::edDataChange(const void* /*Sender*/) {
 
 // A table that a run which died left under way in the agenda goes back now, so
 // that a user who only opens the program learns of it. Only an agenda with such a
-// table needs the run's thread.
+// table needs the run's thread. What remains to resume is known after it.
 void MainKonvLogic::PutBackUnfinished() {
-    if (running_ || !convert::HasUnfinishedTables(TargetDir)) return;
+    if (running_) return;
+    if (!convert::HasUnfinishedTables(TargetDir)) return OfferResume();
     StartWork([targetDir = TargetDir](convert::Reporter& reporter) {
         convert::PutBackUnfinishedOnOpen(targetDir, reporter);
-    }, {});
+    }, [this] { OfferResume(); });
 }
 
 // --- the run's thread

@@ -76,6 +76,10 @@ public:
     // the status line in red, so that the last run's end is not taken for this
     // one's; no log is written or opened.
     void ShowRunRefused(const std::string& why);
+    // Whether records that the agenda's history shows in their tables already are
+    // added again: asked on the window's thread while the run waits; a window that
+    // is going answers cancel.
+    convert::AddAgain AskAddAgain(const std::string& tables);
     // From the window's press of Spustit until the window has taken the run's end.
     bool RunUnderWay() const { return running_; }
     // For a view that is going: nothing more reaches it, and a run under way is
@@ -109,6 +113,10 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void PutBackUnfinished();
+    // When the agenda's last run did not finish: the tables that remain ticked, its
+    // way of transfer, deleted records and old files' folder set, and the status
+    // line says so.
+    void OfferResume();
     // Starts the work on the run's thread with the options closed to input. Its
     // end comes back to the window's thread: an exception's message goes to the
     // error box, otherwise `then` runs; then the options take input again.

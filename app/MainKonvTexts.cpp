@@ -20,6 +20,10 @@ const Core& CoreTexts() {
         .stopQuestion = Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem."),
         .noLogViewer = Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v souboru "),
         .lblDataHint = Cp("Dvojklikem zadáte jinou složku starých dat."),
+        .addAgainQuestion = Cp("\n\nPřidat je znovu? Tabulky by je pak obsahovaly dvakrát.\n"
+                               "Ano - přidat znovu, Ne - převést jen ostatní tabulky, Storno - převod zrušit."),
+        .resumeOf = Cp("Převod z "),
+        .resumeTicked = Cp(" nebyl dokončen: vybrány zbývající tabulky ("),
     };
     return texts;
 }

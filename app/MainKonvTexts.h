@@ -33,6 +33,7 @@ inline constexpr const char* InputOk = "OK";
 inline constexpr const char* InputCancel = "Storno";
 inline constexpr const char* ConfirmYes = "Ano";
 inline constexpr const char* ConfirmNo = "Ne";
+inline constexpr const char* ConfirmCancel = "Storno";
 
 // Texts that enter the core, Windows-1250.
 struct Core {
@@ -45,6 +46,13 @@ struct Core {
     std::string stopQuestion;     // Konec, Esc or the title bar during a run
     std::string noLogViewer;      // + the log's path, when no viewer could be started
     std::string lblDataHint;      // lblData's tooltip: the whole folder, then this hint
+    // After the sentences of the tables whose records are in them already: whether
+    // to add them again, and what each answer does.
+    std::string addAgainQuestion;
+    // The status line when the agenda's last run did not finish: resumeOf + its
+    // start + resumeTicked + count + ")" + ", " + way + ", " + deleted records.
+    std::string resumeOf;
+    std::string resumeTicked;
 };
 const Core& CoreTexts();
 

@@ -28,8 +28,10 @@ public:
     virtual void SetTableTicked(convert::TableId table, bool ticked) = 0;
     // rgAkce's chosen item, -1 for none.
     virtual int WayOfTransfer() const = 0;
+    virtual void SetWayOfTransfer(int item) = 0;
     // chbJustData's tick.
     virtual bool LeaveOutDeleted() const = 0;
+    virtual void SetLeaveOutDeleted(bool ticked) = 0;
     // The items of the hidden edZpUhr.
     virtual std::vector<std::string> PayMethodItems() const = 0;
 

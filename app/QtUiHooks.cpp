@@ -84,5 +84,18 @@ void InstallQtUiHooks() {
     ui.closeQuestion = [] {
         if (openQuestion) openQuestion->button(QMessageBox::No)->click();
     };
+    ui.yesNoCancel = [appCaption](const std::string& text) {
+        QMessageBox box(QMessageBox::Question, appCaption, ScreenText(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf8(maintexts::ConfirmYes));
+        box.button(QMessageBox::No)->setText(QString::fromUtf8(maintexts::ConfirmNo));
+        box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(maintexts::ConfirmCancel));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? platform::Answer::Yes
+               : answer == QMessageBox::No ? platform::Answer::No
+                                           : platform::Answer::Cancel;
+    };
     ui.beep = [] { QApplication::beep(); };
 }

@@ -17,3 +17,4 @@ void WindowReporter::TableFinished(convert::TableId table) { window_.TableFinish
 void WindowReporter::RunFinished(bool complete) { window_.ShowRunEnd(complete); }
 
 void WindowReporter::RunRefused(const std::string& why) { window_.ShowRunRefused(why); }
+convert::AddAgain WindowReporter::AskAddAgain(const std::string& tables) { return window_.AskAddAgain(tables); }

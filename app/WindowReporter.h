@@ -21,6 +21,7 @@ public:
     void TableFinished(convert::TableId table) override;
     void RunFinished(bool complete) override;
     void RunRefused(const std::string& why) override;
+    convert::AddAgain AskAddAgain(const std::string& tables) override;
 
 private:
     MainKonvLogic& window_;

@@ -11,8 +11,9 @@
 // its empty template copy, as in an agenda of the new version before its first
 // conversion (ADRESY with its empty index file), with no backups yet; the state is
 // put back and the disk settled (sync) before each run, outside the timing. Each
-// converter runs --rounds times (default 3) with every safety step and as often
-// without the read-back check, in turn; the best time of each counts.
+// converter runs --rounds times (default 3) with every safety step, as often
+// without the fingerprints that the agenda's history keeps, and as often without
+// those and the read-back check, in turn; the best time of each counts.
 //
 // For each converter it prints: records per second, peak memory, its time divided
 // by loop (i)'s (the faithful per-record calls of record-by-record writing: size,
@@ -22,8 +23,11 @@
 // 256 KiB blocks and flushed once) and the converter as a multiple of it; where the
 // safety steps of the best run went (backup copy and journal, flushes, read-back);
 // and the cost of overwriting the table once it is full, when the backup copies the
-// whole table. Then it converts the demo-size agenda as the window does and shows
-// apart how much of that run is the 200 ms pauses that let a person read each line.
+// whole table; the cost of the fingerprints that the agenda's history keeps, of the second
+// reading an append check makes when the history holds a file of the same size,
+// and of one line added to a history of a thousand lines. Then it converts the
+// demo-size agenda as the window does and shows apart how much of that run is the
+// 200 ms pauses that let a person read each line.
 //
 // --scale-run (off by default: it needs about 5 GB of disk and some minutes) also
 // converts --scale-history movements (default 7,900,000: an old file of about
@@ -50,6 +54,7 @@
 #include "convert/BlankText.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
+#include "convert/History.h"
 #include "convert/Run.h"
 #include "convert/TableBackup.h"
 #include "convert/Tables.h"
@@ -59,6 +64,7 @@
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
 #include "platform/Path.h"
+#include "platform/Sha256.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
 #include "support/Timing.h"
@@ -236,16 +242,60 @@ void Report(const char* name, std::int64_t records, const Timing& converter, con
 }
 
 // Where the safety steps of a run with all of them went; the read-back check's
-// part is the difference to the best run without it.
-void ReportSafety(const Timing& with, double without) {
+// and the fingerprints' parts are the differences between the best runs with and
+// without them.
+void ReportSafety(const Timing& with, double check, double prints) {
     const double backup = with.safety.save + with.safety.journalRemoval;
     const double flushes = with.safety.flushes;
-    const double check = with.seconds - without;
     std::printf("  safety steps of the best run with every step (%.2f s): backup copy + journal %6.3f s (%4.1f %%), "
-                "flushes of the table's files and folder %6.3f s (%4.1f %%), read-back check %6.3f s (%4.1f %%); "
-                "the rest %6.2f s\n",
+                "flushes of the table's files and folder %6.3f s (%4.1f %%), read-back check %6.3f s (%4.1f %%), "
+                "fingerprints %6.3f s (%4.1f %%); the rest %6.2f s\n",
                 with.seconds, backup, Share(backup, with.seconds), flushes, Share(flushes, with.seconds), check,
-                Share(check, with.seconds), with.seconds - backup - flushes - check);
+                Share(check, with.seconds), prints, Share(prints, with.seconds),
+                with.seconds - backup - flushes - check - prints);
+}
+
+// What the fingerprints cost: the converter with them beside the converter
+// without them; and what an append check costs that reads the old file once more
+// because the history holds a file of its size.
+void ReportFingerprints(double with, double without, const std::string& oldFile, int rounds) {
+    double again = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        const platform::FileFingerprint print = platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
+        const double seconds = Seconds(Clock::now() - start);
+        again = round == 0 ? seconds : std::min(again, seconds);
+        if (print.hex.empty()) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
+    }
+    std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files after): converter with "
+                "them %8.2f s, without them %8.2f s: %5.3f x (%4.1f %%); an append check that reads the old file "
+                "again (%.1f MB) %6.3f s, %4.1f %% of the conversion\n",
+                with, without, with / without, 100.0 * (with - without) / without,
+                static_cast<double>(fs::file_size(oldFile)) / 1e6, again, 100.0 * again / with);
+}
+
+// One table's line added to a history of a thousand lines, replaced whole and
+// flushed as each table's commit does.
+void ReportHistoryLine(const fs::path& data, const std::string& target) {
+    convert::HistoryEntry entry;
+    entry.table = {.runStart = "1.1.2027 10:00:00", .backup = "ZALOHA\\20270101-100000\\", .finished = "1.1.2027 10:00:05",
+                   .table = "POHYBY", .overwrite = false, .leaveOutDeleted = true, .oldFile = "HISTORY.DTA",
+                   .oldSize = 252000000, .oldChanged = "31.12.2026 18:00:00", .oldFingerprint = std::string(64, 'a'),
+                   .account = {}, .tableFingerprint = "POHYBY.DBF:" + std::string(64, 'b')};
+    fs::remove_all(data / "ZALOHA");
+    for (int i = 0; i < 1000; ++i) (void)convert::AddToHistory(target, entry);
+    Settle();
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        if (!convert::AddToHistory(target, entry)) std::fprintf(stderr, "history line not written\n");
+        const double seconds = Seconds(Clock::now() - start);
+        best = round == 0 ? seconds : std::min(best, seconds);
+    }
+    std::printf("history: a table's line added to a history of 1000 lines (%.0f KB, replaced whole and flushed) "
+                "%.2f ms\n",
+                static_cast<double>(fs::file_size(data / "ZALOHA" / "PREVODY.txt")) / 1e3, best * 1e3);
+    fs::remove_all(data / "ZALOHA");
 }
 
 // Writes the report lines into the log; with a pause it is the window's
@@ -436,9 +486,12 @@ int main(int argc, char** argv) {
         if (!Generate(folder / "STARA", world)) return 1;
         // No pauses here: they are shown apart below.
         LogReporter reporter(agenda.Log(), 0);
-        // The converter as a run has it, and without the check of what it wrote.
+        // The converter as a run has it, without the fingerprints of the history,
+        // and without those and the check of what it wrote.
         const convert::Job& job = agenda.job;
-        convert::Job unread = job;
+        convert::Job unprinted = job;
+        unprinted.fingerprints = false;
+        convert::Job unread = unprinted;
         unread.readBack = false;
 
         struct Case {
@@ -471,11 +524,15 @@ int main(int argc, char** argv) {
             // other's cache or for a moment when the machine was busy elsewhere.
             Timing with;
             double without = 0;
+            double withoutPrints = 0;
             for (int round = 0; round < options.rounds; ++round) {
                 const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, job, status);
                 with = round == 0 ? run : Best(with, run);
                 const double unchecked = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unread, status).seconds;
                 without = round == 0 ? unchecked : std::min(without, unchecked);
+                const double unprint =
+                    ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unprinted, status).seconds;
+                withoutPrints = round == 0 ? unprint : std::min(withoutPrints, unprint);
             }
             // The table's files as the converter left them: what the durable floor
             // writes, and the full table that an overwrite saves first.
@@ -499,12 +556,14 @@ int main(int argc, char** argv) {
                 Measure([&] { oneWriteDone = bench::RunOneWritePerRecord(oldFile, agenda.Floor(), shape); });
             if (faithfulDone != c.records || oneWriteDone != c.records) status = 1;
             Report(c.name, c.records, with, faithful, oneWrite);
-            std::printf("  read-back check: converter with it %8.2f s, without it %8.2f s: %5.3f x (the check %4.1f %%)\n",
-                        with.seconds, without, with.seconds / without, 100.0 * (with.seconds - without) / without);
+            std::printf("  read-back check (no fingerprints either way): converter with it %8.2f s, without it %8.2f s: "
+                        "%5.3f x (the check %4.1f %%)\n",
+                        withoutPrints, without, withoutPrints / without, 100.0 * (withoutPrints - without) / without);
             std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks and flushed) %8.2f s: "
-                        "converter %5.2f x with every safety step, %5.2f x without the read-back\n",
+                        "converter %5.2f x with every safety step, %5.2f x without the read-back and the fingerprints\n",
                         static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
-            ReportSafety(with, without);
+            ReportSafety(with, withoutPrints - without, with.seconds - withoutPrints);
+            ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
                         "backup copy + journal %6.3f s, flushes %6.3f s\n",
                         static_cast<double>(tableBytes) / 1e6, overwrite.seconds, overwrite.seconds / durable,
@@ -514,6 +573,7 @@ int main(int argc, char** argv) {
         std::cout << "Log:\n";
         std::ifstream log(folder / "import.log");
         for (std::string line; std::getline(log, line);) std::cout << "  " << line << "\n";
+        ReportHistoryLine(agenda.Data(), agenda.job.TargetDir);
         DemoRun(folder);
         if (options.scaleRun) {
             // The scale run needs the room: the files above go first.

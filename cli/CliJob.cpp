@@ -61,6 +61,8 @@ ResolvedJob ResolveJob(const CliOptions& options, const std::string& appDir) {
     job.TemplateDir = options.templates ? Folder(*options.templates) : appDir + "DEFAULT\\";
     job.overwrite = options.overwrite;
     job.leaveOutDeleted = !options.keepDeleted;
+    job.appendAgain = options.again;
+    job.resume = options.resume;
     job.payMethods = convert::DefaultPayMethods();
     resolved.run.logPath = options.log ? platform::WindowsPathFromArgument(*options.log) : appDir + "import.log";
     resolved.run.tables = options.tables;

@@ -79,6 +79,8 @@ struct Parser {
         if (name == "--append") return Flag(name, inlineValue, options.append);
         if (name == "--keep-deleted") return Flag(name, inlineValue, options.keepDeleted);
         if (name == "--zkouska" || name == "--dry-run") return Flag(name, inlineValue, options.trial);
+        if (name == "--znovu" || name == "--again") return Flag(name, inlineValue, options.again);
+        if (name == "--pokracovat" || name == "--resume") return Flag(name, inlineValue, options.resume);
         if (name == "--help" || name == "-h") return Flag(name, inlineValue, options.help);
         if (name == "--version") return Flag(name, inlineValue, options.version);
         return Fail(Cp(texts::UnknownOption) + arg);
@@ -104,6 +106,11 @@ struct Parser {
     void CheckWhole() {
         if (options.agenda && options.target) Fail(Cp(texts::BothAgendas));
         else if (!options.agenda && !options.target) Fail(Cp(texts::NoAgenda));
+        // A resumed run takes its choices from the run it resumes.
+        else if (options.resume && (options.overwrite || options.append || options.keepDeleted || options.source ||
+                                    !options.tables.empty()))
+            Fail(Cp(texts::ResumeTakesChoices));
+        else if (options.resume) return;
         else if (options.overwrite && options.append) Fail(Cp(texts::BothWays));
         else if (!options.overwrite && !options.append) Fail(Cp(texts::NoWay));
         else if (options.tables.empty()) Fail(Cp(texts::NoTables));

@@ -22,6 +22,8 @@ struct CliOptions {
     bool append = false;
     bool keepDeleted = false;
     bool trial = false;  // --zkouska, --dry-run: report what a run would do, write nothing
+    bool again = false;   // --znovu, --again: records the agenda's history shows in a table are added again
+    bool resume = false;  // --pokracovat, --resume: the tables that remain of the last run, with its choices
     std::set<convert::TableId> tables;
 };
 

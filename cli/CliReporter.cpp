@@ -2,7 +2,9 @@
 
 #include <csignal>
 
+#include "cli/CliTexts.h"
 #include "convert/ConvertTexts.h"
+#include "platform/Encoding.h"
 #include "platform/Console.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
@@ -65,6 +67,11 @@ void CliReporter::Progress(std::int32_t done, std::int32_t total) {
 }
 
 bool CliReporter::StopRequested() { return StopSignalled(); }
+
+convert::AddAgain CliReporter::AskAddAgain(const std::string& tables) {
+    ShowMessage(tables + platform::Cp1250FromUtf8(texts::LeftAsTheyAre));
+    return convert::AddAgain::OthersOnly;
+}
 
 void CliReporter::EndProgressLine() {
     if (!progressShown_) return;

@@ -20,6 +20,9 @@ public:
     void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
+    // Nobody to ask: the tables are left as they are, and one line on standard
+    // error says which, since when, and how to add them again.
+    convert::AddAgain AskAddAgain(const std::string& tables) override;
 
 private:
     void EndProgressLine();

@@ -4,6 +4,7 @@ namespace cli::texts {
 
 inline constexpr const char* Usage =
     "Použití: konverze-cli (--agenda N | --target SLOŽKA) (--overwrite | --append) [volby] TABULKY...\n"
+    "         konverze-cli (--agenda N | --target SLOŽKA) --pokracovat [--znovu] [--zkouska] [--log SOUBOR]\n"
     "\n"
     "Převede data ze staré verze programu do tabulek nové verze, stejně jako okno programu.\n"
     "\n"
@@ -19,6 +20,12 @@ inline constexpr const char* Usage =
     "  --keep-deleted      importovat i vymazané záznamy (výchozí: vynechat)\n"
     "  --log SOUBOR        protokol běhu (výchozí: import.log vedle programu)\n"
     "  --zkouska, --dry-run  jen vypsat, co by převod udělal; nic se nezapíše ani nezmění\n"
+    "  --znovu, --again    přidat i záznamy, které podle historie agendy (ZALOHA\\PREVODY.txt)\n"
+    "                      už v tabulce jsou; bez ní zůstane taková tabulka beze změny\n"
+    "  --pokracovat, --resume  dokončit poslední převod agendy, který nepřevedl všechny své\n"
+    "                      tabulky: převede zbývající se stejným způsobem převodu, volbou\n"
+    "                      vymazaných záznamů a složkou starých souborů (bez dalších voleb\n"
+    "                      převodu a bez tabulek)\n"
     "  --help, --version\n"
     "Tabulky (převádějí se vždy v tomto pořadí), krátkým nebo vlastním jménem, velkými\n"
     "i malými písmeny:\n"
@@ -32,8 +39,9 @@ inline constexpr const char* Usage =
     "  all             všechny\n"
     "Složky lze psát ve tvaru systému (/srv/ucto/data) i Windows (Z:\\srv\\ucto\\data).\n"
     "\n"
-    "Příklad:\n"
+    "Příklady:\n"
     "  konverze-cli --agenda 1 --overwrite all\n"
+    "  konverze-cli --agenda 1 --pokracovat\n"
     "\n"
     "Návratový kód: 0 vše převedeno, 1 některá tabulka nepřevedena nebo hlášení, 2 chybné zadání.\n";
 
@@ -63,5 +71,9 @@ inline constexpr const char* AgendaNotListed = "agenda ";
 inline constexpr const char* NotInList = " není v seznamu ";
 inline constexpr const char* Listed = "; jsou v něm: ";
 inline constexpr const char* Stopped = "převod přerušen";
+inline constexpr const char* ResumeTakesChoices =
+    "--pokracovat přebírá způsob převodu, vymazané záznamy, složku starých souborů i tabulky z převodu, který "
+    "dokončuje; nezadávejte je";
+inline constexpr const char* LeftAsTheyAre = " Tabulky zůstaly beze změny; znovu je přidá volba --znovu (--again).";
 
 } // namespace cli::texts

@@ -16,6 +16,7 @@
 #include "convert/ReadBack.h"
 #include "convert/RecordSteps.h"
 #include "convert/RunRefusals.h"
+#include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
 #include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
@@ -202,11 +203,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         return std::nullopt;
     };
-    const auto ended = WalkRecords(source, c, job, reporter, account,
-                                   [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-                                       if (images) return postMade(images->Add(record));
-                                       return post([&] { fields.Fill(record, recNo); });
-                                   });
+    OldFileFingerprint oldPrint(job.fingerprints);
+    const auto ended = WalkRecords(
+        source, c, job, reporter, account,
+        [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
+            if (images) return postMade(images->Add(record));
+            return post([&] { fields.Fill(record, recNo); });
+        },
+        &oldPrint);
     if (ended) return *ended;
     if (images)
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
@@ -218,6 +222,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // a good part of a large table's time.
     if (stopRequested()) return stopped;
 
+    const OldFileSeen old = oldPrint.Finish(source.DataStream, c.oldFile);
     // The old file was only read: nothing of it is lost when its closing fails.
     platform::Drop(source.Close(), platform::Dropped::OnlyRead);
     if (job.bulkWrites)
@@ -234,8 +239,10 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         if (stopRequested()) return stopped;
     }
     // What was written must read back as what was posted, before the table counts as done.
+    std::string tablePrints;
     if (job.readBack) {
-        const ReadBackResult check = ReadBack(targetPath, posted, stopRequested);
+        const ReadBackResult check =
+            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr);
         if (check.stopped) return stopped;
         if (!check.Agrees()) {
             reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
@@ -243,13 +250,15 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         if (stopRequested()) return stopped;
     }
+    // In the history with the table: its commit below keeps both, a put-back neither.
+    account.written = count;
+    RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it.
     if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
     if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
-    account.written = count;
     reporter.ShowState(-1, AccountLine(account));
     if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
@@ -285,11 +294,13 @@ TableResult Untouched(Reporter& reporter, const std::string& table) {
 
 // The table's files go back as they were; the log and a box say which table, why,
 // where the run's backup is and where the files the put-back replaced went.
-TableResult PutBack(TableBackup& backup, const std::string& table, const TableResult& result, Reporter& reporter) {
+TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std::string& table,
+                    const TableResult& result, Reporter& reporter) {
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
     if (backup.Restore()) {
+        WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
         if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();
@@ -385,7 +396,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         case Outcome::Failed:
         case Outcome::Stopped: break;
     }
-    return PutBack(backup, c.table, result, reporter);
+    return PutBack(job.TargetDir, backup, c.table, result, reporter);
 }
 
 } // namespace convert

@@ -170,6 +170,47 @@ struct ConvertTexts {
     std::string noneLeftOut;
     std::array<std::string, 4> leftOutAs;
 
+    // The agenda's history. One that cannot be used: historyUnusable + path +
+    // historyUnusableBecause + the problem + historyGuardsNothing; one missing where
+    // earlier runs left backups, or empty: historyMissing + path + historyMissingEnd
+    // (or historyEmptyEnd) + historyStartsAnew.
+    std::string stepHistory;
+    std::string historyUnusable;
+    std::string historyUnusableBecause;
+    std::string historyGuardsNothing;
+    std::string historyMissing;
+    std::string historyMissingEnd;
+    std::string historyEmptyEnd;
+    std::string historyStartsAnew;
+    std::string historyForeign;      // the problems
+    std::string historyNewer;        // + the heading's "verze N"
+    std::string historyLine;         // + number + historyLineDamaged
+    std::string historyLineDamaged;
+    std::string historyNotWritten;   // + historyRunStart, or historyTableOf + NAME; then ": " + reason
+    std::string historyRunStart;
+    std::string historyTableOf;
+    std::string historyNotWithdrawn; // + NAME + ": " + reason
+    // Records in their table already: repeatRecordsOf + old file + repeatAlreadyIn +
+    // NAME + repeatByAppend (or repeatByOverwrite) + when + repeatRun + run start + ").",
+    // then in the log one of the two after it.
+    std::string repeatRecordsOf;
+    std::string repeatAlreadyIn;
+    std::string repeatByAppend;
+    std::string repeatByOverwrite;
+    std::string repeatRun;
+    std::string repeatLeft;
+    std::string repeatWouldLeave;
+    std::string repeatCancelled;     // the run's last line's reason
+    // Resuming: resumeOf + run start + resumeRemain + tables + " (" + way + ", " + deleted + ")".
+    std::string resumeOf;
+    std::string resumeRemain;
+    std::string wayOverwrite;
+    std::string wayAppend;
+    std::string deletedLeftOut;
+    std::string deletedKept;
+    std::string nothingToResume;
+    std::string resumeWithoutHistory;  // the run's last line's reason
+
     // The check of what was written: checkLine + count + checkAgrees, or
     // checkFailedLine + where; the reason of the failed table is checkFailed + where.
     std::string checkLine;

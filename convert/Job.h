@@ -29,9 +29,18 @@ struct Job {
     // Each table's new records are read back from its files and checked once it is
     // done; off only to measure what the check costs.
     bool readBack = true;
+    // The old file's and the table's SHA-256 go into the agenda's history; off
+    // only to measure what they cost (the history then has none to compare).
+    bool fingerprints = true;
     // A trial run: every table is read and reported as a run would convert it, and
     // nothing is written anywhere.
     bool trial = false;
+    // Records of an old file that the agenda's history shows in the table already
+    // are added again, without asking (otherwise the run asks, or leaves the table).
+    bool appendAgain = false;
+    // The run takes the way, the deleted records, the old files' folder and the
+    // tables that remain from the agenda's last run, when that one was not finished.
+    bool resume = false;
 };
 
 // The payment methods as the new version numbers them.

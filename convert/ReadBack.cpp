@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
@@ -10,6 +12,7 @@
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
+#include "platform/Sha256.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
 
@@ -165,6 +168,62 @@ private:
     platform::Result failure_;
 };
 
+// The SHA-256 of the table's files as the check's binding holds them, named as
+// the run names the table's files: the data and memo files through its own
+// handles, each on a thread of its own while the check goes on (on the check's
+// thread when no other can be had), the index file as it was read whole.
+class FingerprintsBeside {
+public:
+    FingerprintsBeside(const dbTable& check, bool wanted) : check_(check) {
+        if (!wanted) return;
+        Start(data_, check.DataFile);
+        if (check.MemoFile.IsOpen()) Start(memo_, check.MemoFile);
+    }
+    ~FingerprintsBeside() {
+        for (Print* print : {&data_, &memo_})
+            if (print->thread.joinable()) print->thread.join();
+    }
+    FingerprintsBeside(const FingerprintsBeside&) = delete;
+    FingerprintsBeside& operator=(const FingerprintsBeside&) = delete;
+
+    std::string Take() {
+        const std::string data = FileOf(check_.FileName);
+        std::string prints = data + ":" + Hex(data_);
+        if (memo_.file) prints += " " + support::ChangeExtension(data, ".DBT") + ":" + Hex(memo_);
+        if (check_.HasIndex) {
+            platform::Sha256 sha;
+            sha.Add(check_.IndexData.data(), check_.IndexData.size());
+            prints += " " + support::ChangeExtension(data, ".idx") + ":" + sha.FinishHex();
+        }
+        return prints;
+    }
+
+private:
+    struct Print {
+        const platform::File* file = nullptr;
+        std::string hex;
+        std::thread thread;
+    };
+    static void Start(Print& print, const platform::File& file) {
+        print.file = &file;
+        try {
+            print.thread = std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).hex; });
+        } catch (const std::system_error&) {
+        }
+    }
+    static const std::string& Hex(Print& print) {
+        if (print.thread.joinable())
+            print.thread.join();
+        else if (print.file && print.hex.empty())
+            print.hex = platform::FingerprintOfFile(*print.file).hex;
+        return print.hex;
+    }
+
+    const dbTable& check_;
+    Print data_;
+    Print memo_;
+};
+
 } // namespace
 
 void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
@@ -205,7 +264,7 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 }
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested) {
+                        const std::function<bool()>& stopRequested, std::string* fingerprints) {
     const auto& texts = Texts();
     dbTable check;
     check.ReadOnlyBinding = true;
@@ -213,6 +272,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (opened) opened = check.Open();
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
+    FingerprintsBeside prints(check, fingerprints != nullptr);
 
     const std::size_t length = posted.RecordLength();
     const std::string& key = check.Settings.ScrambleKey;
@@ -263,6 +323,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                 return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
         }
     }
+    if (fingerprints) *fingerprints = prints.Take();
     return {};
 }
 

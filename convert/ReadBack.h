@@ -56,9 +56,12 @@ struct ReadBackResult {
 
 // Reads the table at the path back through a binding of its own and compares it
 // with what was posted. stopRequested, when given, is asked before each group of
-// records; true ends the check there, stopped.
+// records; true ends the check there, stopped. Given `fingerprints`, the SHA-256
+// of the table's files as the check's binding holds them is made on a thread of
+// its own while the records are compared, and goes there when the check agrees:
+// "NAME.DBF:<hex> NAME.DBT:<hex> NAME.idx:<hex>".
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested = {});
+                        const std::function<bool()>& stopRequested = {}, std::string* fingerprints = nullptr);
 
 // " - kontrola: N záznamů přečteno zpět a shoduje se".
 std::string CheckedLine(std::int32_t count);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/OldFileFingerprint.h"
 #include "legacy/Table.h"
 
 namespace convert {
@@ -13,11 +14,14 @@ namespace convert {
 constexpr std::size_t ReadAheadBytes = 256 * 1024;
 
 // The old records in blocks; a record the block does not hold whole (a file cut
-// short meanwhile) is read on its own, and fails as it would have.
+// short meanwhile) is read on its own, and fails as it would have. Each block
+// read goes to the fingerprint, when one is given, before anyone changes it.
 class RecordSource {
 public:
-    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount)
+    RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount,
+                 OldFileFingerprint* fingerprint = nullptr)
         : table_(table),
+          fingerprint_(fingerprint),
           size_(static_cast<std::size_t>(recordSize)),
           count_(recordCount),
           perBlock_(static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadBytes / size_))),
@@ -31,6 +35,9 @@ public:
         if (recNo < first_ || recNo >= first_ + held_) {
             first_ = recNo;
             held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
+            if (fingerprint_)
+                fingerprint_->Take(std::int64_t{first_} * static_cast<std::int64_t>(size_), block_.data(),
+                                   static_cast<std::size_t>(held_) * size_);
         }
         if (recNo < first_ + held_) return block_.data() + static_cast<std::size_t>(recNo - first_) * size_;
         return table_.ReadRec(recNo, single_.data()) ? single_.data() : nullptr;
@@ -38,6 +45,7 @@ public:
 
 private:
     legacy::Table& table_;
+    OldFileFingerprint* fingerprint_;
     std::size_t size_;
     std::int32_t count_;
     std::int32_t perBlock_;

@@ -51,12 +51,14 @@ std::uint8_t* TakeRecord(RecordSource& records, const Conversion& conversion, co
 // Goes through the old records as a run does: before each it asks whether to stop
 // and reports progress, and each record that TakeRecord keeps goes to
 // use(recNo, record). An outcome that `use` gives ends the walk with it; a stop
-// ends it as Stopped; nothing when every record was gone through.
+// ends it as Stopped; nothing when every record was gone through. The bytes read
+// go to the fingerprint, when one is given.
 template <typename Use>
 std::optional<TableResult> WalkRecords(legacy::Table& source, const Conversion& conversion, const Job& job,
-                                       Reporter& reporter, TableAccount& account, Use&& use) {
+                                       Reporter& reporter, TableAccount& account, Use&& use,
+                                       OldFileFingerprint* fingerprint = nullptr) {
     const std::int32_t recordCount = account.oldRecords;
-    RecordSource records(source, conversion.recordSize, recordCount);
+    RecordSource records(source, conversion.recordSize, recordCount, fingerprint);
     ProgressPace progress(reporter, recordCount);
     for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
         if (reporter.StopRequested()) return TableResult{Outcome::Stopped, Texts().stoppedByUser};

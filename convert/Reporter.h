@@ -17,6 +17,13 @@ enum class Outcome {
     Stopped,       // the user asked to stop; put back as it was, the run ends
 };
 
+// What the user answers when records of an old file are in its table already.
+enum class AddAgain {
+    Yes,         // added again
+    OthersOnly,  // those tables are left as they are; the others are converted
+    Cancel,      // the run converts nothing
+};
+
 struct TableResult {
     Outcome outcome = Outcome::Converted;
     std::string why;  // for Failed and Stopped: the table and the reason, for the run's last line
@@ -45,6 +52,10 @@ public:
     // The run refused to start, before it wrote any line, for the reason that its
     // box gave (the window shows it in its status line).
     virtual void RunRefused(const std::string& /*why*/) {}
+    // Asked once before the first table when records of some chosen tables' old
+    // files are in those tables already; `tables` says which and since when, a
+    // sentence each, one per line. Nobody to ask: those tables are left as they are.
+    virtual AddAgain AskAddAgain(const std::string& /*tables*/) { return AddAgain::OthersOnly; }
 };
 
 } // namespace convert

@@ -3,6 +3,7 @@
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/RunRefusals.h"
+#include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
 #include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
@@ -72,9 +73,20 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     };
     // What a dead run left under way goes back first; a table that cannot ends the run.
     if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
+    // Then the history: what remains to resume, records that are in their tables already.
+    std::set<TableId> tables = chosen;
+    RunHistoryStart history;
+    if (stoppedWhy.empty()) history = StartRunHistory(job, tables, reporter);
+    if (history.end) {
+        tables.clear();
+        if (!history.complete) {
+            ++notConverted;
+            stoppedWhy = history.why;
+        }
+    }
     for (const TableStep& step : RunOrder()) {
         if (!stoppedWhy.empty()) break;
-        if (!chosen.contains(step.id)) continue;
+        if (!tables.contains(step.id)) continue;
         // A stop asked for between two tables ends the run before the next one.
         if (stopAfterTable()) {
             ++notConverted;
@@ -82,6 +94,11 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             break;
         }
         reporter.ShowState(-1, step.underWay);
+        if (LeftAsItIs(history, step.id, reporter)) {
+            lastFinished.clear();
+            ++notConverted;
+            continue;
+        }
         const TableResult result = step.convert(job, reporter);
         if (result.outcome == Outcome::Converted) {
             reporter.TableFinished(step.id);

@@ -12,6 +12,8 @@
 #include "platform/Flush.h"
 #include "platform/Folders.h"
 #include "support/FileNames.h"
+#include "support/Files.h"
+#include "support/Text.h"
 
 namespace convert {
 namespace {
@@ -31,17 +33,6 @@ const char* const MarkText =
 const char* const SignText =
     "Konverze dat: čas poslední změny tohoto souboru říká, kdy převod tabulky naposledy pracoval.";
 const char* const EndMark = "konec";
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        items.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return items;
-        start = tab + 1;
-    }
-}
 
 // A file name only: a journal never sends a put-back outside its folders.
 bool PlainName(const std::string& name) {
@@ -143,7 +134,7 @@ platform::Result ReadJournal(const std::string& path, Journal& journal) {
     Journal read;
     bool ended = false;
     for (std::size_t i = 1; i < lines.size() && !ended; ++i) {
-        const std::vector<std::string> items = SplitTabs(lines[i]);
+        const std::vector<std::string> items = support::SplitItems(lines[i], '\t');
         const std::string& key = items[0];
         if (key == EndMark) {
             ended = true;

@@ -88,6 +88,7 @@ public:
     const std::string& TargetDir() const { return targetDir_; }
     const std::string& Folder() const { return backupFolder_; }
     const std::string& Table() const { return table_; }
+    const std::string& RunStart() const { return runStart_; }
     // What went wrong in the last Save, Finish or Restore that failed.
     const std::string& Failure() const { return failure_; }
     // A line for the log after a Finish or Restore that succeeded with a journal

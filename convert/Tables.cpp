@@ -2,21 +2,29 @@
 
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
+#include "legacy/layouts/Fuhrady.h"
+#include "legacy/layouts/Headers.h"
+#include "legacy/layouts/History.h"
+#include "legacy/layouts/Nadresy.h"
+#include "legacy/layouts/Users.h"
 
 namespace convert {
 
 const std::array<TableStep, TableCount>& RunOrder() {
     const auto& texts = Texts();
+    namespace old = legacy::layouts;
     static const std::array<TableStep, TableCount> order{{
-        {TableId::Adresy, "adresy", "ADRESY", texts.underWayAdr, ImportAdr},
-        {TableId::Uzivatele, "uzivatele", "UZIVATEL", texts.underWayUsr, ImportUsr},
-        {TableId::Doklady, "doklady", "EVIDENCE", texts.underWayHdr, [](const Job& j, Reporter& r) { return ImportHdr(j, r, false); }},
-        {TableId::DokladyArchiv, "doklady-archiv", "EVIDENCE_ARC", texts.underWayHdr,
+        {TableId::Adresy, "adresy", "ADRESY", old::Nadresy::FileName, texts.underWayAdr, ImportAdr},
+        {TableId::Uzivatele, "uzivatele", "UZIVATEL", old::Users::FileName, texts.underWayUsr, ImportUsr},
+        {TableId::Doklady, "doklady", "EVIDENCE", old::Headers::FileName, texts.underWayHdr,
+         [](const Job& j, Reporter& r) { return ImportHdr(j, r, false); }},
+        {TableId::DokladyArchiv, "doklady-archiv", "EVIDENCE_ARC", old::Headers::ArchiveFileName, texts.underWayHdr,
          [](const Job& j, Reporter& r) { return ImportHdr(j, r, true); }},
-        {TableId::Pohyby, "pohyby", "POHYBY", texts.underWayHst, [](const Job& j, Reporter& r) { return ImportHst(j, r, false); }},
-        {TableId::PohybyArchiv, "pohyby-archiv", "POHYBY_ARC", texts.underWayHst,
+        {TableId::Pohyby, "pohyby", "POHYBY", old::History::FileName, texts.underWayHst,
+         [](const Job& j, Reporter& r) { return ImportHst(j, r, false); }},
+        {TableId::PohybyArchiv, "pohyby-archiv", "POHYBY_ARC", old::History::ArchiveFileName, texts.underWayHst,
          [](const Job& j, Reporter& r) { return ImportHst(j, r, true); }},
-        {TableId::Uhrady, "uhrady", "UHRADY", texts.underWayUhr, ImportUhr},
+        {TableId::Uhrady, "uhrady", "UHRADY", old::Fuhrady::FileName, texts.underWayUhr, ImportUhr},
     }};
     return order;
 }

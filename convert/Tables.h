@@ -17,6 +17,7 @@ struct TableStep {
     TableId id;
     const char* shortName;        // the command line's name of the table
     const char* table;            // the table's own name, as its files are called
+    const char* oldFile;          // the old file it is converted from, in its letter case
     const std::string& underWay;  // the line logged before its conversion
     std::function<TableResult(const Job&, Reporter&)> convert;
 };

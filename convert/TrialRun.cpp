@@ -11,6 +11,7 @@
 #include "convert/TableBackup.h"
 #include "convert/UnfinishedTables.h"
 #include "dbf/Texts.h"
+#include "convert/RunHistory.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
@@ -188,13 +189,23 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
     // own refusals are worth knowing too, but none of them counts as converted.
     const bool starts = RunWouldStart(job, reporter);
     int notConverted = 0;
+    std::set<TableId> tables = chosen;
+    const RunHistoryStart history = StartRunHistory(job, tables, reporter);
+    if (history.end && !history.complete) {
+        reporter.ShowState(-1, " - " + history.why);
+        ++notConverted;
+    }
     for (const TableStep& step : RunOrder()) {
-        if (!chosen.contains(step.id)) continue;
+        if (history.end || !tables.contains(step.id)) continue;
         if (reporter.StopRequested()) {
             ++notConverted;
             break;
         }
         reporter.ShowState(-1, step.underWay);
+        if (LeftAsItIs(history, step.id, reporter)) {
+            ++notConverted;
+            continue;
+        }
         const TableResult result = step.convert(job, reporter);
         if (result.outcome == Outcome::Converted) continue;
         ++notConverted;

@@ -5,6 +5,7 @@
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/HeldFiles.h"
+#include "convert/RunHistory.h"
 #include "convert/RunJournal.h"
 #include "convert/TableBackup.h"
 #include "platform/Dropped.h"
@@ -140,6 +141,7 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             why = journal.table + ": " + backup.Failure();
             return false;
         }
+        WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         ReportPutBack(found, journal.table, backup, reporter);
     }
     return true;

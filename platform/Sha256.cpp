@@ -137,9 +137,13 @@ std::string HexOf(const std::array<std::uint8_t, 32>& digest) {
 }
 
 FileFingerprint FingerprintOfFile(const std::string& winPath) {
-    FileFingerprint print;
     File file;
-    if (print.result = file.Open(winPath, Access::Read, Share::DenyNone); !print.result) return print;
+    if (Result opened = file.Open(winPath, Access::Read, Share::DenyNone); !opened) return {std::move(opened), {}, 0};
+    return FingerprintOfFile(file);
+}
+
+FileFingerprint FingerprintOfFile(const File& file) {
+    FileFingerprint print;
     Sha256 sha;
     if (sha.Failure().Failed()) {
         print.result = sha.Failure();
@@ -149,7 +153,7 @@ FileFingerprint FingerprintOfFile(const std::string& winPath) {
     for (;;) {
         const std::int64_t got = file.ReadSomeAt(print.size, block.data(), block.size());
         if (got < 0) {
-            print.result = Result::SystemFailure(winPath);
+            print.result = Result::SystemFailure(file.Path());
             return print;
         }
         if (got == 0) break;

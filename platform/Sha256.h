@@ -11,6 +11,10 @@
 #include "platform/Result.h"
 
 namespace platform {
+class File;
+}
+
+namespace platform {
 
 class Sha256 {
 public:
@@ -43,6 +47,9 @@ struct FileFingerprint {
     std::int64_t size = 0;
 };
 FileFingerprint FingerprintOfFile(const std::string& winPath);
+// The same through a handle already open (positioned reads: another thread may
+// use the handle meanwhile).
+FileFingerprint FingerprintOfFile(const File& file);
 
 // 64 hex digits of 32 bytes.
 std::string HexOf(const std::array<std::uint8_t, 32>& digest);

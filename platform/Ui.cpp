@@ -21,6 +21,7 @@ UiHooks Defaults() {
     // Nobody to ask: the answer that changes nothing.
     hooks.confirm = [](const std::string&) { return false; };
     hooks.closeQuestion = [] {};
+    hooks.yesNoCancel = [](const std::string&) { return Answer::No; };
     hooks.beep = [] {};
     hooks.startProgram = [](const std::string& commandLine) { return StartProgram(commandLine); };
     return hooks;

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The answers of a question with three buttons.
+enum class Answer { Yes, No, Cancel };
+
 struct UiHooks {
     // Plain message box with an OK button.
     std::function<void(const std::string& text)> messageBox;
@@ -20,6 +23,9 @@ struct UiHooks {
     // Closes the question that confirm shows, if one is open, as the answer no:
     // what it asked about has ended meanwhile. Called on the thread that shows it.
     std::function<void()> closeQuestion;
+    // Question with the answers yes, no and cancel; "no" is the default button,
+    // Esc and closing the box give cancel.
+    std::function<Answer(const std::string& text)> yesNoCancel;
     std::function<void()> beep;
     // Starts a program by command line in a normal window, without waiting.
     std::function<bool(const std::string& commandLine)> startProgram;

@@ -8,9 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Dropped.h"
 #include "platform/File.h"
 #include "support/Texts.h"
 #include "platform/Sha256.h"
+#include "platform/Flush.h"
+#include "platform/Folders.h"
+#include "support/FileNames.h"
 
 namespace support {
 
@@ -141,6 +145,23 @@ platform::Result CreateEmptyFile(const std::string& fileName) {
 
 platform::Result AppendLine(const std::string& line, const std::string& fileName) {
     return platform::AppendToFile(fileName, line + "\r\n");
+}
+
+platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes) {
+    const std::string part = fileName + ".part";
+    platform::Result written = platform::CreateEmptyFileAt(part);
+    if (written) {
+        platform::File file;
+        written = file.Open(part, platform::Access::Write, platform::Share::DenyNone);
+        if (written) written = file.WriteAt(0, bytes.data(), bytes.size());
+        written = platform::FirstFailure(std::move(written), file.Close());
+    }
+    if (written) written = platform::FlushFile(part);
+    if (written) written = platform::RenameFile(part, fileName);
+    if (written) return platform::FlushFolder(FileFolder(fileName));
+    // What stays of the new file goes; the failed step is the reason.
+    platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
+    return std::move(written.ShownAs(part, fileName));
 }
 
 } // namespace support

@@ -25,5 +25,9 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
 platform::Result CreateEmptyFile(const std::string& fileName);
 // Appends the line and CR LF, creating the file.
 platform::Result AppendLine(const std::string& line, const std::string& fileName);
+// Puts the bytes in place of the file whole or not at all: written under a
+// temporary name (fileName + ".part"), flushed, renamed over the file and the
+// folder flushed. The failure of the step that failed; the file is then as it was.
+platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes);
 
 } // namespace support

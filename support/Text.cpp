@@ -51,4 +51,15 @@ std::string GetTabItem(const std::string& text, std::uint8_t n) {
     return GetItem(text, n, '\t');
 }
 
+std::vector<std::string> SplitItems(const std::string& text, char separator) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        items.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return items;
+        start = end + 1;
+    }
+}
+
 } // namespace support

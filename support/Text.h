@@ -2,6 +2,7 @@
 // Splitting texts into lines and items, padding numbers, folder paths.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -17,5 +18,8 @@ int CountSep(const std::string& text, char separator);
 // The N-th item (from 1), untrimmed; empty when there are fewer items.
 std::string GetItem(const std::string& text, std::uint8_t n, char separator);
 std::string GetTabItem(const std::string& text, std::uint8_t n);
+// Every item, a separator at the very end opening an empty one: "a\t\tb" gives
+// "a", "", "b".
+std::vector<std::string> SplitItems(const std::string& text, char separator);
 
 } // namespace support

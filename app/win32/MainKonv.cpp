@@ -393,7 +393,16 @@ void TMainKonvDlg::SetTableTicked(convert::TableId table, bool ticked) {
 
 int TMainKonvDlg::WayOfTransfer() const { return rgAkceItemIndex(); }
 
+void TMainKonvDlg::SetWayOfTransfer(int item) {
+    for (std::size_t i = 0; i < rgAkceItems.size(); ++i)
+        SendMessageW(rgAkceItems[i], BM_SETCHECK, static_cast<int>(i) == item ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 bool TMainKonvDlg::LeaveOutDeleted() const { return SendMessageW(chbJustData, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TMainKonvDlg::SetLeaveOutDeleted(bool ticked) {
+    SendMessageW(chbJustData, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
 
 std::vector<std::string> TMainKonvDlg::PayMethodItems() const {
     std::vector<std::string> items;

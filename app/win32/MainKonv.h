@@ -103,7 +103,9 @@ private:
     bool TableTicked(convert::TableId table) const override;
     void SetTableTicked(convert::TableId table, bool ticked) override;
     int WayOfTransfer() const override;
+    void SetWayOfTransfer(int item) override;
     bool LeaveOutDeleted() const override;
+    void SetLeaveOutDeleted(bool ticked) override;
     std::vector<std::string> PayMethodItems() const override;
     void ShowStatusLine(const std::string& line) override;
     void SetStatusLook(StatusLook look) override;

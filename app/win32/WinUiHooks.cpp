@@ -94,6 +94,10 @@ void InstallWinUiHooks() {
         return Box(text, appCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     };
     ui.closeQuestion = [] { EnumThreadWindows(GetCurrentThreadId(), AnswerNo, 0); };
+    ui.yesNoCancel = [appCaption](const std::string& text) {
+        const int answer = Box(text, appCaption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        return answer == IDYES ? platform::Answer::Yes : answer == IDNO ? platform::Answer::No : platform::Answer::Cancel;
+    };
     ui.inputQuery = [](const std::string& title, const std::string& prompt, std::string& value) {
         return InputQuery(Owner(), title, prompt, value);
     };

@@ -1,7 +1,8 @@
 #pragma once
 
 // Puts the Windows API behind the platform's user-interface hooks: message,
-// warning and error boxes and the stop question (MessageBoxW) with its closing, the input dialog
+// warning and error boxes, the stop question with its closing and the question
+// with three answers (MessageBoxW), the input dialog
 // "Vstup dat" and the beep. Starting a program stays with the platform layer.
 void InstallWinUiHooks();
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "RunCommand.h"
 #include "tests/common/DemoAgenda.h"
@@ -28,10 +31,33 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The agenda's history without the times, the backup folders and the paths,
+// which two runs cannot share.
+std::string HistoryWithoutTimes(const std::string& bytes) {
+    std::string kept;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::vector<std::string> items;
+        for (std::size_t from = start, tab;; from = tab + 1) {
+            tab = bytes.find('\t', from);
+            if (tab == std::string::npos || tab > end) tab = end;
+            items.push_back(bytes.substr(from, tab - from));
+            if (tab == end) break;
+        }
+        const std::set<std::size_t> varying = items[0] == "prevod"    ? std::set<std::size_t>{1, 2, 5, 6}
+                                              : items[0] == "tabulka" ? std::set<std::size_t>{1, 2, 3, 9}
+                                                                      : std::set<std::size_t>{};
+        for (std::size_t i = 0; i < items.size(); ++i) kept += (varying.contains(i) ? "." : items[i]) + "\t";
+        kept += "\n";
+    }
+    return kept;
+}
+
 // What must agree: tables without their date bytes, the log without its first and
-// last line, every other file whole.
+// last line, the history without its times, every other file whole.
 std::string Comparable(const fs::path& file) {
     std::string bytes = Bytes(file);
+    if (file.filename() == "PREVODY.txt") return HistoryWithoutTimes(bytes);
     if (file.extension() == ".DBF" && bytes.size() >= 4) bytes.erase(1, 3);
     if (file.filename() == "import.log") {
         const std::size_t first = bytes.find("\r\n");
@@ -86,15 +112,17 @@ TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     auto window = NewWindow();
     window->logic.FormShow();
 
-    // Overwrite leaving deleted records out, then append them all.
+    // Overwrite leaving deleted records out, then append them all, though the
+    // tables hold them already.
     const struct {
         int item;
         bool justData;
         std::vector<std::string> cli;
     } runs[] = {
         {0, true, {"--overwrite"}},
-        {1, false, {"--append", "--keep-deleted"}},
+        {1, false, {"--append", "--keep-deleted", "--znovu"}},
     };
+    threeWayReply = platform::Answer::Yes;
     for (const auto& run : runs) {
         window->edData->setCurrentIndex(0);
         window->logic.edDataChange(window->edData);
@@ -114,6 +142,7 @@ TEST_F(SameFilesTest, DemoAgendaThroughTheWindowAndTheCommandLine) {
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(questions.size(), 1u);
 }
 
 } // namespace

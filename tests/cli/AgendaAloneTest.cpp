@@ -45,7 +45,7 @@ protected:
     // and exit code.
     CommandResult Trial() const {
         const auto before = AgendaBytes();
-        CommandResult trial = Cli({"--agenda", "1", "--append", "--zkouska", "doklady", "uzivatele"});
+        CommandResult trial = Cli({"--agenda", "1", "--append", "--znovu", "--zkouska", "doklady", "uzivatele"});
         EXPECT_EQ(AgendaBytes(), before);
         return trial;
     }

@@ -96,6 +96,28 @@ TEST(CliOptionsTest, HelpAndVersionNeedNothingElse) {
     EXPECT_EQ(cli::ParseCommandLine(Args({"--help"})).error, "");
 }
 
+// Adding again and resuming, each in its Czech and its English form; a resumed
+// run needs neither a way nor tables.
+TEST(CliOptionsTest, AgainAndResumeInBothForms) {
+    for (const char* again : {"--znovu", "--again"}) {
+        const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", "--append", again, "uhrady"}));
+        EXPECT_EQ(parsed.error, "") << again;
+        EXPECT_TRUE(parsed.options.again) << again;
+        EXPECT_FALSE(parsed.options.resume) << again;
+    }
+    for (const char* resume : {"--pokracovat", "--resume"}) {
+        const auto parsed = cli::ParseCommandLine(Args({"--agenda", "1", resume, "--znovu", "--log", "x.log"}));
+        EXPECT_EQ(parsed.error, "") << resume;
+        EXPECT_TRUE(parsed.options.resume) << resume;
+        EXPECT_TRUE(parsed.options.again) << resume;
+        EXPECT_TRUE(parsed.options.tables.empty());
+    }
+}
+
+const char* const kResumeTakesChoices =
+    "--pokracovat přebírá způsob převodu, vymazané záznamy, složku starých souborů i tabulky z převodu, který "
+    "dokončuje; nezadávejte je";
+
 TEST(CliOptionsTest, WrongUsageSaysWhatIsWrong) {
     const struct {
         std::initializer_list<const char*> args;
@@ -116,6 +138,12 @@ TEST(CliOptionsTest, WrongUsageSaysWhatIsWrong) {
         {{"--agenda", "1", "--overwrite", "all", "--log"}, "--log potřebuje hodnotu"},
         {{"--agenda", "1", "--agenda", "2", "--overwrite", "all"}, "--agenda je zadána dvakrát; zadejte ji jen jednou"},
         {{"--agenda", "1", "--overwrite=yes", "all"}, "neznámá volba --overwrite=yes"},
+        {{"--agenda", "1", "--pokracovat", "--append"}, kResumeTakesChoices},
+        {{"--agenda", "1", "--resume", "uhrady"}, kResumeTakesChoices},
+        {{"--agenda", "1", "--pokracovat", "--keep-deleted"}, kResumeTakesChoices},
+        {{"--agenda", "1", "--pokracovat", "--source", "x"}, kResumeTakesChoices},
+        {{"--pokracovat"}, "chybí agenda: zadejte --agenda N nebo --target SLOŽKA"},
+        {{"--agenda", "1", "--znovu=ano", "--append", "all"}, "neznámá volba --znovu=ano"},
     };
     for (const auto& c : cases) {
         const auto parsed = cli::ParseCommandLine(Args(c.args));

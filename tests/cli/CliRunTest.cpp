@@ -10,6 +10,7 @@
 
 #include "CliProgram.h"
 #include "RunCommand.h"
+#include "convert/History.h"
 #include "tests/common/DemoAgenda.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
@@ -63,7 +64,8 @@ TEST_F(CliRunTest, DemoAgendaInBothWaysWithAndWithoutDeletedRecords) {
     const Step steps[] = {
         {{"--agenda", "1", "--overwrite", "all"}, {35, 8, 45, 28, 76, 39, 58}},
         {{"--agenda", "1", "--overwrite", "--keep-deleted", "all"}, {40, 8, 50, 30, 76, 39, 60}},
-        {{"--agenda", "1", "--append", "uhrady", "adresy"}, {35, 58}},
+        // Their records once more: the history shows them in the tables already.
+        {{"--agenda", "1", "--append", "--znovu", "uhrady", "adresy"}, {35, 58}},
     };
     for (const Step& step : steps) {
         const CommandResult result = Cli(step.args);
@@ -212,7 +214,10 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                                  "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte převod "
                                  "znovu." + kLineEnd);
     EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
-    EXPECT_FALSE(fs::exists(folder.Host("DATA/ZALOHA")));
+    // The run's line in the agenda's history at most: no backup was made.
+    if (fs::exists(folder.Host("DATA/ZALOHA")))
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
+            EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
 }
 
 // Whatever key the address book's index file holds, the table converts: the items
@@ -314,8 +319,8 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
         std::size_t tables;
     } steps[] = {
         {{"--agenda", "1", "--overwrite", "--zkouska", "all"}, {"--agenda", "1", "--overwrite", "all"}, 7},
-        {{"--dry-run", "--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"},
-         {"--agenda", "1", "--append", "--keep-deleted", "uhrady", "adresy"}, 2},
+        {{"--dry-run", "--agenda", "1", "--append", "--keep-deleted", "--again", "uhrady", "adresy"},
+         {"--agenda", "1", "--append", "--keep-deleted", "--again", "uhrady", "adresy"}, 2},
     };
     for (const auto& step : steps) {
         const auto before = Snapshot(folder);
@@ -467,7 +472,9 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + ShownUtf8(users) +
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
-    EXPECT_TRUE(fs::is_empty(folder.Host(target)));
+    // The run's line in the agenda's history at most.
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Host(target)))
+        EXPECT_TRUE(entry.path().filename() == "ZALOHA" || entry.path().filename() == "PREVODY.txt") << entry.path();
 }
 
 // A name whose characters Windows-1250 lacks names no folder the program can
@@ -516,6 +523,70 @@ TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
                          folder.Win("run.log"), "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_EQ(LogLines("run.log").size(), 8u);
+}
+
+std::string Cp1250Of(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }
+
+// A script that retries: the same old file appended again and again brings its
+// records once; --znovu adds them all the same, an overwrite is never refused, and
+// a trial says what the run would do.
+TEST_F(CliRunTest, AppendsOfRecordsAlreadyThereAreRefusedUnlessAskedAgain) {
+    const auto records = [&] {
+        const std::string header = folder.Read("DATA/UZIVATEL.DBF").substr(4, 4);
+        return static_cast<unsigned char>(header[0]) | static_cast<unsigned char>(header[1]) << 8;
+    };
+    const auto refusal = [&] {
+        const convert::History history = convert::ReadHistory(folder.Win("DATA") + "\\");
+        const convert::HistoryTable& earlier = history.entries.back().table;
+        return platform::Utf8FromCp1250(Cp1250Of("Záznamy ze souboru USERS.DTA už byly do tabulky UZIVATEL ") +
+                                        Cp1250Of(earlier.overwrite ? "převedeny (přepsáním) " : "přidány ") +
+                                        earlier.finished + Cp1250Of(" (převod zahájený ") + earlier.runStart + ").");
+    };
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        int records;
+    } steps[] = {
+        {{"--append", "uzivatele"}, 0, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+        {{"--append", "--znovu", "uzivatele"}, 0, 16},
+        {{"--overwrite", "uzivatele"}, 0, 8},
+        {{"--append", "uzivatele"}, 1, 8},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> args{"--agenda", "1"};
+        args.insert(args.end(), step.args.begin(), step.args.end());
+        const std::string expected = step.exitCode == 0 ? "" : refusal();
+        const CommandResult result = Cli(args);
+        EXPECT_EQ(result.exitCode, step.exitCode) << result.errors;
+        EXPECT_EQ(records(), step.records);
+        if (step.exitCode == 0) continue;
+        EXPECT_EQ(result.errors, "konverze-cli: " + expected +
+                                     " Tabulky zůstaly beze změny; znovu je přidá volba --znovu (--again)." + kLineEnd);
+        const auto lines = LogLines();
+        EXPECT_EQ(lines[3], Cp1250Of(" - ") + platform::Cp1250FromUtf8(expected) + Cp1250Of(" Tabulka zůstala beze změny."));
+        EXPECT_EQ(lines.back().rfind(Cp1250Of("Import neúplný "), 0), 0u) << lines.back();
+    }
+
+    const std::string expected = refusal();
+    const CommandResult trial = Cli({"--agenda", "1", "--append", "--zkouska", "uzivatele"});
+    EXPECT_EQ(trial.exitCode, 1);
+    EXPECT_NE(trial.output.find(" - " + expected + " Tabulka by zůstala beze změny." + kLineEnd), std::string::npos)
+        << trial.output;
+    EXPECT_EQ(records(), 8);
+}
+
+// Nothing to resume: said, and nothing changes.
+TEST_F(CliRunTest, ResumeAfterACompleteRunHasNothingToDo) {
+    ASSERT_EQ(Cli({"--agenda", "1", "--overwrite", "uzivatele"}).exitCode, 0);
+    const std::string table = folder.Read("DATA/UZIVATEL.DBF");
+    const CommandResult result = Cli({"--agenda", "1", "--pokracovat"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("není v čem pokračovat: poslední převod agendy převedl všechny své tabulky"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(folder.Read("DATA/UZIVATEL.DBF"), table);
 }
 
 } // namespace

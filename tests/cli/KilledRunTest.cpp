@@ -18,6 +18,9 @@
 
 #include "CliProgram.h"
 #include "RunCommand.h"
+#include "convert/History.h"
+#include "convert/Tables.h"
+#include "platform/Sha256.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "tests/common/DemoAgenda.h"
@@ -174,7 +177,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
 
     // The next run converts another table; the documents go back first, and the
     // message about it makes the exit status 1.
-    const CommandResult next = Cli({"--agenda", "1", "--append", "uzivatele"});
+    const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uzivatele"});
     EXPECT_EQ(next.exitCode, c.putBack ? 1 : 0) << next.errors;
     const std::string line = Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: předchozí převod nebyl "
                                 "dokončen (ZALOHA\\");
@@ -185,7 +188,7 @@ TEST_P(KilledAt, TheNextRunPutsTheTableBack) {
     ExpectNothingLostOf(left);
 
     // And the table converts whole again.
-    const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "doklady"});
+    const CommandResult again = Cli({"--agenda", "1", std::string("--") + c.way, "--znovu", "doklady"});
     EXPECT_EQ(again.exitCode, 0) << again.errors;
 }
 
@@ -244,7 +247,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheTableWholeOrAsBefore) {
             child.Kill();
             child.Wait();
             const Files left = AgendaFiles(false);
-            const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+            const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
             const bool putBack = Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) != std::string::npos;
             EXPECT_EQ(next.exitCode, putBack ? 1 : 0) << next.errors;
             const Files after = AgendaFiles();
@@ -376,7 +379,7 @@ TEST_F(KilledRunTest, KilledAtItsCommitTheTableIsFinishedOnceTheMarkIsMade) {
         ASSERT_TRUE(StartStopped(child));
         child.Kill();
         child.Wait();
-        const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+        const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
         EXPECT_EQ(next.exitCode, c.finished ? 0 : 1) << next.errors;
         EXPECT_EQ(Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) == std::string::npos, c.finished);
         const Files after = AgendaFiles();
@@ -429,7 +432,7 @@ TEST_F(KilledRunTest, JournalHeldByAnotherProgramLeavesTheTableFinished) {
         EXPECT_NE(log.find(Cp("Import ukončen ")), std::string::npos);
         const Files converted = AgendaFiles();
 
-        const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+        const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
         EXPECT_EQ(next.exitCode, 0) << next.errors;
         ExpectTablesAsBefore(converted, AgendaFiles(), {"UHRADY"});
         ExpectNothingLeftOver();
@@ -468,7 +471,7 @@ TEST_F(KilledRunTest, JournalHeldDuringThePutBackKeepsTheTableWhole) {
               std::string::npos)
         << log;
 #endif
-    const CommandResult next = Cli({"--agenda", "1", "--append", "uhrady"});
+    const CommandResult next = Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
     ExpectTablesAsBefore(before, AgendaFiles(false), {"UHRADY"});
     ExpectNothingLeftOver();
 }
@@ -510,10 +513,121 @@ TEST_F(KilledRunTest, SecondRunIsRefusedAndTheFirstEndsComplete) {
     ASSERT_TRUE(StartStopped(killed));
     killed.Kill();
     killed.Wait();
-    const CommandResult after = Cli({"--agenda", "1", "--append", "doklady"});
+    const CommandResult after = Cli({"--agenda", "1", "--append", "--znovu", "doklady"});
     EXPECT_EQ(after.exitCode, 1) << after.errors;  // 1 for the message that it put the documents back
     EXPECT_NE(Log().find(Cp(" - tabulka EVIDENCE byla vrácena")), std::string::npos);
     EXPECT_EQ(count(folder.Read("DATA/EVIDENCE.DBF").substr(4, 4)), 3 * count(records));
+}
+
+// The documents' lines in the agenda's history.
+std::vector<convert::HistoryTable> DocumentLines(const std::string& agenda) {
+    std::vector<convert::HistoryTable> lines;
+    for (const auto& entry : convert::ReadHistory(agenda).entries)
+        if (!entry.isRun && entry.table.table == "EVIDENCE") lines.push_back(entry.table);
+    return lines;
+}
+
+// Killed in the fourth table of seven: the next start puts that one back, and
+// --pokracovat converts exactly the four that remain, with the killed run's
+// choices, and leaves the three as the killed run left them.
+TEST_F(KilledRunTest, KilledAfterThreeOfSevenIsResumed) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    std::vector<std::string> args{KONVERZE_RUN_CHILD, folder.Host("DATA").string(), folder.Host("DEFAULT").string(),
+                                  folder.Host("child.log").string(), "overwrite", "--stop", "write",
+                                  "DATA\\\\EVIDENCE_ARC\\.DBF$", "1"};
+    for (const convert::TableStep& step : convert::RunOrder()) args.push_back(step.shortName);
+    ChildProcess child(args);
+    ASSERT_TRUE(StartStopped(child));
+    child.Kill();
+    child.Wait();
+    const Files killed = AgendaFiles(false);
+
+    // A trial says what resuming would do, and touches nothing.
+    const CommandResult trial = Cli({"--agenda", "1", "--pokracovat", "--zkouska"});
+    EXPECT_NE(trial.output.find(", zbývají tabulky EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (přepsat, vymazané vynechat)"),
+              std::string::npos)
+        << trial.output;
+    EXPECT_TRUE(AgendaFiles(false) == killed);
+
+    const CommandResult resumed = Cli({"--agenda", "1", "--pokracovat"});
+    EXPECT_EQ(resumed.exitCode, 1) << resumed.errors;  // 1 for the message that it put EVIDENCE_ARC back
+    const std::string log = Log();
+    EXPECT_NE(log.find(Cp(" - tabulka EVIDENCE_ARC byla vrácena do stavu před převodem")), std::string::npos);
+    EXPECT_NE(log.find(Cp(", zbývají tabulky EVIDENCE_ARC POHYBY POHYBY_ARC UHRADY (přepsat, vymazané vynechat)")),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(Cp("Probíhá import adres")), std::string::npos);
+    EXPECT_EQ(log.find(Cp("Probíhá import uživatelů")), std::string::npos);
+    std::size_t counts = 0;
+    for (std::size_t at = log.find(Cp(" - provedeno pro ")); at != std::string::npos;
+         at = log.find(Cp(" - provedeno pro "), at + 1))
+        ++counts;
+    EXPECT_EQ(counts, 4u);
+    const Files after = AgendaFiles(false);
+    ExpectTablesAsBefore(killed, after, {"EVIDENCE_ARC", "POHYBY", "POHYBY_ARC", "UHRADY"});
+    ExpectNothingLeftOver();
+
+    // All done then.
+    const CommandResult again = Cli({"--agenda", "1", "--resume"});
+    EXPECT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_NE(Log().find(Cp(" - není v čem pokračovat")), std::string::npos);
+    ExpectTablesAsBefore(after, AgendaFiles(false), {});
+}
+
+// Cut at each flush of the run, the history agrees with the table once the next
+// start has put back what the journal names: a table kept whole has its line,
+// with the fingerprints of its files, and one put back has none.
+TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheHistoryInAgreementWithTheTable) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    SaveAgenda();
+    const std::string agenda = folder.Win("DATA") + "\\";
+    for (const std::string way : {"overwrite", "append"}) {
+        PutAgendaBack();
+        const std::size_t linesBefore = DocumentLines(agenda).size();
+        long flushes = 0;
+        {
+            ChildProcess whole(ChildArgs(way, {"--list", "flush"}));
+            for (std::string line; whole.ReadLine(line);) flushes += line.rfind("point flush ", 0) == 0 ? 1 : 0;
+            ASSERT_EQ(whole.Wait(), 0);
+        }
+        const Files complete = AgendaFiles();
+        // Cut after the line and before the commit: the next start takes the line back.
+        int withdrawn = 0;
+        for (long cut = 1; cut <= flushes; ++cut) {
+            SCOPED_TRACE(way + ", cut before flush " + std::to_string(cut));
+            PutAgendaBack();
+            ChildProcess child(ChildArgs(way, {"--stop", "flush", ".", std::to_string(cut)}));
+            ASSERT_TRUE(StartStopped(child));
+            child.Kill();
+            child.Wait();
+            const bool lineWritten = DocumentLines(agenda).size() == linesBefore + 1;
+            Cli({"--agenda", "1", "--append", "--znovu", "uhrady"});
+            const bool putBack = Log().find(Cp(" - tabulka EVIDENCE byla vrácena")) != std::string::npos;
+            const Files after = AgendaFiles();
+            const bool whole = after.at("EVIDENCE.DBF") == complete.at("EVIDENCE.DBF");
+            const auto lines = DocumentLines(agenda);
+            ASSERT_LE(lines.size(), linesBefore + 1);
+            const bool lineKept = lines.size() == linesBefore + 1;
+            if (putBack) {
+                EXPECT_FALSE(lineKept);
+            }
+            withdrawn += lineWritten && putBack ? 1 : 0;
+            // Overwritten with the same records, the table is the same either way.
+            if (way == "append") {
+                EXPECT_EQ(lineKept, whole);
+            }
+            if (!lineKept) continue;
+            EXPECT_TRUE(whole);
+            std::string prints;
+            for (const char* file : {"EVIDENCE.DBF", "EVIDENCE.DBT", "EVIDENCE.idx"})
+                prints += (prints.empty() ? "" : " ") + std::string(file) + ":" +
+                          platform::FingerprintOfFile(agenda + file).hex;
+            EXPECT_EQ(lines.back().tableFingerprint, prints);
+        }
+        EXPECT_GT(withdrawn, 0);
+    }
 }
 
 } // namespace

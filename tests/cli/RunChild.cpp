@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     job.overwrite = args[3] == "overwrite";
     job.leaveOutDeleted = true;
     job.payMethods = convert::DefaultPayMethods();
+    // The tests append the agenda's old files over and over.
+    job.appendAgain = true;
 
     Point stopPoint = Point::Write;
     std::regex stopPattern;

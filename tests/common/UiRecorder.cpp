@@ -26,6 +26,10 @@ UiRecorder::UiRecorder() {
         return questionsClosed == closedBefore && confirmReply;
     };
     ui.closeQuestion = [this] { ++questionsClosed; };
+    ui.yesNoCancel = [this](const std::string& text) {
+        questions.push_back(text);
+        return threeWayReply;
+    };
     ui.startProgram = [this](const std::string& commandLine) {
         started.push_back(commandLine);
         return true;

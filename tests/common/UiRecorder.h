@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ui.h"
+
 class UiRecorder {
 public:
     UiRecorder();
@@ -30,6 +32,8 @@ public:
     // question closed then (closeQuestion) answers no.
     std::function<void()> whileAsked;
     int questionsClosed = 0;
+    // The answer to a question with three buttons; its texts go to `questions` too.
+    platform::Answer threeWayReply = platform::Answer::No;
     // Called whenever the window handles its input while work goes on.
     std::function<void()> onWait;
 };

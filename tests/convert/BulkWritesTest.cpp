@@ -36,6 +36,7 @@ protected:
         job.SourceDir = job.TargetDir;
         job.payMethods = convert::DefaultPayMethods();
         job.bulkWrites = bulk;
+        job.appendAgain = true;
         std::set<TableId> all;
         for (const auto& step : convert::RunOrder()) all.insert(step.id);
         RecordingReporter quiet(win + "import.log");

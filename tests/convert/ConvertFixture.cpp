@@ -71,6 +71,7 @@ convert::Job ConvertFixture::MakeJob(Way way, bool justData) const {
     job.overwrite = way == Overwrite;
     job.leaveOutDeleted = justData;
     job.payMethods = convert::DefaultPayMethods();
+    job.appendAgain = appendAgain;
     return job;
 }
 
@@ -119,6 +120,14 @@ std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool 
         records.push_back(record);
     }
     return records;
+}
+
+std::set<std::string> ConvertFixture::LeftInBackupFolder() const {
+    std::set<std::string> names;
+    if (!fs::exists(Target("ZALOHA"))) return names;
+    for (const auto& entry : fs::directory_iterator(Target("ZALOHA")))
+        if (entry.path().filename() != "PREVODY.txt") names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::map<std::string, std::string> ConvertFixture::TableFiles(const std::string& table) const {

@@ -38,6 +38,10 @@ public:
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
     void TableFinished(convert::TableId table) override { finished.insert(table); }
+    convert::AddAgain AskAddAgain(const std::string& tables) override {
+        addAgainQuestions.push_back(tables);
+        return addAgainAnswer;
+    }
 
     std::set<convert::TableId> finished;
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
@@ -47,6 +51,10 @@ public:
     std::function<void(std::int32_t done, std::int32_t total)> onProgress;
     // Answers yes from this question on (counting from 1); 0 never.
     int stopAt = 0;
+    // Whether to add again records that the history shows in their tables, and
+    // the tables each question named.
+    convert::AddAgain addAgainAnswer = convert::AddAgain::OthersOnly;
+    std::vector<std::string> addAgainQuestions;
 
 private:
     std::string logPath_;
@@ -85,6 +93,8 @@ protected:
     // the backup: "; soubory, které vrácení nahradilo, jsou v ZALOHA\<run>\pred-vracenim\"
     // for the backup folder that has them; empty when none has.
     std::string MovedAside() const;
+    // What DATA\ZALOHA holds besides the agenda's history: backups, the lock.
+    std::set<std::string> LeftInBackupFolder() const;
 
     // The table's three files as bytes, "absent" for one that does not exist.
     std::map<std::string, std::string> TableFiles(const std::string& table) const;
@@ -113,6 +123,9 @@ protected:
 
     std::string appDir;  // Windows form of the folder, ending in a backslash
     RecordingReporter reporter{""};
+    // An append adds again what the agenda's history shows in the table already,
+    // as --znovu does: the tests of the converters append one old file many times.
+    bool appendAgain = true;
 
 private:
     testutil::TempFolder folder_;

@@ -42,7 +42,7 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
     EXPECT_EQ(messages[0].rfind(Cp("Tabulku ADRESY se nepodařilo převést: ") + why, 0), 0u) << messages[0];
     EXPECT_TRUE(messages[0].ends_with(Cp(")\nTabulka ADRESY je ve stavu před převodem, převod skončil.")))
         << messages[0];
-    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    EXPECT_TRUE(LeftInBackupFolder().empty());
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3].rfind(Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: ") + why, 0), 0u);
@@ -247,7 +247,7 @@ TEST_F(FailuresTest, MissingOldFileOrFolderLeavesTheTableUntouched) {
     EXPECT_FALSE(convert::Run(job, {TableId::Uzivatele, TableId::Adresy}, appDir + "import.log", reporter));
     EXPECT_EQ(TableFiles("UZIVATEL"), before);
     EXPECT_FALSE(fs::exists(Target("ADRESY.DBF")));
-    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    EXPECT_TRUE(LeftInBackupFolder().empty());
     EXPECT_TRUE(messages.empty());
 }
 

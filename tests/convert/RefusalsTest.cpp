@@ -136,7 +136,7 @@ TEST_F(RefusalsTest, BackupThatCannotBeMadeNamesTheTablesFile) {
         EXPECT_EQ(messages, std::vector<std::string>{Cp("Zálohu tabulky ADRESY ") + failure + "\n" +
                                                      Cp("Převod skončil.")});
         EXPECT_TRUE(HasLine(LogLines(), Cp(" - zálohu tabulky ADRESY ") + failure));
-        EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+        EXPECT_TRUE(LeftInBackupFolder().empty());
     }
 }
 

@@ -553,7 +553,7 @@ TEST_F(UnfinishedTablesTest, RunIntoAnAgendaThatAnotherRunHoldsTouchesNothing) {
                                                  Cp(" již probíhá převod (z tohoto nebo jiného počítače).\nTento převod "
                                                     "nic nezměnil. Spusťte jej znovu, až probíhající převod skončí.")});
     other.Leave();
-    EXPECT_FALSE(fs::exists(Target("ZALOHA")));
+    EXPECT_TRUE(LeftInBackupFolder().empty());
     EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
 }
 

@@ -148,9 +148,11 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
     EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
     EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
     EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
+    // The old file, and the run's line in the agenda's history at most.
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(program.Host(agenda)))
-        left.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Host(agenda)))
+        if (entry.path().filename() != "ZALOHA" && entry.path().filename() != "PREVODY.txt")
+            left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
 }
 

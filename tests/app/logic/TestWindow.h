@@ -72,7 +72,9 @@ public:
     bool TableTicked(convert::TableId table) const override { return ticks.at(table); }
     void SetTableTicked(convert::TableId table, bool ticked) override { ticks[table] = ticked; }
     int WayOfTransfer() const override { return way; }
+    void SetWayOfTransfer(int item) override { way = item; }
     bool LeaveOutDeleted() const override { return leaveOutDeleted; }
+    void SetLeaveOutDeleted(bool ticked) override { leaveOutDeleted = ticked; }
     std::vector<std::string> PayMethodItems() const override { return payMethods; }
     void ShowStatusLine(const std::string& line) override { statusLine = line; }
     void SetStatusLook(StatusLook newLook) override {

@@ -126,6 +126,28 @@ TEST_F(WinHooksTest, QuestionClosedWhileOpenAnswersNo) {
     platform::Ui().closeQuestion();
 }
 
+// The question with three answers: "no" is the default button (it has the
+// focus, so Enter presses it), and each button (Esc too) gives its answer.
+TEST_F(WinHooksTest, ThreeAnswerQuestionDefaultsToNo) {
+    for (const auto& [button, expected] : {std::pair{IDYES, platform::Answer::Yes}, {IDNO, platform::Answer::No},
+                                           {IDCANCEL, platform::Answer::Cancel}}) {
+        std::wstring text;
+        int defaultButton = 0;
+        bool threeButtons = false;
+        DialogDriver driver(L"Konverze dat", [&, button = button](HWND box) {
+            text = TextOf(GetDlgItem(box, 0xFFFF));
+            defaultButton = GetDlgCtrlID(GetFocus());
+            threeButtons = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && GetDlgItem(box, IDCANCEL);
+            SendMessageW(box, WM_COMMAND, button, 0);
+        });
+        EXPECT_EQ(platform::Ui().yesNoCancel(Cp("Přidat je znovu?")), expected);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(text, Wide("Přidat je znovu?"));
+        EXPECT_EQ(defaultButton, IDNO);
+        EXPECT_TRUE(threeButtons);
+    }
+}
+
 TEST_F(WinHooksTest, BoxesStandInTheMiddleOfTheMainWindow) {
     TMainKonvDlg window;
     window.Show();

@@ -1,0 +1,60 @@
+#pragma once
+// The old file as a conversion read it, for the agenda's history: its size, time
+// of last change and SHA-256 fingerprint. The bytes are taken as the record loop
+// reads them block by block, so that the file is read once; what the loop leaves
+// unread (a tail shorter than a record, records added after it counted them) is
+// read at the end. The hashing runs on a thread of its own, beside the loop,
+// with a few blocks of copies between them; without a thread to spare it runs on
+// the loop's.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/Sha256.h"
+
+namespace convert {
+
+struct OldFileSeen {
+    std::string name;         // as the converter names it
+    std::int64_t size = -1;   // -1 when unknown
+    std::string changed;      // date and time of the last change, as the log writes them; empty when unknown
+    std::string fingerprint;  // 64 hex digits; empty when the file could not be read whole
+};
+
+class OldFileFingerprint {
+public:
+    // Not taking: only the size and the time are found at the end.
+    explicit OldFileFingerprint(bool taking = true);
+    ~OldFileFingerprint();
+    OldFileFingerprint(const OldFileFingerprint&) = delete;
+    OldFileFingerprint& operator=(const OldFileFingerprint&) = delete;
+
+    // Bytes of the file from offset on, as they were read. Bytes that do not
+    // follow the ones taken so far are left for Finish.
+    void Take(std::int64_t offset, const void* bytes, std::size_t n);
+    // Reads what was not taken, to the file's end, through the open file.
+    OldFileSeen Finish(const platform::File& file, const std::string& name);
+
+private:
+    void Hash();
+    void StopHashing();
+
+    bool taking_;
+    platform::Sha256 sha_;
+    std::int64_t next_ = 0;
+    // Copies on their way to the hashing thread, and spent buffers to reuse.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> waiting_;
+    std::vector<std::vector<char>> spare_;
+    bool ending_ = false;
+    std::thread hashing_;
+};
+
+} // namespace convert
