@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "convert/TrialRun.h"
 
 namespace {
 
@@ -79,18 +78,6 @@ TEST_F(AddressesTest, DeletedAddressLeftOutOnRequest) {
 
 namespace {
 
-// The lines that a trial run of the table reports.
-std::vector<std::string> TrialLines(const convert::Job& job, TableId table) {
-    struct Lines : convert::Reporter {
-        std::vector<std::string> lines;
-        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
-        void ShowMessage(const std::string&) override {}
-        void Beep() override {}
-    } trial;
-    EXPECT_TRUE(convert::TrialRun(job, {table}, trial));
-    return trial.lines;
-}
-
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -124,7 +111,9 @@ TEST_F(AddressesTest, EveryReadableKeyConvertsWithTheFieldsItNames) {
         SCOPED_TRACE(c.name);
         std::ofstream(Target("ADRESY.idx"), std::ios::binary | std::ios::trunc) << c.bytes;
         const bool keyless = c.keyFields.empty();
-        EXPECT_EQ(HasLine(TrialLines(MakeJob(Overwrite, false), TableId::Adresy), wouldRemove), keyless);
+        const TrialLines trial = TrialOf(MakeJob(Overwrite, false), {TableId::Adresy});
+        EXPECT_TRUE(trial.complete);
+        EXPECT_EQ(HasLine(trial.lines, wouldRemove), keyless);
 
         messages.clear();
         ASSERT_TRUE(Run(TableId::Adresy, Overwrite, false));

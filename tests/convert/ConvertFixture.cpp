@@ -8,6 +8,7 @@
 #include "RunCommand.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
+#include "convert/TrialRun.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
 #include "support/Files.h"
@@ -179,6 +180,17 @@ std::string ConvertFixture::MovedAside() const {
             return Cp("; soubory, které vrácení nahradilo, jsou v ZALOHA\\") + run.path().filename().string() +
                    "\\pred-vracenim\\";
     return {};
+}
+
+TrialLines TrialOf(const convert::Job& job, const std::set<convert::TableId>& tables) {
+    struct Lines : convert::Reporter {
+        std::vector<std::string> lines;
+        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
+        void ShowMessage(const std::string&) override {}
+        void Beep() override {}
+    } trial;
+    const bool complete = convert::TrialRun(job, tables, trial);
+    return {std::move(trial.lines), complete};
 }
 
 std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines(folder_.Read("import.log")); }

@@ -131,6 +131,14 @@ private:
     testutil::TempFolder folder_;
 };
 
+// The lines that a trial run of the tables reports, and whether it said that
+// every table would convert.
+struct TrialLines {
+    std::vector<std::string> lines;
+    bool complete = false;
+};
+TrialLines TrialOf(const convert::Job& job, const std::set<convert::TableId>& tables);
+
 // A record of expected values; texts in UTF-8, as dbfread shows them.
 DbfRecord Present(std::map<std::string, std::string> fields);
 DbfRecord Deleted(std::map<std::string, std::string> fields);

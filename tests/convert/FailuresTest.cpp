@@ -326,14 +326,9 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
     }
     EXPECT_EQ(backups(), backupsBefore);
 
-    struct Lines : convert::Reporter {
-        std::vector<std::string> lines;
-        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
-        void ShowMessage(const std::string&) override {}
-        void Beep() override {}
-    } trial;
     const platform::faults::ScopedReadFailure unreadable("EVIDENCE.idx");
-    EXPECT_FALSE(convert::TrialRun(MakeJob(Append, false), {TableId::Doklady}, trial));
+    const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+    EXPECT_FALSE(trial.complete);
     EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
                         Cp(" - index EVIDENCE.idx nelze přečíst, tabulka zůstala beze změny: ") + why),
               trial.lines.end());
