@@ -77,16 +77,6 @@ std::string Text(const Journal& journal) {
     return text + EndMark + "\r\n";
 }
 
-// A file made with its text, not flushed.
-platform::Result WriteSmallFile(const std::string& path, const std::string& text) {
-    platform::Result written = platform::CreateEmptyFileAt(path);
-    if (!written) return written;
-    platform::File file;
-    written = file.Open(path, platform::Access::Write, platform::Share::DenyNone);
-    if (written) written = file.WriteAt(0, text.data(), text.size());
-    return platform::FirstFailure(std::move(written), file.Close());
-}
-
 } // namespace
 
 std::string JournalPath(const std::string& backupFolder, const std::string& table, bool puttingBack) {
@@ -115,14 +105,7 @@ std::string TableOfCommitMark(const std::string& fileName) { return Before(fileN
 std::string TableOfSign(const std::string& fileName) { return Before(fileName, SignEnd); }
 
 platform::Result WriteJournal(const std::string& path, const Journal& journal) {
-    const std::string part = path + PartEnd;
-    platform::Result written = WriteSmallFile(part, Text(journal));
-    if (written) written = platform::FlushFile(part);
-    if (written) written = RenameWhenFree(part, path);
-    if (written) return platform::FlushFolder(support::FileFolder(path)).During(Texts().stepJournal);
-    // What stays of the new journal goes; the failed step is the reason.
-    platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
-    return std::move(written.ShownAs(part, path).During(Texts().stepJournal));
+    return support::ReplaceFileWhole(path, Text(journal), RenameWhenFree).During(Texts().stepJournal);
 }
 
 platform::Result ReadJournal(const std::string& path, Journal& journal) {
@@ -204,13 +187,13 @@ platform::Result RemoveJournal(const std::string& path) {
 platform::Result WriteCommitMark(const std::string& backupFolder, const std::string& table) {
     // Its name is the mark: the text is for people, and a text lost in a power cut
     // leaves the mark in place.
-    platform::Result marked = WriteSmallFile(CommitMarkPath(backupFolder, table), platform::Cp1250FromUtf8(MarkText));
+    platform::Result marked = support::WriteSmallFile(CommitMarkPath(backupFolder, table), platform::Cp1250FromUtf8(MarkText));
     if (marked) marked = platform::FlushFolder(backupFolder);
     return std::move(marked.During(Texts().stepCommit));
 }
 
 platform::Result WriteSign(const std::string& path) {
-    return WriteSmallFile(path, platform::Cp1250FromUtf8(SignText)).During(Texts().stepJournal);
+    return support::WriteSmallFile(path, platform::Cp1250FromUtf8(SignText)).During(Texts().stepJournal);
 }
 
 platform::Result RefreshSign(const std::string& path) {

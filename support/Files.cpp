@@ -147,17 +147,20 @@ platform::Result AppendLine(const std::string& line, const std::string& fileName
     return platform::AppendToFile(fileName, line + "\r\n");
 }
 
-platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes) {
+platform::Result WriteSmallFile(const std::string& fileName, const std::string& bytes) {
+    platform::Result written = platform::CreateEmptyFileAt(fileName);
+    if (!written) return written;
+    platform::File file;
+    written = file.Open(fileName, platform::Access::Write, platform::Share::DenyNone);
+    if (written) written = file.WriteAt(0, bytes.data(), bytes.size());
+    return platform::FirstFailure(std::move(written), file.Close());
+}
+
+platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes, RenameStep rename) {
     const std::string part = fileName + ".part";
-    platform::Result written = platform::CreateEmptyFileAt(part);
-    if (written) {
-        platform::File file;
-        written = file.Open(part, platform::Access::Write, platform::Share::DenyNone);
-        if (written) written = file.WriteAt(0, bytes.data(), bytes.size());
-        written = platform::FirstFailure(std::move(written), file.Close());
-    }
+    platform::Result written = WriteSmallFile(part, bytes);
     if (written) written = platform::FlushFile(part);
-    if (written) written = platform::RenameFile(part, fileName);
+    if (written) written = rename(part, fileName);
     if (written) return platform::FlushFolder(FileFolder(fileName));
     // What stays of the new file goes; the failed step is the reason.
     platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Folders.h"
 #include "platform/Result.h"
 
 namespace platform {
@@ -28,6 +29,12 @@ platform::Result AppendLine(const std::string& line, const std::string& fileName
 // Puts the bytes in place of the file whole or not at all: written under a
 // temporary name (fileName + ".part"), flushed, renamed over the file and the
 // folder flushed. The failure of the step that failed; the file is then as it was.
-platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes);
+// `rename` puts the temporary file in place (a caller may give one that waits for
+// a file held for a moment).
+using RenameStep = platform::Result (*)(const std::string& from, const std::string& to);
+platform::Result ReplaceFileWhole(const std::string& fileName, const std::string& bytes,
+                                  RenameStep rename = platform::RenameFile);
+// Creates (or empties) the file and writes the bytes into it, unflushed.
+platform::Result WriteSmallFile(const std::string& fileName, const std::string& bytes);
 
 } // namespace support
