@@ -299,21 +299,23 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
+    // The history forgets the table before the journal goes (see the put-back at
+    // the next start).
+    WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
     if (backup.Restore()) {
-        WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
-        if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();
+        if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + platform::ShownPath(backup.Folder());
         if (const std::string& aside = backup.MovedAsideTo(); !aside.empty()) {
             line += texts.movedAsideLine + aside.substr(backup.TargetDir().size());
-            box += "\n" + texts.movedAsideBox + aside;
+            box += "\n" + texts.movedAsideBox + platform::ShownPath(aside);
         }
         reporter.ShowState(-1, line);
         if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
     } else {
         reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + backup.Failure());
         box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
-               backup.Folder() + "\n" + texts.runEnded;
+               platform::ShownPath(backup.Folder()) + "\n" + texts.runEnded;
     }
     reporter.ShowMessage(box);
     return {result.outcome, table + ": " + result.why};

@@ -12,6 +12,7 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/Path.h"
 
 namespace convert {
 namespace {
@@ -31,10 +32,10 @@ void ReportPutBack(const FoundJournal& found, const std::string& table, const Ta
     std::string line = texts.restoredLine + table + texts.restoredAs + ": " + texts.unfinishedRun + " (ZALOHA\\" +
                        found.backupName + "\\)";
     std::string box = texts.unfinishedBox + texts.tableWord + table + texts.restoredAs + ".";
-    if (platform::FolderExists(found.folder)) box += "\n" + texts.unfinishedBackupIn + found.folder;
+    if (platform::FolderExists(found.folder)) box += "\n" + texts.unfinishedBackupIn + platform::ShownPath(found.folder);
     if (!backup.MovedAsideTo().empty()) {
         line += texts.movedAsideLine + backup.MovedAsideTo().substr(backup.TargetDir().size());
-        box += "\n" + texts.movedAsideBox + backup.MovedAsideTo();
+        box += "\n" + texts.movedAsideBox + platform::ShownPath(backup.MovedAsideTo());
     }
     reporter.ShowState(-1, line);
     if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
@@ -48,7 +49,7 @@ void ReportStuck(const std::string& table, const std::string& reason, const std:
     const auto& texts = Texts();
     reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + reason);
     reporter.ShowMessage(texts.unfinishedFailedBox + table + texts.notRestored + reason + "\n" + texts.tableWord +
-                              table + texts.partlyConverted + backupFolder + texts.journalIn + journalPath + ".\n" +
+                              table + texts.partlyConverted + platform::ShownPath(backupFolder) + texts.journalIn + platform::ShownPath(journalPath) + ".\n" +
                               texts.agendaRefused);
 }
 
@@ -59,7 +60,7 @@ void ReportChanged(const std::string& table, const std::string& changes, const s
     const auto& texts = Texts();
     reporter.ShowState(-1, texts.restoredLine + table + texts.changedNotRestored + changes);
     reporter.ShowMessage(texts.changedBox + table + texts.changedSince + changes + ".\n" + texts.changedKept +
-                         backupFolder + texts.journalIn + journalPath + ".\n" + texts.tableWord + table +
+                         platform::ShownPath(backupFolder) + texts.journalIn + platform::ShownPath(journalPath) + ".\n" + texts.tableWord + table +
                          texts.changedWhatToDo);
 }
 
@@ -136,12 +137,14 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
             continue;
         }
+        // The history forgets the table before its journal can go: a kill in the
+        // put-back leaves the journal, and the table is put back again next time.
+        WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         if (!backup.Restore()) {
             ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
             why = journal.table + ": " + backup.Failure();
             return false;
         }
-        WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         ReportPutBack(found, journal.table, backup, reporter);
     }
     return true;

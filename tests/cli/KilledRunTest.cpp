@@ -575,6 +575,29 @@ TEST_F(KilledRunTest, KilledAfterThreeOfSevenIsResumed) {
     ExpectTablesAsBefore(after, AgendaFiles(false), {});
 }
 
+// The commit mark cannot be written, so the table goes back after its history
+// line was written; the put-back killed as it removes the journal has already
+// taken the line back: the history never names a table that is not there.
+TEST_F(KilledRunTest, PutBackKilledAtItsJournalHasTakenTheHistoryLineBack) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const std::string agenda = folder.Win("DATA") + "\\";
+    const std::size_t linesBefore = DocumentLines(agenda).size();
+    const Files before = AgendaFiles(false);
+
+    ChildProcess child(ChildArgs("append", {"--fail-writes", "\\EVIDENCE.hotovo", "0", "--stop", "delete",
+                                            "ZALOHA\\\\.*EVIDENCE\\.(jnl|vraceni\\.jnl)$", "1"}));
+    ASSERT_TRUE(StartStopped(child));
+    child.Kill();
+    EXPECT_NE(child.Wait(), 0);
+    EXPECT_EQ(DocumentLines(agenda).size(), linesBefore);
+
+    Cli({"--agenda", "1", "--append", "--znovu", "uzivatele"});
+    EXPECT_EQ(DocumentLines(agenda).size(), linesBefore);
+    ExpectTablesAsBefore(before, AgendaFiles(false), {"UZIVATEL"});
+    ExpectNothingLeftOver();
+}
+
 // Cut at each flush of the run, the history agrees with the table once the next
 // start has put back what the journal names: a table kept whole has its line,
 // with the fingerprints of its files, and one put back has none.

@@ -134,7 +134,7 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_EQ(lines[7], Cp(" - tabulka EVIDENCE byla vrácena do stavu před převodem: ") + reason + MovedAside());
     if (c.where >= Where::FirstRecord) {
         EXPECT_NE(MovedAside(), "");
-        EXPECT_NE(messages[0].find(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetWin("ZALOHA\\")),
+        EXPECT_NE(messages[0].find(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetShown("ZALOHA\\")),
                   std::string::npos);
     }
     EXPECT_EQ(lines[9].rfind(Cp("Import přerušen "), 0), 0u);

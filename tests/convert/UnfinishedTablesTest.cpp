@@ -246,7 +246,7 @@ TEST_P(StuckTableTest, TableThatCannotGoBackStopsEveryRunUntilDealtWith) {
         EXPECT_NE(lines[4].find(" - EVIDENCE: " + reason), std::string::npos);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find(Cp("Do této agendy nelze převádět")), std::string::npos) << messages[0];
-        EXPECT_NE(messages[0].find(backupWin + "EVIDENCE.jnl"), std::string::npos);
+        EXPECT_NE(messages[0].find(platform::ShownPath(backupWin + "EVIDENCE.jnl")), std::string::npos);
         messages.clear();
     }
 
@@ -372,7 +372,7 @@ TEST_F(UnfinishedTablesTest, PutBackKeepsWhatItReplaces) {
                                 backup.filename().string() + Cp("\\); soubory, které vrácení nahradilo, jsou v ") +
                                 aside);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].ends_with(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetWin(aside)))
+        EXPECT_TRUE(messages[0].ends_with(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetShown(aside)))
             << messages[0];
         messages.clear();
     }
@@ -417,8 +417,8 @@ TEST_F(UnfinishedTablesTest, TableChangedSinceTheDeadRunIsNotPutBack) {
                                                "EVIDENCE se od té doby změnily: ") +
                                             found))
             << messages[0];
-        EXPECT_NE(messages[0].find(Cp("jsou v záloze ") + TargetWin("ZALOHA\\" + backup.filename().string() + "\\") +
-                                   Cp(", záznam o převodu v souboru ") + journal + ".\n"),
+        EXPECT_NE(messages[0].find(Cp("jsou v záloze ") + TargetShown("ZALOHA\\" + backup.filename().string() + "\\") +
+                                   Cp(", záznam o převodu v souboru ") + platform::ShownPath(journal) + ".\n"),
                   std::string::npos);
         messages.clear();
 

@@ -208,7 +208,8 @@ TEST_F(LogicFoldersTest, OpeningAnAgendaPutsBackWhatADeadRunLeft) {
         const std::string backup = appDir + agenda + "\\ZALOHA\\20261216-100000\\";
         return Cp("Předchozí převod do této agendy nebyl dokončen.\nTabulka UZIVATEL byla vrácena do stavu před "
                   "převodem.\nZáloha tabulek z nedokončeného převodu: ") +
-               backup + Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + backup + "pred-vracenim\\";
+               platform::ShownPath(backup) + Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") +
+               platform::ShownPath(backup + "pred-vracenim\\");
     };
 
     // The agenda the window starts with, as soon as it is shown.
