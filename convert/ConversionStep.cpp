@@ -299,8 +299,10 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
+    // The table's line goes before its files move: a put-back cut short leaves the
+    // journal, and the next start completes it (rule J5).
+    WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
     if (backup.Restore()) {
-        WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
         if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + backup.Folder();

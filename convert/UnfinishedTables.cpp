@@ -136,12 +136,13 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
             continue;
         }
+        // The dead run's line goes before the files move, while the journal stands (rule J5).
+        WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         if (!backup.Restore()) {
             ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
             why = journal.table + ": " + backup.Failure();
             return false;
         }
-        WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         ReportPutBack(found, journal.table, backup, reporter);
     }
     return true;
