@@ -40,9 +40,10 @@ public:
     std::string TargetDir;
     std::string TemplateDir;
 
-    // Handlers; Sender is the control that raised the event (not looked at).
-    // FormCreate and BtnAkceClick are called by the views as they are; the others
-    // through the events below. A press of Spustit during a run is dropped.
+    // Handlers; Sender is the control that raised the event (not looked at). The
+    // views call FormCreate and BtnAkceClick, which let no exception out (its
+    // message goes to the error box); BtnAkceClick drops a press during a run. The
+    // others run through the events below.
     void FormCreate(const void* Sender = nullptr);
     void FormShow(const void* Sender = nullptr);
     void edDataChange(const void* Sender = nullptr);
@@ -50,9 +51,8 @@ public:
     void btnCancelClick(const void* Sender = nullptr);
     void BtnAkceClick(const void* Sender = nullptr);
 
-    // Events as a view passes them in. None lets an exception out, and neither do
-    // FormCreate and BtnAkceClick: its message goes to the error box and the window
-    // stays open, ready for another run.
+    // Events as a view passes them in. None lets an exception out: its message goes
+    // to the error box and the window stays open, ready for another run.
     void Shown();
     void AgendaChosen();
     void SourceFolderDoubleClicked();  // nothing during a run
