@@ -145,7 +145,7 @@ TableResult Failed(const platform::Result& result) {
 // The steps from the template copy to the count line, on a table whose files are
 // saved. Every early end gives its outcome; the caller puts the files back.
 TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source,
-                         TableBackup& backup, StopAnswer& stop) {
+                         std::int32_t oldRecords, TableBackup& backup, StopAnswer& stop) {
     const auto& texts = Texts();
     const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
     const std::function<bool()>& stopRequested = stop.Question();
@@ -171,7 +171,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (job.bulkWrites) target.BeginBulk();
 
     std::int32_t count = 0;
-    TableAccount account{.oldRecords = source.RecCount()};
+    TableAccount account{.oldRecords = oldRecords};
     PostedRecords posted;
     if (job.readBack) posted.Start(target);
     // One record appended, its fields filled by fill(), posted.
@@ -356,7 +356,8 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
 
     // Nothing changes without its source, nor for a table whose path it cannot take.
     legacy::Table source;
-    if (!OpenOldFile(job, reporter, c, source)) return {Outcome::NotConverted, ""};
+    const std::optional<std::int32_t> oldRecords = OpenOldFile(job, reporter, c, source);
+    if (!oldRecords) return {Outcome::NotConverted, ""};
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
     if (platform::Result fits = dbTable::PathFits(targetPath); !fits) return NotBound(reporter, c, targetPath, fits);
 
@@ -382,7 +383,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
 
     TableResult result;
     try {
-        result = ConvertTable(job, reporter, c, source, backup, stop);
+        result = ConvertTable(job, reporter, c, source, *oldRecords, backup, stop);
     } catch (const EXBaseException& refusal) {
         result = Failed(RefusalText(refusal));
     } catch (const std::exception& error) {

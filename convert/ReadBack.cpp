@@ -37,8 +37,9 @@ std::string GroupText(const std::string& what, std::int32_t first, std::int32_t 
 std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
     const auto& texts = Texts();
     TableHeader header;
-    const std::int64_t size = check.DataFile.Size();
-    if (size < 0) return Unreadable(check.FileName, platform::Result::SystemFailure(check.FileName));
+    const platform::Expected<std::int64_t> measured = check.DataFile.Size();
+    if (!measured) return Unreadable(check.FileName, measured.Status());
+    const std::int64_t size = *measured;
     if (platform::Result read = check.DataFile.ReadAt(0, &header, sizeof header); !read)
         return Unreadable(check.FileName, read);
     const std::int32_t expected = posted.Before() + posted.Count();
@@ -148,13 +149,13 @@ private:
 
     bool Load(std::int64_t pos) {
         bytes_.resize(WindowBytes);
-        const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
-        if (got < 0) {
-            failure_ = platform::Result::SystemFailure(file_.Path());
+        platform::Expected<std::size_t> got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
+        if (!got) {
+            failure_ = std::move(got).Status();
             bytes_.clear();
             return false;
         }
-        bytes_.resize(static_cast<std::size_t>(got));
+        bytes_.resize(*got);
         start_ = pos;
         full_ = bytes_.size() == WindowBytes;
         return true;
@@ -207,7 +208,7 @@ private:
     static void Start(Print& print, const platform::File& file) {
         print.file = &file;
         try {
-            print.thread = std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).hex; });
+            print.thread = std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).ValueOr({}).hex; });
         } catch (const std::system_error&) {
         }
     }
@@ -215,7 +216,7 @@ private:
         if (print.thread.joinable())
             print.thread.join();
         else if (print.file && print.hex.empty())
-            print.hex = platform::FingerprintOfFile(*print.file).hex;
+            print.hex = platform::FingerprintOfFile(*print.file).ValueOr({}).hex;
         return print.hex;
     }
 

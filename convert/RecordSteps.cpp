@@ -19,7 +19,8 @@ std::string MissingFields(const dbTable& target, const Conversion& c) {
     return missing;
 }
 
-bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
+std::optional<std::int32_t> OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c,
+                                        legacy::Table& source) {
     const auto& texts = Texts();
     const std::string sourcePath = job.SourceDir + c.oldFile;
     // Whether the file is there and can be read is asked below, in the log's words:
@@ -29,17 +30,18 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy
     platform::Drop(source.Init(sourcePath, c.recordSize, false, c.useIndexList), platform::Dropped::RedoneLater);
     if (!platform::FileExists(sourcePath)) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
-        return false;
+        return std::nullopt;
     }
     if (platform::Result opened = source.Open(); !opened) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
-        return false;
+        return std::nullopt;
     }
-    if (source.RecCount() < 0) {
+    const platform::Expected<std::int32_t> count = source.RecCount();
+    if (!count) {
         reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return *count;
 }
 
 std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& job, std::int32_t recNo,

@@ -108,7 +108,7 @@ std::string TableFingerprint(const std::string& targetDir, const std::string& ta
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {
         const std::string file = table + extension;
         if (!platform::FileExists(targetDir + file)) continue;
-        print += (print.empty() ? "" : " ") + file + ":" + platform::FingerprintOfFile(targetDir + file).hex;
+        print += (print.empty() ? "" : " ") + file + ":" + platform::FingerprintOfFile(targetDir + file).ValueOr({}).hex;
     }
     return print;
 }
@@ -164,7 +164,7 @@ void RecordConvertedTable(const Job& job, const std::string& backupFolder, const
                    .overwrite = job.overwrite,
                    .leaveOutDeleted = job.leaveOutDeleted,
                    .oldFile = old.name,
-                   .oldSize = old.size < 0 ? 0 : old.size,
+                   .oldSize = old.size.value_or(0),
                    .oldChanged = old.changed,
                    .oldFingerprint = old.fingerprint,
                    .account = account,

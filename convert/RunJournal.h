@@ -97,7 +97,7 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal);
 // The journal as the file holds it. A failure, saying what is wrong, when the
 // file cannot be read, is not a whole journal, or names a file that is not one of
 // its table's.
-platform::Result ReadJournal(const std::string& path, Journal& journal);
+platform::Expected<Journal> ReadJournal(const std::string& path);
 // Renames the journal of a table under way to that of its put-back and flushes
 // the folder; success when it is so named after.
 platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table);

@@ -165,9 +165,9 @@ void TableBackup::StopSign() { sign_.reset(); }
 platform::Result TableBackup::PutBackable() {
     for (const Entry& entry : entries_) {
         if (!entry.existed) continue;
-        platform::FileState state;
-        if (platform::Result looked = platform::LookAt(entry.target, state); !looked) return looked;
-        if (state.link || state.names > 1) return platform::Result::Failure(entry.target, Texts().tableFileIsLink);
+        const platform::Expected<platform::FileState> state = platform::LookAt(entry.target);
+        if (!state) return state.Status();
+        if (state->link || state->names > 1) return platform::Result::Failure(entry.target, Texts().tableFileIsLink);
     }
     return {};
 }
@@ -178,14 +178,18 @@ platform::Result TableBackup::PutBackable() {
 bool TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
     const std::string copy = backupFolder_ + support::BareFileName(entry.target);
     const std::string part = copy + PartEnd;
-    platform::FileState original, made;
     platform::Sha256 fingerprint;
-    platform::Result saved = platform::LookAt(entry.target, original);
+    const platform::Expected<platform::FileState> original = platform::LookAt(entry.target);
+    platform::Expected<platform::FileState> made = platform::FileState{};
+    platform::Result saved = original.Status();
     if (saved) saved = fingerprint.Failure();
     if (saved) saved = support::CopyDataFile(entry.target, part, stopRequested, &fingerprint);
     if (saved) saved = platform::FlushFile(part);
     if (saved) saved = platform::CopyFileAttributes(entry.target, part);
-    if (saved) saved = platform::LookAt(part, made);
+    if (saved) {
+        made = platform::LookAt(part);
+        saved = made.Status();
+    }
     if (saved) saved = RenameWhenFree(part, copy);
     if (!saved) {
         Fail(saved.ShownAs(part, copy).During(Texts().stepBackup));
@@ -194,9 +198,9 @@ bool TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopReques
         return false;
     }
     entry.copy = copy;
-    entry.size = made.size;
+    entry.size = made->size;
     entry.fingerprint = fingerprint.FinishHex();
-    entry.changed = original.changed;
+    entry.changed = original->changed;
     return true;
 }
 
@@ -215,10 +219,10 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         return false;
     }
     // The put-back renames between the two folders, which works on one file system only.
-    platform::FileState backups, tables;
-    platform::Result together = platform::LookAt(backupFolder_, backups);
-    if (together) together = platform::LookAt(targetDir_, tables);
-    if (together && backups.volume != tables.volume)
+    const platform::Expected<platform::FileState> backups = platform::LookAt(backupFolder_);
+    const platform::Expected<platform::FileState> tables = platform::LookAt(targetDir_);
+    platform::Result together = platform::FirstFailure(backups.Status(), tables.Status());
+    if (together && backups->volume != tables->volume)
         together = platform::Result::Failure(BackupRoot(targetDir_).substr(0, BackupRoot(targetDir_).size() - 1),
                                              Texts().otherFileSystem);
     if (!together) {
@@ -350,17 +354,17 @@ bool TableBackup::CopiesMatch() {
             }
             continue;
         }
-        const platform::FileFingerprint found = platform::FingerprintOfFile(entry.copy);
-        if (!found.result) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + found.result.What();
+        const platform::Expected<platform::FileFingerprint> found = platform::FingerprintOfFile(entry.copy);
+        if (!found) {
+            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + found.Status().What();
             return false;
         }
-        if (found.size != entry.size) {
+        if (found->size != entry.size) {
             failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.savedFileHas +
-                       Decimal(found.size) + texts.bytes + texts.journalSays + Decimal(entry.size);
+                       Decimal(found->size) + texts.bytes + texts.journalSays + Decimal(entry.size);
             return false;
         }
-        if (found.hex != entry.fingerprint) {
+        if (found->hex != entry.fingerprint) {
             failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.fingerprintDiffers;
             return false;
         }
@@ -405,12 +409,11 @@ platform::Result TableBackup::MoveCreatedFilesAside() {
 // replacing it loses nothing. Looked into only when its size and time of last
 // change are still those it was saved with.
 bool TableBackup::AsSaved(const Entry& entry) const {
-    platform::FileState now;
-    if (entry.fingerprint.empty() || !platform::LookAt(entry.target, now) || now.size != entry.size ||
-        now.changed != entry.changed)
-        return false;
-    const platform::FileFingerprint found = platform::FingerprintOfFile(entry.target);
-    return found.result && found.size == entry.size && found.hex == entry.fingerprint;
+    if (entry.fingerprint.empty()) return false;
+    const platform::Expected<platform::FileState> now = platform::LookAt(entry.target);
+    if (!now || now->size != entry.size || now->changed != entry.changed) return false;
+    const platform::Expected<platform::FileFingerprint> found = platform::FingerprintOfFile(entry.target);
+    return found && found->size == entry.size && found->hex == entry.fingerprint;
 }
 
 bool TableBackup::Restore() {
@@ -455,22 +458,24 @@ bool TableBackup::Restore() {
 std::string TableBackup::ChangesSinceRunEnded(const std::string& journalPath) const {
     // A put-back under way keeps whatever it replaces; it is completed.
     if (signFile_.empty() || puttingBack_) return {};
-    platform::FileState sign, journal;
-    if (!platform::LookAt(backupFolder_ + signFile_, sign) || !sign.exists) return {};
-    if (!platform::LookAt(journalPath, journal) || !journal.exists) return {};
+    const platform::Expected<platform::FileState> sign = platform::LookAt(backupFolder_ + signFile_);
+    if (!sign || !sign->exists) return {};
+    const platform::Expected<platform::FileState> journal = platform::LookAt(journalPath);
+    if (!journal || !journal->exists) return {};
     std::string changes;
     for (const Entry& entry : entries_) {
-        platform::FileState now;
+        const platform::Expected<platform::FileState> looked = platform::LookAt(entry.target);
+        const platform::FileState& now = *looked;
         std::string change;
         const std::string name = support::BareFileName(entry.target);
-        if (platform::Result looked = platform::LookAt(entry.target, now); !looked) {
-            change = name + " (" + looked.What() + ")";
+        if (!looked) {
+            change = name + " (" + looked.Status().What() + ")";
         } else if (!now.exists) {
             // Nothing of it can be lost: the put-back only brings its copy back.
             continue;
         } else if (entry.existed && now.size == entry.size && now.changed == entry.changed) {
             continue;  // as it was saved
-        } else if (now.changed >= journal.changed - RunTimeMarginNs && now.changed <= sign.changed + RunTimeMarginNs) {
+        } else if (now.changed >= journal->changed - RunTimeMarginNs && now.changed <= sign->changed + RunTimeMarginNs) {
             continue;  // written while the run was alive
         } else {
             change = Described(name, now);

@@ -117,7 +117,8 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         return NotConverted();
     }
     legacy::Table source;
-    if (!OpenOldFile(job, reporter, c, source)) return NotConverted();
+    const std::optional<std::int32_t> oldRecords = OpenOldFile(job, reporter, c, source);
+    if (!oldRecords) return NotConverted();
 
     // A table that a run would make from its template is seen in the template.
     const std::string tableFile = c.table + ".DBF";
@@ -160,7 +161,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     reporter.ShowState(-1, TableLine(job, fromTemplate, target));
 
     FieldSlots fields(target, c);
-    TableAccount account{.oldRecords = source.RecCount()};
+    TableAccount account{.oldRecords = *oldRecords};
     const auto ended = WalkRecords(source, c, job, reporter, account,
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
                                        // Made in the table's buffer only, as a run makes it before Post.

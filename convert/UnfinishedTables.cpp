@@ -124,13 +124,14 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
     RemoveUnfinishedFiles(targetDir, reporter);
     for (const FoundJournal& found : Journals(targetDir)) {
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
-            const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.What();
+        const platform::Expected<Journal> read = ReadJournal(journalPath);
+        if (!read) {
+            const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.Status().What();
             ReportStuck(found.table, reason, found.folder, journalPath, reporter);
             why = found.table + ": " + reason;
             return false;
         }
+        const Journal& journal = *read;
         TableBackup backup(targetDir, found.folder, journal);
         if (const std::string changes = backup.ChangesSinceRunEnded(journalPath); !changes.empty()) {
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
@@ -154,12 +155,13 @@ std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
     std::vector<UnfinishedTable> tables;
     for (const FoundJournal& found : Journals(targetDir)) {
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
-            tables.push_back(
-                {found.table, found.backupName, texts.journalWord + journalPath + texts.journalUnusable + read.What()});
+        const platform::Expected<Journal> read = ReadJournal(journalPath);
+        if (!read) {
+            tables.push_back({found.table, found.backupName,
+                              texts.journalWord + journalPath + texts.journalUnusable + read.Status().What()});
             continue;
         }
+        const Journal& journal = *read;
         TableBackup backup(targetDir, found.folder, journal);
         if (!backup.ChangesSinceRunEnded(journalPath).empty()) {
             tables.push_back({journal.table, found.backupName, {}, true});
@@ -180,9 +182,9 @@ std::string ChangedJournalOf(const std::string& targetDir, const std::string& ta
     for (const FoundJournal& found : Journals(targetDir)) {
         if (!platform::EqualUpperAscii(found.table, table)) continue;
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (!ReadJournal(journalPath, journal)) continue;
-        if (!TableBackup(targetDir, found.folder, journal).ChangesSinceRunEnded(journalPath).empty()) return journalPath;
+        const platform::Expected<Journal> journal = ReadJournal(journalPath);
+        if (!journal) continue;
+        if (!TableBackup(targetDir, found.folder, *journal).ChangesSinceRunEnded(journalPath).empty()) return journalPath;
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,9 +252,9 @@ public:
     // decimals, or the '*' fill), since the table object was made.
     std::int64_t MendedNumbers = 0;
 
-    // Size of the open index file as last learnt, -1 when it must be asked again.
+    // Size of the open index file as last learnt; none when it must be asked again.
     // Spares the entry upkeep of Post a size query per record.
-    std::int64_t IndexFileSize = -1;
+    std::optional<std::int64_t> IndexFileSize;
 
     dbTableSettings Settings;
 
@@ -282,7 +283,7 @@ public:
     // The header, and the memo file's next free block, changed since they went out.
     bool HeaderPending = false;
     bool MemoHeaderPending = false;
-    // The memo file's size with its run, -1 when it must be asked; kept in bulk mode
-    // only (record by record the file is asked, as another program may extend it).
-    std::int64_t MemoFileSize = -1;
+    // The memo file's size with its run, none when it must be asked; kept in bulk
+    // mode only (record by record the file is asked, as another program may extend it).
+    std::optional<std::int64_t> MemoFileSize;
 };

@@ -28,7 +28,7 @@ platform::Result dbTable::Zap() {
     // failed is the reason, not the writes that would fail after it.
     platform::Result emptied = ReadOnly ? OpenedReadOnlyBecause : platform::Result();
     const bool hasMemo = Header.HasMemo();
-    const std::int64_t sizeBefore = DataFile.Size();
+    const platform::Expected<std::int64_t> sizeBefore = DataFile.Size();
     if (emptied) {
         Header.SetRecordCount(0);
         // The records are gone, and with them the current one.
@@ -40,7 +40,7 @@ platform::Result dbTable::Zap() {
     // gets the old count back.
     if (emptied) {
         emptied = DataFile.Truncate(Header.HeaderLength()).During(texts.stepCut);
-        if (!emptied && sizeBefore >= 0) CutBackData(sizeBefore);
+        if (!emptied && sizeBefore) CutBackData(*sizeBefore);
     }
     if (emptied && hasMemo) {
         MemoHeader.fill(0);
