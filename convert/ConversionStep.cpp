@@ -119,14 +119,6 @@ std::string UnreadLine(std::int32_t count) {
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
 
-// The table's own words for work it cannot do ("Data pouze pro čtení!"), then in
-// brackets the failure behind them: the file that could not be opened as the work
-// needs it, and the system's words.
-std::string RefusalText(const EXBaseException& refusal) {
-    const platform::Result& cause = refusal.Cause();
-    return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
-}
-
 // A target that cannot be bound is left as it is; the box and the log say so,
 // and the reason follows each on a line of its own.
 TableResult NotBound(Reporter& reporter, const Conversion& c, const std::string& targetPath,
@@ -381,11 +373,11 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         return Failed(c.table + ": " + backup.Failure());
     }
 
+    // What the steps cannot go on without (memory, a thread) fails the table as a
+    // failure of theirs does: it is put back.
     TableResult result;
     try {
         result = ConvertTable(job, reporter, c, source, *oldRecords, backup, stop);
-    } catch (const EXBaseException& refusal) {
-        result = Failed(RefusalText(refusal));
     } catch (const std::exception& error) {
         result = Failed(error.what());
     } catch (...) {

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
 #include "dbf/FileMarks.h"
 #include "dbf/IndexFileHeader.h"
@@ -109,7 +108,8 @@ public:
     // --- records
     void BlankRecord();
     // Appends a blank record and makes it current; on failure there is no current
-    // record (RecNo 0).
+    // record (RecNo 0). AppendBlank, WriteRecord and Post refuse read-only data
+    // before they write anything (Refusal.h).
     platform::Result AppendBlank();
     // A number outside the records fails with the out-of-range message, also shown
     // through ShowMessage.
@@ -131,6 +131,7 @@ public:
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();
+    // Empties the table; refused when its files cannot be had exclusively.
     platform::Result Zap();
 
     // --- memo fields

@@ -2,6 +2,7 @@
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
@@ -155,7 +156,7 @@ platform::Result dbTable::AppendBlank() {
     if (!call.Ok()) return call.Failure();
     if (Settings.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
@@ -214,7 +215,7 @@ platform::Result dbTable::WriteRecord() {
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
     if (Bulk && BulkFailed) return BulkFailure;
     // No current record (none appended or made current, or the append failed).

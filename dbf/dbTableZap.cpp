@@ -1,5 +1,6 @@
 // Emptying a table: it needs every file of the table for itself alone.
 #include "dbf/FileMarks.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Dropped.h"
@@ -11,7 +12,7 @@ platform::Result dbTable::Zap() {
         if (platform::Result closed = Close(); !closed) return closed;
     if (platform::Result exclusive = SetExclusive(true); !exclusive) {
         OpenMode = SharedOpenMode;
-        throw EXBaseException(texts.exclusiveNeeded, std::move(exclusive));
+        return dbf::Refusal(texts.exclusiveNeeded, exclusive);
     }
     if (platform::Result opened = Open(); !opened) {
         OpenMode = SharedOpenMode;
