@@ -12,10 +12,9 @@ std::string AgendaLockPath(const std::string& targetDir) { return BackupRoot(tar
 
 AgendaLock::~AgendaLock() { Leave(); }
 
-bool AgendaLock::Enter(const std::string& targetDir) {
+platform::Result AgendaLock::Enter(const std::string& targetDir) {
     Leave();
-    refusal_.clear();
-    if (!platform::FolderExists(targetDir)) return true;
+    if (!platform::FolderExists(targetDir)) return {};
     const auto& texts = Texts();
     const std::string path = AgendaLockPath(targetDir);
     const std::string folder = BackupRoot(targetDir);
@@ -26,22 +25,23 @@ bool AgendaLock::Enter(const std::string& targetDir) {
         made = platform::CreateFolder(folder);
         acquired = lock_.Acquire(path);
     }
-    if (acquired && *acquired == platform::FileLock::Acquired::Locked) {
+    if (acquired == platform::FileLock::Acquired::Locked) {
         targetDir_ = targetDir;
-        return true;
+        return {};
     }
+    std::string refusal;
     if (acquired)
-        refusal_ = texts.agendaBusy + platform::ShownPath(targetDir) + texts.agendaBusyEnd;
+        refusal = texts.agendaBusy + platform::ShownPath(targetDir) + texts.agendaBusyEnd;
     // Without its folder the lock file is only missing: the folder's failure is the reason.
     else if (!made)
-        refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
-                   platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
+        refusal = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
+                  platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
     else
-        refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFileWord +
-                   platform::ShownPath(path) + texts.cannotCreate + acquired.Status().What();
+        refusal = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFileWord + platform::ShownPath(path) +
+                  texts.cannotCreate + acquired.Status().What();
     // Left when another run's lock or backups are in it.
     platform::Drop(platform::DeleteEmptyFolder(BackupRoot(targetDir)), platform::Dropped::Tidying);
-    return false;
+    return platform::Result::Failure(path, std::move(refusal));
 }
 
 void AgendaLock::Leave() {

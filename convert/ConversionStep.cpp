@@ -247,7 +247,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it.
-    if (!backup.Finish()) return Failed(backup.Failure());
+    if (platform::Result finished = backup.Finish(); !finished) return Failed(finished);
     reporter.ShowState(count, "");
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
     if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
@@ -291,7 +291,7 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
-    if (backup.Restore()) {
+    if (const platform::Result restored = backup.Restore(); restored) {
         WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
@@ -303,8 +303,8 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
         reporter.ShowState(-1, line);
         if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
     } else {
-        reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + backup.Failure());
-        box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
+        reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + restored.Reason());
+        box += "\n" + texts.conversionOf + table + texts.notRestored + restored.Reason() + "\n" + texts.originalsIn +
                backup.Folder() + "\n" + texts.runEnded;
     }
     reporter.ShowMessage(box);
@@ -332,12 +332,12 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
             reporter.ShowMessage(*refused);
             return Failed(*refused);
         }
-        if (!lock.Enter(job.TargetDir)) {
-            reporter.ShowMessage(lock.Refusal());
-            return Failed(lock.Refusal());
+        if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
+            reporter.ShowMessage(entered.What());
+            return Failed(entered.What());
         }
-        std::string why;
-        if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
+        if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
+            return Failed(putBack.What());
     }
     // A journal that still stands (its table changed after the run that left it)
     // would put back whatever this run made: the user decides first.
@@ -363,14 +363,14 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
                        job.RunStart.empty() ? RunStartText() : job.RunStart);
     StopAnswer stop(reporter);
-    if (!backup.Save(stop.Question())) {
+    if (platform::Result saved = backup.Save(stop.Question()); !saved) {
         // Stopped while its files were being saved: the table was not touched.
         if (stop.Answered()) return Untouched(reporter, c.table);
-        const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
+        const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + saved.Reason();
         reporter.ShowState(-1, line);
-        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + backup.Failure() + "\n" +
+        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + saved.Reason() + "\n" +
                              texts.runEnded);
-        return Failed(c.table + ": " + backup.Failure());
+        return Failed(c.table + ": " + saved.Reason());
     }
 
     // What the steps cannot go on without (memory, a thread) fails the table as a

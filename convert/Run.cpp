@@ -44,7 +44,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // agenda: this one touches nothing then, not even the log.
     if (const auto refused = TemplatesRefusal(runJob)) return Refuse(reporter, *refused);
     AgendaLock lock;
-    if (!lock.Enter(runJob.TargetDir)) return Refuse(reporter, lock.Refusal());
+    if (platform::Result entered = lock.Enter(runJob.TargetDir); !entered) return Refuse(reporter, entered.What());
     if (platform::Result fresh = StartLog(logPath, reporter); !fresh)
         return Refuse(reporter, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
                                     ".\n" + texts.runNotStarted);
@@ -72,7 +72,10 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
         return true;
     };
     // What a dead run left under way goes back first; a table that cannot ends the run.
-    if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
+    if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack) {
+        ++notConverted;
+        stoppedWhy = putBack.What();
+    }
     // Then the history: what remains to resume, records that are in their tables already.
     std::set<TableId> tables = chosen;
     RunHistoryStart history;

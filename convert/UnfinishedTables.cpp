@@ -119,7 +119,7 @@ void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
 
 } // namespace
 
-bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why) {
+platform::Result PutBackUnfinished(const std::string& targetDir, Reporter& reporter) {
     const auto& texts = Texts();
     RemoveUnfinishedFiles(targetDir, reporter);
     for (const FoundJournal& found : Journals(targetDir)) {
@@ -128,8 +128,7 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
         if (!read) {
             const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.Status().What();
             ReportStuck(found.table, reason, found.folder, journalPath, reporter);
-            why = found.table + ": " + reason;
-            return false;
+            return platform::Result::Failure(journalPath, found.table + ": " + reason);
         }
         const Journal& journal = *read;
         TableBackup backup(targetDir, found.folder, journal);
@@ -137,15 +136,14 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
             continue;
         }
-        if (!backup.Restore()) {
-            ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
-            why = journal.table + ": " + backup.Failure();
-            return false;
+        if (const platform::Result restored = backup.Restore(); !restored) {
+            ReportStuck(journal.table, restored.Reason(), found.folder, journalPath, reporter);
+            return platform::Result::Failure(journalPath, journal.table + ": " + restored.Reason());
         }
         WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         ReportPutBack(found, journal.table, backup, reporter);
     }
-    return true;
+    return {};
 }
 
 bool HasUnfinishedTables(const std::string& targetDir) { return !Journals(targetDir).empty(); }
@@ -167,7 +165,8 @@ std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
             tables.push_back({journal.table, found.backupName, {}, true});
             continue;
         }
-        tables.push_back({journal.table, found.backupName, backup.CopiesMatch() ? std::string() : backup.Failure()});
+        // Empty when they match: a success has no reason.
+        tables.push_back({journal.table, found.backupName, backup.CopiesMatch().Reason()});
     }
     return tables;
 }
@@ -194,8 +193,9 @@ void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
     if (!HasUnfinishedTables(targetDir)) return;
     AgendaLock lock;
     if (!lock.Enter(targetDir)) return;
-    std::string why;
-    PutBackUnfinished(targetDir, reporter, why);
+    // What could not be put back the log and a box have said; the run that next
+    // enters the agenda meets it again and stops there.
+    platform::Drop(PutBackUnfinished(targetDir, reporter), platform::Dropped::MetAgain);
 }
 
 } // namespace convert
