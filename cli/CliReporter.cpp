@@ -53,6 +53,7 @@ void CliReporter::ShowState(std::int32_t count, const std::string& text) {
 
 void CliReporter::ShowMessage(const std::string& text) {
     EndProgressLine();
+    ++messagesShown_;
     platform::Ui().messageBox(text);
 }
 
