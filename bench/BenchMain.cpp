@@ -304,9 +304,9 @@ void ReportHistoryLine(const fs::path& data, const std::string& target) {
 class LogReporter : public convert::Reporter {
 public:
     LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
-    void ShowState(std::int32_t count, const std::string& text) override {
+    void ShowState(const std::string& line) override {
         // As the window's log: a line that cannot be written is lost, the run goes on.
-        (void)support::AppendLine(convert::StateLine(count, text), logPath_);
+        (void)support::AppendLine(line, logPath_);
         if (pauseMs_ <= 0) return;
         const auto start = Clock::now();
         support::Delay(pauseMs_);

@@ -14,7 +14,7 @@ public:
     CliReporter(std::string logPath, std::FILE* out, std::FILE* progressOut, bool showProgress);
     ~CliReporter() override;
 
-    void ShowState(std::int32_t count, const std::string& text) override;
+    void ShowState(const std::string& line) override;
     // One line on standard error, as the program's every message box.
     void ShowMessage(const std::string& text) override;
     // The message boxes shown so far: a run that showed one did not go as asked.

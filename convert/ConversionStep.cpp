@@ -94,7 +94,7 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const auto& texts = Texts();
     reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
                          ". " + texts.tableUnchanged);
-    reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
+    reporter.ShowState(texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
 }
 
@@ -106,7 +106,7 @@ bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& repo
     const auto& texts = Texts();
     reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName) + texts.indexUnreadable +
                          failure.What() + ".\n" + texts.tableUnchanged);
-    reporter.ShowState(-1, UnreadableIndexLine(c, failure));
+    reporter.ShowState(UnreadableIndexLine(c, failure));
     return false;
 }
 
@@ -237,7 +237,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
             ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr);
         if (check.stopped) return stopped;
         if (!check.Agrees()) {
-            reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
+            reporter.ShowState(texts.checkFailedLine + check.mismatch);
             return Failed(texts.checkFailed + check.mismatch);
         }
         if (stopRequested()) return stopped;
@@ -248,15 +248,15 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it.
     if (platform::Result finished = backup.Finish(); !finished) return Failed(finished);
-    reporter.ShowState(count, "");
+    reporter.ShowState(CountLine(count));
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
-    if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
-    reporter.ShowState(-1, AccountLine(account));
-    if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
+    if (unread > 0) reporter.ShowState(UnreadLine(unread));
+    reporter.ShowState(AccountLine(account));
+    if (job.readBack) reporter.ShowState(CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
-    if (keyless) reporter.ShowState(-1, KeylessIndexLine(c, !platform::FileExists(target.IndexFileName), false));
+    if (keyless) reporter.ShowState(KeylessIndexLine(c, !platform::FileExists(target.IndexFileName), false));
     // Finished all the same: a journal held open by another program goes at the next start.
-    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+    if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     return {Outcome::Converted, ""};
 }
 
@@ -272,14 +272,14 @@ TableResult NotHeld(Reporter& reporter, const Conversion& c, const platform::Res
     const auto& texts = Texts();
     reporter.ShowMessage(texts.fileWord + platform::ShownPath(why.File()) + texts.openElsewhere + why.What() + ").\n" +
                          texts.tableWord + c.table + texts.openElsewhereEnd);
-    reporter.ShowState(-1, HeldElsewhereLine(why.File()));
+    reporter.ShowState(HeldElsewhereLine(why.File()));
     return {Outcome::NotConverted, ""};
 }
 
 // A stop answered while the table's files were saved: nothing of it changed.
 TableResult Untouched(Reporter& reporter, const std::string& table) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.untouchedLine + table + texts.untouched + texts.stoppedByUser);
+    reporter.ShowState(texts.untouchedLine + table + texts.untouched + texts.stoppedByUser);
     reporter.ShowMessage(texts.stoppedBox + "\n" + texts.tableWord + table + texts.asBefore);
     return {Outcome::Stopped, table + ": " + texts.stoppedByUser};
 }
@@ -300,10 +300,10 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
             line += texts.movedAsideLine + aside.substr(backup.TargetDir().size());
             box += "\n" + texts.movedAsideBox + aside;
         }
-        reporter.ShowState(-1, line);
-        if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+        reporter.ShowState(line);
+        if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     } else {
-        reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + restored.Reason());
+        reporter.ShowState(texts.notRestoredLine + table + texts.notRestored + restored.Reason());
         box += "\n" + texts.conversionOf + table + texts.notRestored + restored.Reason() + "\n" + texts.originalsIn +
                backup.Folder() + "\n" + texts.runEnded;
     }
@@ -342,7 +342,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     // A journal that still stands (its table changed after the run that left it)
     // would put back whatever this run made: the user decides first.
     if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {
-        reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
+        reporter.ShowState(texts.journalStandsLine + c.table + texts.journalStands + journal);
         return {Outcome::NotConverted, ""};
     }
 
@@ -367,7 +367,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         // Stopped while its files were being saved: the table was not touched.
         if (stop.Answered()) return Untouched(reporter, c.table);
         const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + saved.Reason();
-        reporter.ShowState(-1, line);
+        reporter.ShowState(line);
         reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + saved.Reason() + "\n" +
                              texts.runEnded);
         return Failed(c.table + ": " + saved.Reason());

@@ -29,16 +29,16 @@ std::optional<std::int32_t> OpenOldFile(const Job& job, Reporter& reporter, cons
     source.Settings.KeepWritersOut = true;
     platform::Drop(source.Init(sourcePath, c.recordSize, false, c.useIndexList), platform::Dropped::RedoneLater);
     if (!platform::FileExists(sourcePath)) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.notFound);
         return std::nullopt;
     }
     if (platform::Result opened = source.Open(); !opened) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
         return std::nullopt;
     }
     const platform::Expected<std::int32_t> count = source.RecCount();
     if (!count) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.cannotRead);
         return std::nullopt;
     }
     return *count;
@@ -61,8 +61,8 @@ std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& 
 
 void ReportCannotOpen(Reporter& reporter, const Conversion& c, const platform::Result& why) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
-    reporter.ShowState(-1, texts.reasonLine + why.Reason());
+    reporter.ShowState(texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
+    reporter.ShowState(texts.reasonLine + why.Reason());
 }
 
 std::vector<std::string> TableFilePaths(const Job& job, const Conversion& c) {

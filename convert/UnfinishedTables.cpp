@@ -36,8 +36,8 @@ void ReportPutBack(const FoundJournal& found, const std::string& table, const Ta
         line += texts.movedAsideLine + backup.MovedAsideTo().substr(backup.TargetDir().size());
         box += "\n" + texts.movedAsideBox + backup.MovedAsideTo();
     }
-    reporter.ShowState(-1, line);
-    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+    reporter.ShowState(line);
+    if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     reporter.ShowMessage(box);
 }
 
@@ -46,7 +46,7 @@ void ReportPutBack(const FoundJournal& found, const std::string& table, const Ta
 void ReportStuck(const std::string& table, const std::string& reason, const std::string& backupFolder,
                  const std::string& journalPath, Reporter& reporter) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + reason);
+    reporter.ShowState(texts.notRestoredLine + table + texts.notRestored + reason);
     reporter.ShowMessage(texts.unfinishedFailedBox + table + texts.notRestored + reason + "\n" + texts.tableWord +
                               table + texts.partlyConverted + backupFolder + texts.journalIn + journalPath + ".\n" +
                               texts.agendaRefused);
@@ -57,7 +57,7 @@ void ReportStuck(const std::string& table, const std::string& reason, const std:
 void ReportChanged(const std::string& table, const std::string& changes, const std::string& backupFolder,
                    const std::string& journalPath, Reporter& reporter) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.restoredLine + table + texts.changedNotRestored + changes);
+    reporter.ShowState(texts.restoredLine + table + texts.changedNotRestored + changes);
     reporter.ShowMessage(texts.changedBox + table + texts.changedSince + changes + ".\n" + texts.changedKept +
                          backupFolder + texts.journalIn + journalPath + ".\n" + texts.tableWord + table +
                          texts.changedWhatToDo);
@@ -98,8 +98,8 @@ void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
                 const std::string journal = JournalPath(folder, table);
                 if (platform::FileExists(journal)) {
                     if (platform::Result removed = RemoveJournal(journal); !removed) {
-                        reporter.ShowState(-1, texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() +
-                                                   texts.journalLeftEnd);
+                        reporter.ShowState(texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() +
+                                               texts.journalLeftEnd);
                         continue;
                     }
                 }
