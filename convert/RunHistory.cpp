@@ -108,7 +108,8 @@ std::string TableFingerprint(const std::string& targetDir, const std::string& ta
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {
         const std::string file = table + extension;
         if (!platform::FileExists(targetDir + file)) continue;
-        print += (print.empty() ? "" : " ") + file + ":" + platform::FingerprintOfFile(targetDir + file).ValueOr({}).hex;
+        print += (print.empty() ? "" : " ") + file + ":" +
+                 platform::FingerprintOfFile(targetDir + file).ValueOr({}).hex;
     }
     return print;
 }

@@ -453,7 +453,8 @@ std::string TableBackup::ChangesSinceRunEnded(const std::string& journalPath) co
             continue;
         } else if (entry.existed && now.size == entry.size && now.changed == entry.changed) {
             continue;  // as it was saved
-        } else if (now.changed >= journal->changed - RunTimeMarginNs && now.changed <= sign->changed + RunTimeMarginNs) {
+        } else if (now.changed >= journal->changed - RunTimeMarginNs &&
+                   now.changed <= sign->changed + RunTimeMarginNs) {
             continue;  // written while the run was alive
         } else {
             change = Described(name, now);

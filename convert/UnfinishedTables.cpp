@@ -183,7 +183,8 @@ std::string ChangedJournalOf(const std::string& targetDir, const std::string& ta
         const std::string journalPath = found.folder + found.name;
         const platform::Expected<Journal> journal = ReadJournal(journalPath);
         if (!journal) continue;
-        if (!TableBackup(targetDir, found.folder, *journal).ChangesSinceRunEnded(journalPath).empty()) return journalPath;
+        if (!TableBackup(targetDir, found.folder, *journal).ChangesSinceRunEnded(journalPath).empty())
+            return journalPath;
     }
     return {};
 }

@@ -125,7 +125,8 @@ void CheckLayout(const std::string& path, const std::string& bytes, const std::v
     for (std::int32_t from = 0; from <= count; from += block) {
         const platform::Expected<std::int32_t> read = table.ReadRecs(from, block, records.data());
         FUZZ_CHECK(read == std::min(block, count - from), "records of a block from " + std::to_string(from));
-        FUZZ_CHECK(std::memcmp(records.data(), bytes.data() + from * Layout::RecordSize, *read * Layout::RecordSize) == 0,
+        FUZZ_CHECK(std::memcmp(records.data(), bytes.data() + from * Layout::RecordSize,
+                               *read * Layout::RecordSize) == 0,
                    "bytes of a block of records");
     }
     FUZZ_CHECK(table.Close(), "close");

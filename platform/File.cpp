@@ -481,8 +481,8 @@ void File::StartWriteBack(std::int64_t pos, std::int64_t n) {
 #ifdef __linux__
     // Only a hint: its failure leaves the error of the last real call in place.
     const int error = errno;
-    (void)::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
-    errno = error;
+    if (::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE) != 0)
+        errno = error;
 #endif
 }
 

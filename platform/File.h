@@ -90,7 +90,7 @@ bool FileExists(const std::string& winPath);
 // What tells that a file was written: its size and the time of its last change
 // (nanoseconds on POSIX, the system's 100 ns ticks on Windows).
 struct FileStamp {
-    std::int64_t size = -1;
+    std::int64_t size = 0;
     std::int64_t changed = 0;
     bool operator==(const FileStamp&) const = default;
 };
