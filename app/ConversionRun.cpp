@@ -46,7 +46,7 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
 }
 
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
-    const std::string line = convert::StateLine(count, text);
+    const std::string line = count == -1 ? text : convert::CountLine(count);
     // A line that cannot be written is lost from the log; the window still shows it.
     platform::Drop(support::AppendLine(line, LogPath()), platform::Dropped::ShownElsewhere);
     calls_.Post([this, line] {

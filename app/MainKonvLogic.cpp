@@ -105,9 +105,9 @@ void MainKonvLogic::FormShow(const void* /*Sender*/) {
     const std::string listPath = convert::AgendaListPath(AppDir);
     if (!platform::FileExists(listPath)) return;
     agendaLines_.clear();
-    std::vector<std::string> lines;
-    const bool read = static_cast<bool>(platform::ReadTextLines(listPath, lines));
-    if (read) agendaLines_ = std::move(lines);
+    platform::Expected<std::vector<std::string>> lines = platform::ReadTextLines(listPath);
+    const bool read = static_cast<bool>(lines);
+    if (read) agendaLines_ = std::move(*lines);
     std::vector<std::string> items;
     for (const std::string& line : agendaLines_) items.push_back(AgendaItemText(line));
     view_.ShowAgendas(items);

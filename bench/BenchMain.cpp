@@ -278,10 +278,11 @@ void ReportFingerprints(double with, double without, const std::string& oldFile,
     double again = 0;
     for (int round = 0; round < rounds; ++round) {
         const auto start = Clock::now();
-        const platform::FileFingerprint print = platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
+        const platform::Expected<platform::FileFingerprint> print =
+            platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
         const double seconds = Seconds(Clock::now() - start);
         again = round == 0 ? seconds : std::min(again, seconds);
-        if (print.hex.empty()) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
+        if (!print) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
     }
     std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files after): converter with "
                 "them %8.2f s, without them %8.2f s: %5.3f x (%4.1f %%); an append check that reads the old file "
@@ -319,9 +320,9 @@ void ReportHistoryLine(const fs::path& data, const std::string& target) {
 class LogReporter : public convert::Reporter {
 public:
     LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
-    void ShowState(std::int32_t count, const std::string& text) override {
+    void ShowState(const std::string& line) override {
         // As the window's log: a line that cannot be written is lost, the run goes on.
-        (void)support::AppendLine(convert::StateLine(count, text), logPath_);
+        (void)support::AppendLine(line, logPath_);
         if (pauseMs_ <= 0) return;
         const auto start = Clock::now();
         support::Delay(pauseMs_);

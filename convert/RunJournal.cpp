@@ -108,10 +108,11 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal) {
     return support::ReplaceFileWhole(path, Text(journal), RenameWhenFree).During(Texts().stepJournal);
 }
 
-platform::Result ReadJournal(const std::string& path, Journal& journal) {
+platform::Expected<Journal> ReadJournal(const std::string& path) {
     const auto& texts = Texts();
-    std::vector<std::string> lines;
-    if (platform::Result read = platform::ReadTextLines(path, lines); !read) return read;
+    const platform::Expected<std::vector<std::string>> text = platform::ReadTextLines(path);
+    if (!text) return text.Status();
+    const std::vector<std::string>& lines = *text;
     const platform::Result damaged = platform::Result::Failure(path, texts.journalDamaged);
     const std::string fileName = support::BareFileName(path);
     Journal read;
@@ -166,8 +167,7 @@ platform::Result ReadJournal(const std::string& path, Journal& journal) {
         return platform::Result::Failure(path, texts.journalNamesFile + read.signFile + texts.journalNotOfTable +
                                                    read.table + texts.journalNotOfTableEnd);
     read.puttingBack = SameName(fileName, read.table + PuttingBack + Extension);
-    journal = std::move(read);
-    return {};
+    return read;
 }
 
 platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table) {

@@ -168,7 +168,7 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal);
 // The journal as the file holds it. A failure, saying what is wrong, when the
 // file cannot be read, is not a whole journal, or names a file that is not one of
 // its table's (rule J3).
-platform::Result ReadJournal(const std::string& path, Journal& journal);
+platform::Expected<Journal> ReadJournal(const std::string& path);
 // Renames the journal of a table under way to that of its put-back and flushes
 // the folder; success when it is so named after (rule J8).
 platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table);

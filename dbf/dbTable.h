@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
 #include "dbf/FileMarks.h"
 #include "dbf/IndexFileHeader.h"
@@ -108,7 +108,8 @@ public:
     // --- records
     void BlankRecord();
     // Appends a blank record and makes it current; on failure there is no current
-    // record (RecNo 0).
+    // record (RecNo 0). AppendBlank, WriteRecord and Post refuse read-only data
+    // before they write anything (Refusal.h).
     platform::Result AppendBlank();
     // A number outside the records fails with the out-of-range message, also shown
     // through ShowMessage.
@@ -130,6 +131,7 @@ public:
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();
+    // Empties the table; refused when its files cannot be had exclusively.
     platform::Result Zap();
 
     // --- memo fields
@@ -251,9 +253,9 @@ public:
     // decimals, or the '*' fill), since the table object was made.
     std::int64_t MendedNumbers = 0;
 
-    // Size of the open index file as last learnt, -1 when it must be asked again.
+    // Size of the open index file as last learnt; none when it must be asked again.
     // Spares the entry upkeep of Post a size query per record.
-    std::int64_t IndexFileSize = -1;
+    std::optional<std::int64_t> IndexFileSize;
 
     dbTableSettings Settings;
 
@@ -282,7 +284,7 @@ public:
     // The header, and the memo file's next free block, changed since they went out.
     bool HeaderPending = false;
     bool MemoHeaderPending = false;
-    // The memo file's size with its run, -1 when it must be asked; kept in bulk mode
-    // only (record by record the file is asked, as another program may extend it).
-    std::int64_t MemoFileSize = -1;
+    // The memo file's size with its run, none when it must be asked; kept in bulk
+    // mode only (record by record the file is asked, as another program may extend it).
+    std::optional<std::int64_t> MemoFileSize;
 };

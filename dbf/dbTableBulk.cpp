@@ -19,11 +19,11 @@ template <class Follow, class CutBack>
 platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool followPending, Follow follow,
                          CutBack cutBack) {
     if (run.Empty() && !followPending) return {};
-    const std::int64_t sizeBefore = file.Size();
-    if (sizeBefore < 0) return platform::Result::SystemFailure(file.Path());
+    const platform::Expected<std::int64_t> sizeBefore = file.Size();
+    if (!sizeBefore) return sizeBefore.Status();
     platform::Result sent = run.WriteOut(file);
     if (sent && followPending) sent = follow();
-    if (!sent) cutBack(sizeBefore);
+    if (!sent) cutBack(*sizeBefore);
     return sent;
 }
 
@@ -37,14 +37,14 @@ void dbTable::BeginBulk(std::size_t bulkBufferSize) {
     if (Bulk) return;
     Bulk = true;
     BulkFailed = false;
-    MemoFileSize = -1;
+    MemoFileSize.reset();
 }
 
 platform::Result dbTable::EndBulk() {
     platform::Result sent = FlushBulk();
     Bulk = false;
     BulkFailed = false;
-    MemoFileSize = -1;
+    MemoFileSize.reset();
     return sent;
 }
 
@@ -88,8 +88,8 @@ platform::Result dbTable::FlushBulk() {
     // The records gathered are lost: the table must not go on as if they were written.
     BulkFailed = true;
     RecNo = 0;
-    MemoFileSize = -1;
-    IndexFileSize = -1;
+    MemoFileSize.reset();
+    IndexFileSize.reset();
     BulkFailure = sent;
     ReportError(texts.writing);
     return sent;

@@ -84,9 +84,11 @@ platform::Result WalkRecords(dbTable& table, std::int64_t first, std::int32_t co
         if (i >= blockFirst + blockRecords && table.IsOpen) {
             const std::int64_t wanted = std::min<std::int64_t>(perBlock, count - i + 1);
             block.resize(static_cast<std::size_t>(wanted) * length);
-            const std::int64_t got = table.DataFile.ReadSomeAt(dbf::RecordOffset(table.Header, i), block.data(), block.size());
+            // A block that cannot be read leaves its records to GoTo, which gives the failure.
+            const platform::Expected<std::size_t> got =
+                table.DataFile.ReadSomeAt(dbf::RecordOffset(table.Header, i), block.data(), block.size());
             blockFirst = i;
-            blockRecords = got < 0 ? 0 : got / static_cast<std::int64_t>(length);
+            blockRecords = static_cast<std::int64_t>(got.ValueOr(0) / length);
             // Decoded as ReadRecord decodes the record buffer.
             DecodeImages(block.data(), static_cast<std::size_t>(blockRecords), length, table.Settings.ScrambleKey);
         }
@@ -121,8 +123,9 @@ platform::Result dbTable::ReadKeyExpr() {
             return std::move(opened.During(dbf::Texts().stepIndexRead));
         file = &own;
     }
-    const std::int64_t size = file->Size();
-    if (size < 0) return platform::Result::SystemFailure(IndexFileName).During(dbf::Texts().stepIndexRead);
+    platform::Expected<std::int64_t> measured = file->Size();
+    if (!measured) return std::move(measured).Status().During(dbf::Texts().stepIndexRead);
+    const std::int64_t size = *measured;
     if (size > dbf::MaxFileOffset) return PastFormatLimit(*file).During(dbf::Texts().stepIndexRead);
     IndexData.resize(static_cast<std::size_t>(size));
     if (size > 0)
@@ -205,17 +208,23 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     PutBytes(IndexData, offset, entry, length);
     if (!toFile) return;
 
-    if (IndexFileSize < 0) IndexFileSize = IndexFile.Size();
-    if (IndexFileSize < 0) return;
-    if (CompleteEntries(IndexFileSize, KeyLength) < recNo - 1) {
+    // A size that cannot be learnt is asked again at the next entry.
+    auto learnSize = [this] {
+        const platform::Expected<std::int64_t> size = IndexFile.Size();
+        if (size) IndexFileSize = *size;
+        else IndexFileSize.reset();
+    };
+    if (!IndexFileSize) learnSize();
+    if (!IndexFileSize) return;
+    if (CompleteEntries(*IndexFileSize, KeyLength) < recNo - 1) {
         platform::Drop(RebuildIndex(), platform::Dropped::RedoneLater);
-        IndexFileSize = IndexFile.Size();
+        learnSize();
     }
     const auto end = offset + static_cast<std::int64_t>(length);
-    if (WriteBytes(IndexFile, IndexRun, offset, entry, length))
-        IndexFileSize = std::max(IndexFileSize, end);
+    if (WriteBytes(IndexFile, IndexRun, offset, entry, length) && IndexFileSize)
+        IndexFileSize = std::max(*IndexFileSize, end);
     else
-        IndexFileSize = -1;
+        IndexFileSize.reset();
 }
 
 platform::Result dbTable::RebuildIndex() {
@@ -260,9 +269,11 @@ platform::Result dbTable::RebuildIndex() {
         if (wasEmpty) {
             ok = IndexFile.WriteAt(0, header.data(), header.size());
         } else {
-            const std::int64_t fileSize = IndexFile.Size();
-            if (fileSize < 0) ok = platform::Result::SystemFailure(IndexFileName);
-            onFile = CompleteEntries(fileSize, KeyLength);
+            const platform::Expected<std::int64_t> fileSize = IndexFile.Size();
+            if (fileSize)
+                onFile = CompleteEntries(*fileSize, KeyLength);
+            else
+                ok = fileSize.Status();
         }
         const std::int64_t inMemory = CompleteEntries(static_cast<std::int64_t>(IndexData.size()), KeyLength);
         if (ok && inMemory > onFile) {
@@ -270,7 +281,7 @@ platform::Result dbTable::RebuildIndex() {
             const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * KeyLength);
             ok = IndexFile.WriteAt(static_cast<std::int64_t>(from), IndexData.data() + from, to - from);
         }
-        IndexFileSize = -1;
+        IndexFileSize.reset();
     }
     // A writable table that now opened read-only (its index file could not be made
     // anew, as on a full disk) has its index in memory only; the file that could
@@ -285,7 +296,7 @@ platform::Result dbTable::ResetIndexFile() {
     const dbf::TableTexts& texts = dbf::Texts();
     if (platform::Result sent = FlushBulk(); !sent) return std::move(sent.During(texts.stepIndexRebuild));
     IndexData.clear();
-    IndexFileSize = -1;
+    IndexFileSize.reset();
     // A table that cannot be written cannot write the file anew either: deleting it
     // would only lose the key expression.
     if (ReadOnly) return {};

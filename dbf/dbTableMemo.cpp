@@ -21,43 +21,46 @@ namespace {
 // A text of this length and its two end bytes fill one block exactly.
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
-// Reads the memo starting at the block; false when a read failed (text then holds
-// what was read).
-bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string& text) {
-    text.clear();
-    if (blockNo < 0) return true;
+// Reads the memo starting at the block, or a failure of a read.
+platform::Expected<std::string> ReadMemoBytes(const platform::File& file, std::int32_t blockNo) {
+    std::string text;
+    if (blockNo < 0) return text;
     std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
     std::size_t lastBlockStart = 0;
     char block[MemoBlockSize];
     while (pos <= dbf::MaxFileOffset) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(MemoBlockSize, dbf::MaxFileOffset + 1 - pos));
-        const std::int64_t got = file.ReadSomeAt(pos, block, wanted);
-        if (got < 0) return false;
-        if (got == 0) break;
+        platform::Expected<std::size_t> got = file.ReadSomeAt(pos, block, wanted);
+        if (!got) return std::move(got).Status();
+        if (*got == 0) break;
         // Scan from one byte back: the end pair may straddle two blocks.
         const std::size_t scanFrom = text.empty() ? 0 : text.size() - 1;
         lastBlockStart = text.size();
-        text.append(block, static_cast<std::size_t>(got));
+        text.append(block, *got);
         const std::size_t end = text.find("\x1A\x1A", scanFrom);
         if (end != std::string::npos) {
             text.resize(end);
-            return true;
+            return text;
         }
-        if (static_cast<std::size_t>(got) < wanted) break;
-        pos += got;
+        if (*got < wanted) break;
+        pos += static_cast<std::int64_t>(*got);
     }
     // The file ended without the end pair: the last block read ends at its first end byte.
     const std::size_t end = text.find(EndOfFileMark, lastBlockStart);
     if (end != std::string::npos) text.resize(end);
-    return true;
+    return text;
 }
 
 // The memo file's size: asked each time record by record, as another program may
 // extend the file; in bulk mode known from the table's own writes.
-std::int64_t MemoSize(dbTable& table) {
+platform::Expected<std::int64_t> MemoSize(dbTable& table) {
     if (!table.Bulk) return table.MemoFile.Size();
-    if (table.MemoFileSize < 0) table.MemoFileSize = table.MemoFile.Size();
-    return table.MemoFileSize;
+    if (!table.MemoFileSize) {
+        platform::Expected<std::int64_t> size = table.MemoFile.Size();
+        if (!size) return size;
+        table.MemoFileSize = *size;
+    }
+    return *table.MemoFileSize;
 }
 
 // Zero bytes closed by an end pair: the gap before a memo's new place is the last
@@ -72,8 +75,8 @@ constexpr std::string_view EndPair(GapBytes.data() + MemoBlockSize - 2, 2);
 
 platform::Result WriteMemoBytes(dbTable& table, std::int64_t pos, std::string_view bytes) {
     platform::Result written = table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size());
-    if (written && table.Bulk && table.MemoFileSize >= 0)
-        table.MemoFileSize = std::max(table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
+    if (written && table.Bulk && table.MemoFileSize)
+        table.MemoFileSize = std::max(*table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
     return written;
 }
 
@@ -134,9 +137,9 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
-    const std::int64_t size = MemoSize(*this);
-    // The open memo file's path is the memo file's name.
-    if (size < 0) return platform::Result::SystemFailure(MemoFile.Path()).During(texts.stepMemo);
+    platform::Expected<std::int64_t> memoSize = MemoSize(*this);
+    if (!memoSize) return std::move(memoSize).Status().During(texts.stepMemo);
+    const std::int64_t size = *memoSize;
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
@@ -173,7 +176,8 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
     // What is read must be on disk; a failed flush stays with the table, and its
     // EndBulk and Close give it.
     platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
-    std::string text;
-    if (!ReadMemoBytes(MemoFile, blockNo, text)) ReportError(dbf::Texts().readingMemo);
-    return DecodeText(text, Settings.ScrambleKey);
+    // A text that cannot be read whole is given as none.
+    platform::Expected<std::string> text = ReadMemoBytes(MemoFile, blockNo);
+    if (!text) ReportError(dbf::Texts().readingMemo);
+    return DecodeText(std::move(text).ValueOr({}), Settings.ScrambleKey);
 }

@@ -84,14 +84,14 @@ platform::Result dbTable::PathFits(const std::string& path) {
 platform::Result dbTable::Open() {
     const dbf::TableTexts& texts = dbf::Texts();
     if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
-    MemoFileSize = -1;
+    MemoFileSize.reset();
     const platform::Share share = ShareOf(OpenMode);
     const std::string memoFileName = MemoFileName();
 
     auto openIndexFile = [&](platform::Access access) -> platform::Result {
         if (!platform::FileExists(IndexFileName))
             if (platform::Result made = platform::CreateEmptyFileAt(IndexFileName); !made) return made;
-        IndexFileSize = -1;
+        IndexFileSize.reset();
         return IndexFile.Open(IndexFileName, access, share);
     };
     // A header the table cannot hold leaves the table closed: the data file decides.
@@ -183,9 +183,9 @@ platform::Result dbTable::ReadTableHeader() {
                   recordLength <= MaxRecordLength && declaredFields <= MaxFields;
 
     if (usable) {
-        const std::int64_t size = DataFile.Size();
-        if (size < 0) read = platform::Result::SystemFailure(FileName);
-        Header.SetRecordCount(dbf::RecordsInFile(size, Header));
+        const platform::Expected<std::int64_t> size = DataFile.Size();
+        if (!size) read = size.Status();
+        Header.SetRecordCount(dbf::RecordsInFile(size.ValueOr(0), Header));
         FieldCount = declaredFields;
         std::int32_t position = 2;
         for (std::int32_t i = 1; i <= FieldCount; ++i) {

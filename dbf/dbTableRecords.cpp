@@ -2,6 +2,7 @@
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
@@ -60,11 +61,13 @@ bool GatherBlankRecord(dbTable& table, std::int32_t count, std::int64_t offset, 
 platform::Result AppendRecord(dbTable& table) {
     TableHeader& header = table.Header;
     const bool continuesRun = AppendContinuesRun(table);
-    std::int64_t size = -1;
+    // The size the data file had, to cut back to after a failed write.
+    std::int64_t size = 0;
     if (!continuesRun) {
         if (platform::Result sent = table.FlushBulk(); !sent) return sent;
-        size = table.DataFile.Size();
-        if (size < 0) return platform::Result::SystemFailure(table.FileName);
+        const platform::Expected<std::int64_t> measured = table.DataFile.Size();
+        if (!measured) return measured.Status();
+        size = *measured;
         header.SetRecordCount(dbf::RecordsInFile(size, header));
     }
     const std::int32_t count = header.RecordCount();
@@ -112,12 +115,13 @@ platform::Result PostRecord(dbTable& table) {
 
 // In bulk mode, after a record was posted: full runs go out. So do the runs of a
 // table opened for this call only, which is closed again at once, so that their
-// failure is this Post's.
-void SendFullRuns(dbTable& table, platform::Result& written, bool openedForCall) {
+// failure is this Post's. Gives the post's result with theirs.
+platform::Result SendFullRuns(dbTable& table, platform::Result written, bool openedForCall) {
     const bool full = table.DataRun.Size() >= table.BulkBufferSize || table.MemoRun.Size() >= table.BulkBufferSize ||
                       table.IndexRun.Size() >= table.BulkBufferSize;
     if (written && (full || openedForCall)) written = table.FlushBulk();
     if (written && table.BulkFailed) written = table.BulkFailure;
+    return written;
 }
 
 }  // namespace
@@ -152,7 +156,7 @@ platform::Result dbTable::AppendBlank() {
     if (!call.Ok()) return call.Failure();
     if (Settings.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
@@ -211,7 +215,7 @@ platform::Result dbTable::WriteRecord() {
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
     if (Bulk && BulkFailed) return BulkFailure;
     // No current record (none appended or made current, or the append failed).
@@ -245,16 +249,12 @@ platform::Result dbTable::WriteRecord() {
 platform::Result dbTable::Post() {
     // An open table in bulk mode, no network mode (a record loop's case) needs no
     // opening for the call nor reopening after it.
-    if (IsOpen && Bulk && !Settings.NetworkMode) {
-        platform::Result written = PostRecord(*this);
-        SendFullRuns(*this, written, false);
-        return written;
-    }
+    if (IsOpen && Bulk && !Settings.NetworkMode) return SendFullRuns(*this, PostRecord(*this), false);
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
     platform::Result written = PostRecord(*this);
     if (Settings.NetworkMode && call.Opened()) written = platform::FirstFailure(std::move(written), ReopenForNetwork(*this));
-    if (Bulk) SendFullRuns(*this, written, call.Opened());
+    if (Bulk) written = SendFullRuns(*this, std::move(written), call.Opened());
     return written;
 }
 
@@ -271,7 +271,8 @@ void dbTable::CutBackData(std::int64_t sizeBefore) {
     const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
     // As far as the disk lets it: the failure that called for it is the one reported.
     // Cutting frees space, so it works on a full disk too.
-    if (DataFile.Size() != sizeBefore) platform::Drop(DataFile.Truncate(sizeBefore), platform::Dropped::AfterFailure);
+    if (const platform::Expected<std::int64_t> size = DataFile.Size(); !size || *size != sizeBefore)
+        platform::Drop(DataFile.Truncate(sizeBefore), platform::Dropped::AfterFailure);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
     if (sizeBefore == recordsEnd + 1)
@@ -292,8 +293,9 @@ std::int32_t dbTable::RecordCount() {
         // A failed flush has dropped the runs; the count is then the file's. The
         // failure stays with the table, and its EndBulk and Close give it.
         platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
-        const std::int64_t size = DataFile.Size();
-        if (size >= 0) Header.SetRecordCount(dbf::RecordsInFile(size, Header));
+        // A size that cannot be learnt leaves the count as the header has it.
+        if (const platform::Expected<std::int64_t> size = DataFile.Size())
+            Header.SetRecordCount(dbf::RecordsInFile(*size, Header));
     };
     if (Settings.NetworkMode && IsOpen) {
         if (ReopenForNetwork(*this)) count();

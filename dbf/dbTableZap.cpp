@@ -1,5 +1,6 @@
 // Emptying a table: it needs every file of the table for itself alone.
 #include "dbf/FileMarks.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Dropped.h"
@@ -11,7 +12,7 @@ platform::Result dbTable::Zap() {
         if (platform::Result closed = Close(); !closed) return closed;
     if (platform::Result exclusive = SetExclusive(true); !exclusive) {
         OpenMode = SharedOpenMode;
-        throw EXBaseException(texts.exclusiveNeeded, std::move(exclusive));
+        return dbf::Refusal(texts.exclusiveNeeded, exclusive);
     }
     if (platform::Result opened = Open(); !opened) {
         OpenMode = SharedOpenMode;
@@ -28,7 +29,7 @@ platform::Result dbTable::Zap() {
     // failed is the reason, not the writes that would fail after it.
     platform::Result emptied = ReadOnly ? OpenedReadOnlyBecause : platform::Result();
     const bool hasMemo = Header.HasMemo();
-    const std::int64_t sizeBefore = DataFile.Size();
+    const platform::Expected<std::int64_t> sizeBefore = DataFile.Size();
     if (emptied) {
         Header.SetRecordCount(0);
         // The records are gone, and with them the current one.
@@ -40,7 +41,7 @@ platform::Result dbTable::Zap() {
     // gets the old count back.
     if (emptied) {
         emptied = DataFile.Truncate(Header.HeaderLength()).During(texts.stepCut);
-        if (!emptied && sizeBefore >= 0) CutBackData(sizeBefore);
+        if (!emptied && sizeBefore) CutBackData(*sizeBefore);
     }
     if (emptied && hasMemo) {
         MemoHeader.fill(0);

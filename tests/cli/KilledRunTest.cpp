@@ -646,7 +646,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheHistoryInAgreementWithTheTable) {
             std::string prints;
             for (const char* file : {"EVIDENCE.DBF", "EVIDENCE.DBT", "EVIDENCE.idx"})
                 prints += (prints.empty() ? "" : " ") + std::string(file) + ":" +
-                          platform::FingerprintOfFile(agenda + file).hex;
+                          platform::FingerprintOfFile(agenda + file).ValueOr({}).hex;
             EXPECT_EQ(lines.back().tableFingerprint, prints);
         }
         EXPECT_GT(withdrawn, 0);

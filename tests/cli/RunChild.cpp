@@ -70,13 +70,19 @@ int main(int argc, char** argv) {
     std::set<convert::TableId> tables;
     for (std::size_t i = 4; i < args.size(); ++i) {
         if (args[i] == "--stop" && i + 3 < args.size()) {
-            if (!platform::testpoints::FromName(args[i + 1], stopPoint)) return Usage();
+            const std::optional<Point> point = platform::testpoints::FromName(args[i + 1]);
+            if (!point) return Usage();
+            stopPoint = *point;
             stopPattern = std::regex(args[i + 2], std::regex::ECMAScript | std::regex::icase);
             stopAt = std::stol(args[i + 3]);
             i += 3;
         } else if (args[i] == "--list" && i + 1 < args.size()) {
             listingAll = args[i + 1] == "all";
-            if (!listingAll && !platform::testpoints::FromName(args[i + 1], listPoint)) return Usage();
+            if (!listingAll) {
+                const std::optional<Point> point = platform::testpoints::FromName(args[i + 1]);
+                if (!point) return Usage();
+                listPoint = *point;
+            }
             listing = true;
             i += 1;
         } else if (args[i] == "--fail-writes" && i + 2 < args.size()) {

@@ -24,9 +24,7 @@ using convert::TableId;
 // The lines of a trial, kept in memory: a trial writes no log.
 class LinesReporter : public convert::Reporter {
 public:
-    void ShowState(std::int32_t count, const std::string& text) override {
-        lines.push_back(convert::StateLine(count, text));
-    }
+    void ShowState(const std::string& line) override { lines.push_back(line); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override {}
     std::vector<std::string> lines;

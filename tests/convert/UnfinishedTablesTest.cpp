@@ -117,8 +117,9 @@ TEST_F(UnfinishedTablesTest, JournalNamesTheTableAndItsCopiesAndIsWholeOrRejecte
     LeaveADeadRun(Append);
     const fs::path backup = DeadBackup();
     const std::string journalPath = TargetWin("ZALOHA\\" + backup.filename().string() + "\\EVIDENCE.jnl");
-    convert::Journal journal;
-    ASSERT_TRUE(convert::ReadJournal(journalPath, journal));
+    platform::Expected<convert::Journal> read = convert::ReadJournal(journalPath);
+    ASSERT_TRUE(read);
+    convert::Journal journal = *read;
     EXPECT_EQ(journal.agenda, appDir + "DATA\\");
     EXPECT_EQ(journal.table, "EVIDENCE");
     EXPECT_FALSE(journal.puttingBack);
@@ -153,12 +154,14 @@ TEST_F(UnfinishedTablesTest, JournalNamesTheTableAndItsCopiesAndIsWholeOrRejecte
                                  with("tabulka\tEVIDENCE", "tabulka\tADRESY")};
     for (const std::string& damaged : cases) {
         std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << damaged;
-        EXPECT_FALSE(convert::ReadJournal(journalPath, journal)) << damaged;
+        EXPECT_FALSE(convert::ReadJournal(journalPath)) << damaged;
     }
 
     // A journal of the version before, without sizes, fingerprints and sign: read as it was.
     std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << OldJournal("EVIDENCE");
-    ASSERT_TRUE(convert::ReadJournal(journalPath, journal));
+    read = convert::ReadJournal(journalPath);
+    ASSERT_TRUE(read);
+    journal = *read;
     EXPECT_EQ(journal.signFile, "");
     ASSERT_EQ(journal.files.size(), 3u);
     EXPECT_EQ(journal.files[0].name, "EVIDENCE.DBF");
