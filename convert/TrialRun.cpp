@@ -211,7 +211,8 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;
     }
-    if (!starts) notConverted = static_cast<int>(chosen.size());
+    // Resuming, the tables are those the interrupted run left, not the ones asked for.
+    if (!starts) notConverted = static_cast<int>(tables.size());
     reporter.ShowState(-1, texts.footerRule);
     if (notConverted == 0)
         reporter.ShowState(-1, texts.trialEnded);
