@@ -577,6 +577,52 @@ TEST_F(CliRunTest, AppendsOfRecordsAlreadyThereAreRefusedUnlessAskedAgain) {
     EXPECT_EQ(records(), 8);
 }
 
+// A history that cannot be used never stops a run: the run converts, and one line
+// of the log (and of the output) says why the history guards nothing.
+TEST_F(CliRunTest, HistoryThatCannotBeUsedIsSaidOnceAndStopsNothing) {
+    const std::string path = folder.Win("DATA\\ZALOHA\\PREVODY.txt");
+    const auto write = [&](const std::string& bytes) { folder.Write("DATA/ZALOHA/PREVODY.txt", bytes); };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* said;  // after the history's path
+    } cases[] = {
+        {"missing", [&] { fs::remove(folder.Host("DATA/ZALOHA/PREVODY.txt")); }, " chybí: dřívější převody nejsou známy"},
+        {"empty", [&] { write(""); }, " je prázdná: dřívější převody nejsou známy"},
+        {"cut", [&] {
+             const std::string text = folder.Read("DATA/ZALOHA/PREVODY.txt");
+             write(text.substr(0, text.size() - 30));
+         }, " nelze použít: řádek "},
+        {"garbled", [&] {
+             std::string text = folder.Read("DATA/ZALOHA/PREVODY.txt");
+             for (std::size_t i = text.size() / 2; i < text.size() / 2 + 40; ++i) text[i] = '\0';
+             write(text);
+         }, " nelze použít: řádek "},
+        {"newer", [&] { write(Cp1250Of("Konverze dat - historie převodů\tverze 2\tjinak\r\nnovy\tradek\r\n")); },
+         " nelze použít: zapsal ji novější program, verze 2; "},
+        {"unreadable", [&] {
+             fs::remove(folder.Host("DATA/ZALOHA/PREVODY.txt"));
+             fs::create_directories(folder.Host("DATA/ZALOHA/PREVODY.txt/x"));
+         }, " nelze použít: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Host("DATA/ZALOHA"));
+        // Two runs: the second leaves a backup beside the history.
+        for (int run = 0; run < 2; ++run) ASSERT_EQ(Cli({"--agenda", "1", "--overwrite", "uzivatele"}).exitCode, 0);
+        c.make();
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uzivatele", "uhrady"});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::vector<std::string> said;
+        for (const std::string& line : LogLines())
+            if (line.find("PREVODY.txt") != std::string::npos) said.push_back(line);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(path + Cp1250Of(c.said)), std::string::npos) << said[0];
+        EXPECT_NE(result.output.find(platform::Utf8FromCp1250(said[0]) + kLineEnd), std::string::npos);
+        EXPECT_EQ(LogLines().back().rfind(Cp1250Of("Import ukončen "), 0), 0u) << LogLines().back();
+    }
+}
+
 // Nothing to resume: said, and nothing changes.
 TEST_F(CliRunTest, ResumeAfterACompleteRunHasNothingToDo) {
     ASSERT_EQ(Cli({"--agenda", "1", "--overwrite", "uzivatele"}).exitCode, 0);
