@@ -271,6 +271,24 @@ TEST_F(CliRunTest, OutputClosedEarlyStopsNothing) {
     EXPECT_EQ(lines.back().rfind("Import ukon\xE8" "en ", 0), 0u) << lines.back();
 }
 
+#ifndef _WIN32
+// Output and error that take no byte (a full device): the run goes on to its end
+// all the same, its log whole, and a table's message that could not be shown
+// still makes the exit code 1.
+TEST_F(CliRunTest, OutputThatCannotBeWrittenStopsNothing) {
+    fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
+    const CommandResult result = RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full 2>/dev/full",
+                                             (folder.Host() / kCliName).string(), "--agenda", "1", "--overwrite", "all"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    const auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind(" - provedeno pro ", 0) == 0; }),
+              6);
+    EXPECT_EQ(lines.back().rfind(platform::Cp1250FromUtf8("Import neúplný "), 0), 0u) << lines.back();
+}
+#endif
+
 TEST_F(CliRunTest, HelpAndVersion) {
     const CommandResult help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
