@@ -198,26 +198,29 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
         EXPECT_EQ(result.errors, "konverze-cli: " + expected + kLineEnd);
     }
     // A table that another program holds (here without sharing) is left alone
-    // before anything is saved: the box names the file as the host shows it.
-    fresh();
-    const auto before = folder.Read("DATA/ADRESY.DBF");
-    platform::File holder;
-    ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
-    platform::File other;
-    const std::string held =
-        words(other.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
-    const CommandResult result = Cli({"--agenda", "1", "--append", "adresy"});
-    EXPECT_TRUE(holder.Close());
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Soubor " + ShownUtf8(data + "ADRESY.DBF") +
-                                 " má otevřený jiný program (" + held +
-                                 "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte převod "
-                                 "znovu." + kLineEnd);
-    EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
-    // The run's line in the agenda's history at most: no backup was made.
-    if (fs::exists(folder.Host("DATA/ZALOHA")))
-        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
-            EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+    // before anything is saved, in either way: the box names the file as the host shows it.
+    for (const char* way : {"--append", "--overwrite"}) {
+        SCOPED_TRACE(way);
+        fresh();
+        const auto before = folder.Read("DATA/ADRESY.DBF");
+        platform::File holder;
+        ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
+        platform::File other;
+        const std::string held =
+            words(other.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
+        const CommandResult result = Cli({"--agenda", "1", way, "adresy"});
+        EXPECT_TRUE(holder.Close());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "konverze-cli: Soubor " + ShownUtf8(data + "ADRESY.DBF") +
+                                     " má otevřený jiný program (" + held +
+                                     "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte "
+                                     "převod znovu." + kLineEnd);
+        EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
+        // The run's line in the agenda's history at most: no backup was made.
+        if (fs::exists(folder.Host("DATA/ZALOHA")))
+            for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
+                EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+    }
 }
 
 // Whatever key the address book's index file holds, the table converts: the items

@@ -423,12 +423,17 @@ TEST_F(UnfinishedTablesTest, TableChangedSinceTheDeadRunIsNotPutBack) {
                   std::string::npos);
         messages.clear();
 
-        // The table itself is left alone, the rest of the agenda is not.
+        // The table itself is left alone, the rest of the agenda is not; a trial says so too.
+        const std::string leftAlone =
+            Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal;
+        const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+        EXPECT_FALSE(trial.complete);
+        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(), leftAlone), trial.lines.end())
+            << ::testing::PrintToString(trial.lines);
         EXPECT_FALSE(Run(TableId::Doklady, Append, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), changed);
         lines = TableLines();
-        EXPECT_EQ(lines.at(lines.size() - 1),
-                  Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal);
+        EXPECT_EQ(lines.at(lines.size() - 1), leftAlone);
         messages.clear();
 
         // The user keeps the table as it is: without the journal it converts.
