@@ -52,8 +52,9 @@ std::vector<Place> PlacesOf(const Job& job) {
     return {old, tables, templates};
 }
 
-// The first line of a file, as far as its first bytes hold it.
-platform::Result FirstLine(const std::string& path, std::string& line) {
+// The first line of a file, as far as its first bytes hold it; `empty` when the
+// file has no byte at all.
+platform::Result FirstLine(const std::string& path, std::string& line, bool& empty) {
     platform::File file;
     if (platform::Result opened = file.Open(path, platform::Access::Read, platform::Share::DenyNone); !opened)
         return opened;
@@ -61,6 +62,7 @@ platform::Result FirstLine(const std::string& path, std::string& line) {
     const std::int64_t read = file.ReadSomeAt(0, start.data(), start.size());
     if (read < 0) return platform::Result::SystemFailure(path);
     start.resize(static_cast<std::size_t>(read));
+    empty = start.empty();
     line = start.substr(0, start.find_first_of("\r\n"));
     return {};
 }
@@ -101,9 +103,11 @@ std::optional<std::string> LogRefusal(const Job& job, const std::string& logPath
     }
     if (!platform::FileExists(logPath)) return std::nullopt;
     std::string line;
-    if (platform::Result read = FirstLine(logPath, line); !read)
+    bool empty = false;
+    if (platform::Result read = FirstLine(logPath, line, empty); !read)
         return Refused(logPath, texts.logUnreadable + read.What() + ".");
-    if (line.empty() || StartsAsLog(line)) return std::nullopt;
+    // A file whose first line is blank is no log either: every log starts with its header.
+    if (empty || StartsAsLog(line)) return std::nullopt;
     return Refused(logPath, texts.logNotALog);
 }
 

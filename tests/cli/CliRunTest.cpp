@@ -433,11 +433,13 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
         {"DATA\\UZIVATEL.DBF.part", " by přepsal soubor tabulky UZIVATEL.DBF.part."},
         {"DEFAULT\\EVIDENCE.DBT", " by přepsal šablonu EVIDENCE.DBT."},
         {"zavody.ini", notALog},
+        {"notes.txt", notALog},
         {"earlier.log", ""},
         {"empty.log", ""},
     };
     folder.Write("earlier.log", platform::Cp1250FromUtf8("Import databáze 1.2.2026 8:00:00\r\n================\r\n"));
     folder.Write("empty.log", "");
+    folder.Write("notes.txt", "\r\nmy notes\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         const std::string log = folder.Win(c.log);
