@@ -217,9 +217,10 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                                      "převod znovu." + kLineEnd);
         EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
         // The run's line in the agenda's history at most: no backup was made.
-        if (fs::exists(folder.Host("DATA/ZALOHA")))
+        if (fs::exists(folder.Host("DATA/ZALOHA"))) {
             for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
                 EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+        }
     }
 }
 
@@ -450,11 +451,14 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
             EXPECT_EQ(folder.Read(c.log).rfind(platform::Cp1250FromUtf8("Import databáze "), 0), 0u);
             continue;
         }
+        const std::string expected = "konverze-cli: Protokol převodu " + ShownUtf8(log) + c.said + refused + kLineEnd;
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " +
-                                     ShownUtf8(log) + c.said + refused +
-                                     kLineEnd);
+        EXPECT_EQ(result.errors, expected);
         EXPECT_EQ(result.output, "");
+        // A trial of that run is refused so too: the run it tries would not start.
+        const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", "--log", log, "uzivatele"});
+        EXPECT_EQ(trial.exitCode, 2);
+        EXPECT_EQ(trial.errors, expected);
         EXPECT_EQ(Snapshot(folder), before);
     }
 }
