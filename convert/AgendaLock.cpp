@@ -10,6 +10,13 @@ namespace convert {
 
 std::string AgendaLockPath(const std::string& targetDir) { return BackupRoot(targetDir) + "PREVOD.LCK"; }
 
+std::string BackupRootRefusal(const std::string& targetDir, const platform::Result& made) {
+    const auto& texts = Texts();
+    const std::string folder = BackupRoot(targetDir);
+    return texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
+           platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
+}
+
 AgendaLock::~AgendaLock() { Leave(); }
 
 bool AgendaLock::Enter(const std::string& targetDir) {
@@ -34,8 +41,7 @@ bool AgendaLock::Enter(const std::string& targetDir) {
         case platform::FileLock::Result::Failed:
             // Without its folder the lock file is only missing: the folder's failure is the reason.
             if (!made)
-                refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
-                           platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
+                refusal_ = BackupRootRefusal(targetDir, made);
             else
                 refusal_ = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFileWord +
                            platform::ShownPath(path) + texts.cannotCreate + lock_.Failure().What();

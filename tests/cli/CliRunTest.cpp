@@ -369,6 +369,25 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
     EXPECT_EQ(Snapshot(folder), before);
 }
 
+// A file where the agenda's ZALOHA\ would be: the run cannot start, and a trial
+// says so in the run's words.
+TEST_F(CliRunTest, TrialFindsThatTheBackupFolderCannotBeMade) {
+    folder.Write("DATA/ZALOHA", "x");
+    const std::string data = folder.Win("DATA") + "\\";
+    const std::string why = "Převod do agendy " + ShownUtf8(data) + " nelze spustit: složku " +
+                            ShownUtf8(data + "ZALOHA") + " nelze vytvořit: " +
+                            platform::Utf8FromCp1250(platform::CreateFolder(data + "ZALOHA\\").What());
+    const auto before = Snapshot(folder);
+    const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", "uzivatele"});
+    EXPECT_EQ(trial.exitCode, 1);
+    EXPECT_NE(trial.output.find(" - převod by nezačal: " + why + kLineEnd), std::string::npos) << trial.output;
+    EXPECT_NE(trial.output.find("Zkouška ukončena - nepřevedené tabulky: 1"), std::string::npos) << trial.output;
+    EXPECT_EQ(Snapshot(folder), before);
+    const CommandResult run = Cli({"--agenda", "1", "--overwrite", "uzivatele"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "konverze-cli: " + why + kLineEnd);
+}
+
 // A log that cannot be started fresh: one line on standard error naming the file
 // and the system's words, exit 1, and nothing changed in the folder, not even the
 // log.
