@@ -250,11 +250,12 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
         if (stopRequested()) return stopped;
     }
-    // In the history with the table: its commit below keeps both, a put-back neither.
+    // In the history with the table: its commit below keeps both, a put-back neither
+    // (rule J5).
     account.written = count;
     RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
-    // and a stop comes too late for it.
+    // and a stop comes too late for it (rule J4).
     if (!backup.Finish()) return Failed(backup.Failure());
     reporter.ShowState(count, "");
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
@@ -299,8 +300,8 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
-    // The history forgets the table before the journal goes (see the put-back at
-    // the next start).
+    // The table's line goes before its files move: a put-back cut short leaves the
+    // journal, and the next start completes it (rule J5).
     WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
     if (backup.Restore()) {
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
@@ -346,11 +347,12 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
             reporter.ShowMessage(lock.Refusal());
             return Failed(lock.Refusal());
         }
+        // What a dead run left goes back first (rule J12).
         std::string why;
         if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
     }
     // A journal that still stands (its table changed after the run that left it)
-    // would put back whatever this run made: the user decides first.
+    // would put back whatever this run made: the user decides first (rule J7).
     if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {
         reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
         return {Outcome::NotConverted, ""};
@@ -372,6 +374,7 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
                        job.RunStart.empty() ? RunStartText() : job.RunStart);
     StopAnswer stop(reporter);
+    // Saved before the table changes (rule J1).
     if (!backup.Save(stop.Question())) {
         // Stopped while its files were being saved: the table was not touched.
         if (stop.Answered()) return Untouched(reporter, c.table);

@@ -71,7 +71,8 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             reporter.ShowState(-1, texts.finishedBeforeStop + lastFinished + texts.finishedBeforeStopEnd);
         return true;
     };
-    // What a dead run left under way goes back first; a table that cannot ends the run.
+    // What a dead run left under way goes back first; a table that cannot ends the run
+    // (rules J10, J12).
     if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
     // Then the history: what remains to resume, records that are in their tables already.
     std::set<TableId> tables = chosen;

@@ -147,7 +147,7 @@ platform::Result ReadJournal(const std::string& path, Journal& journal) {
     if (!ended || read.table.empty()) return damaged;
     // It puts back its own table only, with that table's files and copies only:
     // any other name would make the put-back replace or remove a file it has no
-    // business with.
+    // business with (rule J3).
     if (!SameName(TableOfJournal(fileName), read.table))
         return platform::Result::Failure(path, texts.journalOfTable + read.table + texts.journalNamed + fileName);
     std::vector<std::string> seen;
@@ -186,7 +186,7 @@ platform::Result RemoveJournal(const std::string& path) {
 
 platform::Result WriteCommitMark(const std::string& backupFolder, const std::string& table) {
     // Its name is the mark: the text is for people, and a text lost in a power cut
-    // leaves the mark in place.
+    // leaves the mark in place (rule J4).
     platform::Result marked = support::WriteSmallFile(CommitMarkPath(backupFolder, table), platform::Cp1250FromUtf8(MarkText));
     if (marked) marked = platform::FlushFolder(backupFolder);
     return std::move(marked.During(Texts().stepCommit));

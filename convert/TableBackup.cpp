@@ -29,7 +29,7 @@ const char* const AsideName = "pred-vracenim";
 // How often a table under way gives its sign of life, and how far a table file's
 // time of last change may lie past the last sign (or before the journal) and still
 // be the run's own: a write under way when it died, a clock that counts in steps
-// of two seconds (FAT).
+// of two seconds (FAT). Rule J7.
 constexpr auto SignInterval = std::chrono::seconds(1);
 constexpr std::int64_t RunTimeMarginNs = 10'000'000'000LL;
 
@@ -73,7 +73,7 @@ std::string Described(const std::string& name, const platform::FileState& state)
 // Refreshes the sign of life on a thread of its own while the table is under way,
 // whatever step the run is in, so that the sign's time is that of the run's end
 // when the process dies. A sign that cannot be given now is given at the next
-// beat; the journal's safety does not hang on it.
+// beat; the journal's safety does not hang on it (rule J7).
 class SignOfLife {
 public:
     explicit SignOfLife(std::string path) : path_(std::move(path)), thread_([this] { Beat(); }) {}
@@ -161,7 +161,7 @@ void TableBackup::StopSign() { sign_.reset(); }
 
 // What would keep the put-back from working, found before anything is made: a
 // table file behind a link, or with other names, would stay half converted when
-// its name gets the saved copy back.
+// its name gets the saved copy back (rule J1).
 platform::Result TableBackup::PutBackable() {
     for (const Entry& entry : entries_) {
         if (!entry.existed) continue;
@@ -173,7 +173,8 @@ platform::Result TableBackup::PutBackable() {
 }
 
 // One file copied under a temporary name, so that a run that dies while copying
-// leaves no half copy that looks like a backup, with its size and fingerprint.
+// leaves no half copy that looks like a backup, with its size and fingerprint
+// (rules J1, J2).
 // Flushed before its rights are copied: a read-only file cannot be flushed on Windows.
 bool TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
     const std::string copy = backupFolder_ + support::BareFileName(entry.target);
@@ -214,7 +215,8 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         Fail(made.During(Texts().stepBackup));
         return false;
     }
-    // The put-back renames between the two folders, which works on one file system only.
+    // The put-back renames between the two folders, which works on one file system
+    // only (rule J1).
     platform::FileState backups, tables;
     platform::Result together = platform::LookAt(backupFolder_, backups);
     if (together) together = platform::LookAt(targetDir_, tables);
@@ -235,7 +237,7 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
     // The sign of life before the journal, so that the journal's flush of its
     // folder holds the sign's name too. The folders above a new backup folder hold
     // its entry; the journal's write flushes the backup folder itself, with the
-    // copies' entries.
+    // copies' entries. The table may change from here on (rule J1).
     signFile_ = support::BareFileName(SignPath(backupFolder_, table_));
     platform::Result placed = WriteSign(SignPath(backupFolder_, table_));
     if (placed && newFolder) placed = platform::FlushFolder(ParentOf(backupFolder_)).During(Texts().stepBackup);
@@ -277,7 +279,7 @@ bool TableBackup::Finish() {
     Stopwatch committing(&Clock::journalRemoval);
     if (!journaled_) return true;
     // The commit point. A mark that stays, even one whose making failed half way,
-    // makes the table finished: its files are on the disk and checked.
+    // makes the table finished: its files are on the disk and checked (rule J4).
     const std::string mark = CommitMarkPath(backupFolder_, table_);
     if (platform::Result marked = WriteCommitMark(backupFolder_, table_); !marked) {
         if (!platform::FileExists(mark) || DeleteWhenFree(mark)) {
@@ -292,7 +294,7 @@ bool TableBackup::Finish() {
 }
 
 // The journal goes, then its sign of life. One that cannot go stays for the next
-// start; the note says which and why.
+// start; the note says which and why (rule J6).
 platform::Result TableBackup::RemoveJournalAfter(bool finished) {
     const std::string journal = JournalPath(backupFolder_, table_, !finished && puttingBack_);
     platform::Result removed = RemoveJournal(journal);
@@ -317,7 +319,7 @@ void TableBackup::Discard() {
         const std::string part = entry.target + PartEnd;
         if (platform::FileExists(part)) platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
     }
-    // The journal before the copies: a journal never names a copy that is gone.
+    // The journal before the copies: a journal never names a copy that is gone (rule J6).
     if (journaled_ && !RemoveJournalAfter(true)) return;
     if (!signFile_.empty() && platform::FileExists(backupFolder_ + signFile_))
         platform::Drop(DeleteWhenFree(backupFolder_ + signFile_), platform::Dropped::AfterFailure);
@@ -330,7 +332,7 @@ void TableBackup::Discard() {
 
 // Every file that has to come back can: its copy is there, can be read and is the
 // one the journal names (size and fingerprint), or, once the put-back has begun,
-// the file is back already.
+// the file is back already (rule J8).
 bool TableBackup::CopiesMatch() {
     const auto& texts = Texts();
     for (const Entry& entry : entries_) {
@@ -368,7 +370,7 @@ bool TableBackup::CopiesMatch() {
     return true;
 }
 
-// The file renamed into the put-back's folder under a name not yet taken there.
+// The file renamed into the put-back's folder under a name not yet taken there (rule J9).
 platform::Result TableBackup::MoveAside(const std::string& file) {
     const std::string folder = AsideFolder(backupFolder_);
     if (!platform::FolderExists(folder)) {
@@ -389,7 +391,7 @@ platform::Result TableBackup::MoveAside(const std::string& file) {
 
 // The files that the run created go aside; the first failure is the reason, the
 // rest still go. A template copy that did not reach its place is a part of the
-// template, which stays where it is: it goes.
+// template, which stays where it is: it goes (rule J9).
 platform::Result TableBackup::MoveCreatedFilesAside() {
     platform::Result moved;
     for (const Entry& entry : entries_) {
@@ -403,7 +405,7 @@ platform::Result TableBackup::MoveCreatedFilesAside() {
 
 // The table's file is its saved copy byte for byte (the run never wrote it):
 // replacing it loses nothing. Looked into only when its size and time of last
-// change are still those it was saved with.
+// change are still those it was saved with (rule J9).
 bool TableBackup::AsSaved(const Entry& entry) const {
     platform::FileState now;
     if (entry.fingerprint.empty() || !platform::LookAt(entry.target, now) || now.size != entry.size ||
@@ -419,7 +421,7 @@ bool TableBackup::Restore() {
     if (!CopiesMatch()) return false;
     // Marked first, so that a put-back cut short knows which files are back.
     // Without the mark nothing is touched: the journal stays as it is, and the next
-    // start puts the table back from it.
+    // start puts the table back from it (rule J8).
     if (journaled_ && !puttingBack_) {
         if (platform::Result marked = MarkPuttingBack(backupFolder_, table_); !marked) {
             Fail(marked);
@@ -431,7 +433,7 @@ bool TableBackup::Restore() {
     for (Entry& entry : entries_) {
         if (!entry.existed || !platform::FileExists(entry.copy)) continue;
         // Every file that can come back does; the first that cannot is the reason.
-        // A file in the way that cannot be moved aside stays, and so does its copy.
+        // A file in the way that cannot be moved aside stays, and so does its copy (rule J9).
         platform::Result back = platform::FileExists(entry.target) && !AsSaved(entry) ? MoveAside(entry.target)
                                                                                       : platform::Result();
         if (back) back = RenameWhenFree(entry.copy, entry.target).During(Texts().stepRestore);
@@ -453,7 +455,7 @@ bool TableBackup::Restore() {
 }
 
 std::string TableBackup::ChangesSinceRunEnded(const std::string& journalPath) const {
-    // A put-back under way keeps whatever it replaces; it is completed.
+    // A put-back under way keeps whatever it replaces; it is completed (rule J7).
     if (signFile_.empty() || puttingBack_) return {};
     platform::FileState sign, journal;
     if (!platform::LookAt(backupFolder_ + signFile_, sign) || !sign.exists) return {};

@@ -7,7 +7,8 @@
 // a file made by the run, a file someone put in place by hand) is first renamed
 // into the backup folder's "pred-vracenim" folder, never deleted, so that the
 // table is byte for byte as it was, including absent, and nothing is lost; only a
-// file that is its saved copy byte for byte is replaced as it is.
+// file that is its saved copy byte for byte is replaced as it is. The rules are
+// J1 to J12 in RunJournal.h.
 #include <functional>
 #include <memory>
 #include <string>

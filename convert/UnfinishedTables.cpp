@@ -65,7 +65,7 @@ void ReportChanged(const std::string& table, const std::string& changes, const s
 }
 
 // Every journal in the agenda's backup folders that still stands: one beside its
-// table's commit mark is a leftover of a finished table.
+// table's commit mark is a leftover of a finished table (rule J4).
 std::vector<FoundJournal> Journals(const std::string& targetDir) {
     std::vector<FoundJournal> journals;
     const std::string root = BackupRoot(targetDir);
@@ -86,7 +86,8 @@ std::vector<FoundJournal> Journals(const std::string& targetDir) {
 // table was not touched yet) or a saved copy under their temporary names. They go,
 // and the folder too when nothing else is in it. The leftovers of finished tables
 // go too: the journal beside a commit mark first, then the mark; a sign of life
-// without its journal. A journal that cannot go yet is said in one line.
+// without its journal. A journal that cannot go yet is said in one line. Rules J2,
+// J6.
 void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
     const auto& texts = Texts();
     const std::string root = BackupRoot(targetDir);
@@ -126,6 +127,7 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
     for (const FoundJournal& found : Journals(targetDir)) {
         const std::string journalPath = found.folder + found.name;
         Journal journal;
+        // A journal that cannot be used stops the agenda (rule J10).
         if (platform::Result read = ReadJournal(journalPath, journal); !read) {
             const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.What();
             ReportStuck(found.table, reason, found.folder, journalPath, reporter);
@@ -133,12 +135,12 @@ bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::st
             return false;
         }
         TableBackup backup(targetDir, found.folder, journal);
+        // Changed since the dead run: kept as it is, the rest goes on (rule J7).
         if (const std::string changes = backup.ChangesSinceRunEnded(journalPath); !changes.empty()) {
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
             continue;
         }
-        // The history forgets the table before its journal can go: a kill in the
-        // put-back leaves the journal, and the table is put back again next time.
+        // The dead run's line goes before the files move, while the journal stands (rule J5).
         WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
         if (!backup.Restore()) {
             ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
@@ -174,6 +176,7 @@ std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
 }
 
 std::string UnfinishedJournalOf(const std::string& targetDir, const std::string& table) {
+    // Rule J7: a table whose journal stands is not converted.
     for (const FoundJournal& found : Journals(targetDir))
         if (platform::EqualUpperAscii(found.table, table)) return found.folder + found.name;
     return {};
@@ -191,7 +194,7 @@ std::string ChangedJournalOf(const std::string& targetDir, const std::string& ta
 }
 
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
-    // An agenda without journals is not touched, not even by the lock.
+    // An agenda without journals is not touched, not even by the lock (rule J12).
     if (!HasUnfinishedTables(targetDir)) return;
     AgendaLock lock;
     if (!lock.Enter(targetDir)) return;

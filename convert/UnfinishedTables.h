@@ -4,7 +4,8 @@
 // anything in an agenda, and when the window opens an agenda, every such table is
 // put back from its saved files; the log and a box say which and from where.
 // A journal with its table's commit mark is a leftover of a finished table: it
-// goes quietly. Called with the agenda's lock held.
+// goes quietly. Called with the agenda's lock held. Rules J4, J7, J10 and J12 in
+// RunJournal.h.
 #include <string>
 #include <vector>
 

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "ConvertFixture.h"
 #include "convert/AgendaLock.h"
+#include "convert/History.h"
 #include "convert/Run.h"
 #include "convert/RunJournal.h"
 #include "platform/FailureInjection.h"
@@ -298,6 +300,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"AtTheJournalsRemoval", Point::Delete, "\\EVIDENCE.jnl", false},
                       CommitCase{"AtTheMarksRemoval", Point::Delete, "\\EVIDENCE.hotovo", false}),
     [](const ::testing::TestParamInfo<CommitCase>& c) { return std::string(c.param.name); });
+
+// A run that dies while it puts a table back, at any of its renames and
+// deletions: whatever it left, the next start gives the table as it was before,
+// and the agenda's history keeps no line of the run that was undone (a line left
+// would take the records for added and hold back the next append).
+TEST_F(UnfinishedTablesTest, PutBackCutShortLeavesNoHistoryLineOfTheUndoneRun) {
+    const struct {
+        const char* name;
+        // Leaves the table with its history line written and without its commit,
+        // then runs what puts it back with `hook` set.
+        std::function<void(const platform::testpoints::Hook& hook)> putBack;
+    } cases[] = {
+        {"at the next start",
+         [this](const platform::testpoints::Hook& hook) {
+             LeaveADeadRun(Append, Point::Resize, "\\EVIDENCE.hotovo");
+             platform::testpoints::SetHook(hook);
+             Run(TableId::Uzivatele, Overwrite, false);
+         }},
+        {"in the run, its last flush refused",
+         [this](const platform::testpoints::Hook& hook) {
+             // The history's write after the table's journal is the table's line.
+             bool journaled = false, lineWritten = false;
+             platform::testpoints::SetHook([&](Point point, const std::string& path) {
+                 if (point != Point::Flush) return;
+                 journaled = journaled || path.ends_with("\\EVIDENCE.jnl.part");
+                 lineWritten = lineWritten || (journaled && path.ends_with("\\PREVODY.txt.part"));
+                 if (lineWritten && path.ends_with("\\DATA\\EVIDENCE.DBF")) {
+                     platform::testpoints::SetHook(hook);
+                     throw std::runtime_error("flush refused");
+                 }
+             });
+             Run(TableId::Doklady, Append, false);
+         }},
+    };
+    auto linesOfTable = [this] {
+        int lines = 0;
+        for (const convert::HistoryEntry& entry : convert::ReadHistory(appDir + "DATA\\").entries)
+            lines += !entry.isRun && entry.table.table == "EVIDENCE";
+        return lines;
+    };
+    for (const auto& c : cases) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(c.name) + ", died at step " + std::to_string(n));
+            fs::remove_all(HostFile("DATA"));
+            fs::create_directories(HostFile("DATA"));
+            PutIndex("EVIDENCE", "CDOKL");
+            ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+            const auto before = TableFiles("EVIDENCE");
+            // The agenda as the disk had it at the put-back's n-th rename or
+            // deletion; the steps of the next table (and of the run's end) are not
+            // the put-back's.
+            int seen = 0;
+            bool died = false;
+            c.putBack([&](Point point, const std::string& path) {
+                if (died || (point != Point::Rename && point != Point::Delete)) return;
+                if (path.find("UZIVATEL") != std::string::npos || path.ends_with("\\PREVOD.LCK")) return;
+                if (++seen != n) return;
+                CopyTree(HostFile("DATA"), HostFile("DEAD"));
+                died = true;
+            });
+            platform::testpoints::ClearHook();
+            if (!died) break;
+            fs::remove_all(HostFile("DATA"));
+            fs::rename(HostFile("DEAD"), HostFile("DATA"));
+            messages.clear();
+
+            EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            EXPECT_EQ(linesOfTable(), 1);
+            EXPECT_EQ(JournalFilesLeft(), std::vector<std::string>{});
+        }
+    }
+}
 
 // Another program holds the journal open just as the table is finished: the table
 // stays finished, and a journal that does not come free in time stays for the next

@@ -63,7 +63,7 @@ protected:
     // Spustit then converts the four and leaves the three as they are.
     void ExpectTheRestConverted(TestWindow& window) {
         const auto three = FilesOfTables({"ADRESY", "UZIVATEL", "EVIDENCE"});
-        window.RunPressed();
+        window.BtnAkceClick();
         EXPECT_TRUE(Ticked(window).empty());
         EXPECT_EQ(CountLines(), 4);
         EXPECT_EQ(FilesOfTables({"ADRESY", "UZIVATEL", "EVIDENCE"}), three);
@@ -90,7 +90,7 @@ TEST_P(LogicAnswerTest, AskedOnceBeforeTheRun) {
     window.way = 1;
     window.UntickAll();
     window.ticks[TableId::Uzivatele] = true;
-    window.RunPressed();
+    window.BtnAkceClick();
     const std::string users = program.Read("DATA/UZIVATEL.DBF");
     const convert::HistoryTable earlier = AgendaHistory().entries.back().table;
 
@@ -101,7 +101,7 @@ TEST_P(LogicAnswerTest, AskedOnceBeforeTheRun) {
         addressesBefore = std::filesystem::exists(program.Host("DATA/ADRESY.DBF"));
         return c.answer;
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], Cp("Záznamy ze souboru USERS.DTA už byly do tabulky UZIVATEL přidány ") + earlier.finished +
                                 Cp(" (převod zahájený ") + earlier.runStart +
@@ -135,7 +135,7 @@ TEST_F(LogicHistoryTest, StoppedRunIsOfferedWithItsChoicesWhenItsAgendaIsChosen)
     onWait = [&] {
         if (!window.ticks.at(TableId::Doklady) && questions.empty()) window.logic.MayClose();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
     ASSERT_EQ(questions.size(), 1u);
 
@@ -173,7 +173,7 @@ TEST_F(LogicHistoryTest, HistoryThatCannotBeUsedIsSaidOnceAndStopsNothing) {
     window.way = 1;
     window.UntickAll();
     window.ticks[TableId::Uzivatele] = true;
-    window.RunPressed();
+    window.BtnAkceClick();
     const std::string users = program.Read("DATA/UZIVATEL.DBF");
     const std::string newer = Cp("Konverze dat - historie převodů\tverze 2\tjinak\r\nnovy\tradek\r\n");
     program.Write("DATA/ZALOHA/PREVODY.txt", newer);
@@ -182,7 +182,7 @@ TEST_F(LogicHistoryTest, HistoryThatCannotBeUsedIsSaidOnceAndStopsNothing) {
     window.chosenAgenda = 0;
     window.AgendaChosen();
     EXPECT_EQ(Ticked(window), (std::set<TableId>{TableId::Uzivatele}));
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_TRUE(questions.empty());
     std::vector<std::string> said;
     for (const std::string& line : LogLines())

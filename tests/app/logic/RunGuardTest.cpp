@@ -33,11 +33,11 @@ TEST_F(LogicRunGuardTest, OptionsTakeNoInputDuringARunAndASecondPressIsDropped) 
     onWait = Once([&] {
         sawRun = window.RunUnderWay();
         optionsEnabled = window.optionsEnabled;
-        window.RunPressed();
+        window.BtnAkceClick();
         window.SourceFolderDoubleClicked();
         doubleClickQueries = static_cast<int>(queries.size());
     });
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_TRUE(sawRun);
     EXPECT_FALSE(optionsEnabled);
     EXPECT_EQ(doubleClickQueries, 0);
@@ -71,7 +71,7 @@ TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
                 // A stop once agreed is not asked again.
                 c.close(*window);
             });
-            window->RunPressed();
+            window->BtnAkceClick();
             onWait = nullptr;
             EXPECT_EQ(questions, std::vector<std::string>(stop ? 1 : 2, StopQuestion()));
             // The window stays open either way, ready for another run.
@@ -112,7 +112,7 @@ TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
         asked = true;
         window.CancelPressed();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     window.onInput = nullptr;
     whileAsked = nullptr;
     EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
@@ -146,7 +146,7 @@ TEST_F(LogicRunGuardTest, RunWaitsAtItsNextCheckWhileTheQuestionIsOpen) {
         asked = true;
         window.CancelPressed();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     window.onInput = nullptr;
     whileAsked = nullptr;
     EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
@@ -173,7 +173,7 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
         thrown = true;
         throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
     });
-    window.RunPressed();
+    window.BtnAkceClick();
     platform::testpoints::ClearHook();
 
     ASSERT_EQ(errors.size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     EXPECT_EQ(window.look, StatusLook::Resting);
 
     // Ready for another run.
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_EQ(started.size(), 1u);
 }
@@ -226,7 +226,7 @@ TEST_P(LogicLongTableTest, InputIsHandledAndProgressShownDuringEveryStep) {
             shown.push_back(window.progressDone);
         if (window.RunUnderWay()) optionsEnabled = optionsEnabled || window.optionsEnabled;
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
 
     EXPECT_LE(gaps.Longest().count(), 100);
@@ -253,7 +253,7 @@ TEST_P(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
         asked = true;
         window.CancelPressed();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
 
     ASSERT_TRUE(asked);
