@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
 
     const bool trial = parsed.options.trial;
     // A log named here must not take the place of a file that is no log of this
-    // program: the run would start it afresh over that file.
-    if (options.log && !trial)
+    // program: the run would start it afresh over that file. A trial of such a run
+    // is refused so too, since that run would not start.
+    if (options.log)
         if (const auto refused = convert::LogRefusal(resolved.run.job, resolved.run.logPath)) {
             Say(*refused);
             return WrongUsage;

@@ -10,6 +10,13 @@ namespace convert {
 
 std::string AgendaLockPath(const std::string& targetDir) { return BackupRoot(targetDir) + "PREVOD.LCK"; }
 
+std::string BackupRootRefusal(const std::string& targetDir, const platform::Result& made) {
+    const auto& texts = Texts();
+    const std::string folder = BackupRoot(targetDir);
+    return texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
+           platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
+}
+
 AgendaLock::~AgendaLock() { Leave(); }
 
 platform::Result AgendaLock::Enter(const std::string& targetDir) {
@@ -34,8 +41,7 @@ platform::Result AgendaLock::Enter(const std::string& targetDir) {
         refusal = texts.agendaBusy + platform::ShownPath(targetDir) + texts.agendaBusyEnd;
     // Without its folder the lock file is only missing: the folder's failure is the reason.
     else if (!made)
-        refusal = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFolderWord +
-                  platform::ShownPath(folder.substr(0, folder.size() - 1)) + texts.cannotCreate + made.What();
+        refusal = BackupRootRefusal(targetDir, made);
     else
         refusal = texts.lockFailed + platform::ShownPath(targetDir) + texts.lockFileWord + platform::ShownPath(path) +
                   texts.cannotCreate + acquired.Status().What();

@@ -33,5 +33,8 @@ private:
 
 // The lock file of an agenda.
 std::string AgendaLockPath(const std::string& targetDir);
+// Why a run cannot start when the agenda's ZALOHA folder cannot be made, as
+// Refusal() says it; `made` is that failure.
+std::string BackupRootRefusal(const std::string& targetDir, const platform::Result& made);
 
 } // namespace convert

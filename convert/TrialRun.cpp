@@ -57,10 +57,14 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
     if (!platform::FolderExists(job.TargetDir)) return starts;
     if (platform::FileLock::HeldAt(AgendaLockPath(job.TargetDir)))
         stops(texts.trialAgendaBusy + job.TargetDir + texts.trialAgendaBusyEnd);
-    // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when it is missing.
+    // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when
+    // it is missing; a file in its place keeps it from that (asked of the system, which
+    // changes nothing then).
     const std::string root = BackupRoot(job.TargetDir);
     const std::string folder = platform::FolderExists(root) ? root : job.TargetDir;
-    if (platform::Result writable = platform::FolderWritable(folder); !writable)
+    if (platform::FileExists(root.substr(0, root.size() - 1)))
+        stops(texts.trialNotStarting + BackupRootRefusal(job.TargetDir, platform::CreateFolder(root)));
+    else if (platform::Result writable = platform::FolderWritable(folder); !writable)
         stops(texts.trialFolderLine + folder.substr(0, folder.size() - 1) + texts.trialNotWritable + writable.What() +
               texts.trialNotStartingEnd);
     for (const UnfinishedTable& table : LookAtUnfinished(job.TargetDir)) {
@@ -211,7 +215,8 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;
     }
-    if (!starts) notConverted = static_cast<int>(chosen.size());
+    // Resuming, the tables are those the interrupted run left, not the ones asked for.
+    if (!starts) notConverted = static_cast<int>(tables.size());
     reporter.ShowState(texts.footerRule);
     if (notConverted == 0)
         reporter.ShowState(texts.trialEnded);

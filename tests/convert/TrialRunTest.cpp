@@ -223,6 +223,23 @@ TEST_F(TrialRunTest, FindsWhatWouldKeepTheRunFromItsFirstTable) {
     }
 }
 
+// Resuming, the tables are those the interrupted run left: a run that would not
+// start converts none of them either.
+TEST_F(TrialRunTest, ResumeThatWouldNotStartConvertsNoneOfTheTablesLeft) {
+    platform::faults::FailWritesTo("\\DATA\\UZIVATEL.DBF");
+    RealRun({TableId::Adresy, TableId::Uzivatele}, Overwrite, false);
+    platform::faults::Disarm();
+    convert::AgendaLock other;
+    ASSERT_TRUE(other.Enter(appDir + "DATA\\"));
+    convert::Job job = MakeJob(Append, false);
+    job.resume = true;
+    const auto before = Snapshot();
+    LinesReporter trial;
+    EXPECT_FALSE(convert::TrialRun(job, {}, trial));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(trial.lines.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1")) << ::testing::PrintToString(trial.lines);
+}
+
 // A field's bytes in every record of a data file, read straight from its layout:
 // the header's count and lengths, the descriptors' lengths in order.
 std::vector<std::string> FieldValues(const std::string& image, const std::string& field) {

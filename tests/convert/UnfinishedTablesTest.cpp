@@ -2,6 +2,7 @@
 // they were on the disk at the moment the run died (taken while a run goes, at
 // one of its writes). The table goes back before anything else; a table that
 // cannot go back whole stops every run into the agenda, touching nothing.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -500,12 +501,17 @@ TEST_F(UnfinishedTablesTest, TableChangedSinceTheDeadRunIsNotPutBack) {
                   std::string::npos);
         messages.clear();
 
-        // The table itself is left alone, the rest of the agenda is not.
+        // The table itself is left alone, the rest of the agenda is not; a trial says so too.
+        const std::string leftAlone =
+            Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal;
+        const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+        EXPECT_FALSE(trial.complete);
+        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(), leftAlone), trial.lines.end())
+            << ::testing::PrintToString(trial.lines);
         EXPECT_FALSE(Run(TableId::Doklady, Append, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), changed);
         lines = TableLines();
-        EXPECT_EQ(lines.at(lines.size() - 1),
-                  Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal);
+        EXPECT_EQ(lines.at(lines.size() - 1), leftAlone);
         messages.clear();
 
         // The user keeps the table as it is: without the journal it converts.
@@ -610,6 +616,49 @@ TEST_F(UnfinishedTablesTest, JournalHeldDuringAPutBackKeepsTheTableWhole) {
         }
 
         // The next start finishes what is left; then the table converts again.
+        messages.clear();
+        EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+        EXPECT_EQ(TableFiles("EVIDENCE"), before);
+        EXPECT_EQ(JournalFilesLeft(), std::vector<std::string>{});
+    }
+}
+
+// A saved copy held open by another program while a failed table goes back: a
+// hold let go in a moment only delays the put-back; one that lasts leaves the
+// journal, the box names the copy and the system's words, and the next start puts
+// the table back whole.
+TEST_F(UnfinishedTablesTest, SavedCopyHeldDuringAPutBackKeepsTheTableWhole) {
+    PutIndex("EVIDENCE", "CDOKL");
+    ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+    const auto before = TableFiles("EVIDENCE");
+    for (const int refusals : {3, -1}) {
+        SCOPED_TRACE(refusals);
+        messages.clear();
+        platform::testpoints::SetHook([refusals](Point point, const std::string& path) {
+            if (point != Point::Write || !path.ends_with("\\DATA\\EVIDENCE.DBF")) return;
+            platform::faults::HoldFile("EVIDENCE.DBT", refusals);
+            platform::faults::FailWritesTo("\\DATA\\EVIDENCE.DBF");
+        });
+        EXPECT_FALSE(Run(TableId::Doklady, Append, false));
+        platform::testpoints::ClearHook();
+        platform::faults::Disarm();
+        const int refused = platform::faults::HeldRefusals();
+        platform::faults::HoldFile({});
+        ASSERT_EQ(messages.size(), 1u);
+        if (refusals > 0) {
+            EXPECT_EQ(refused, refusals);
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            EXPECT_TRUE(DeadBackup().empty());
+            EXPECT_EQ(messages[0].find(platform::faults::HeldFileText()), std::string::npos) << messages[0];
+            continue;
+        }
+        const std::string reason = Cp("vrácení zálohy EVIDENCE.DBT: ") + platform::faults::HeldFileText();
+        EXPECT_EQ(TableLines().back(), Cp(" - tabulku EVIDENCE se nepodařilo vrátit do stavu před převodem: ") + reason);
+        EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
+        // The journal stays, under the name of a put-back under way.
+        const auto left = JournalFilesLeft();
+        EXPECT_NE(std::find(left.begin(), left.end(), "EVIDENCE.vraceni.jnl"), left.end());
+
         messages.clear();
         EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), before);

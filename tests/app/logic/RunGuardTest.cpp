@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "LogicFixture.h"
 #include "RunCommand.h"
@@ -120,6 +121,38 @@ TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
     EXPECT_FALSE(window.closed);
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_TRUE(fs::exists(program.Host("DATA/UZIVATEL.DBF")));
+}
+
+// While the question is open the run waits at its next check, however long the
+// user takes: "Ano" then stops the table the user saw under way, which goes back.
+TEST_F(LogicRunGuardTest, RunWaitsAtItsNextCheckWhileTheQuestionIsOpen) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Uzivatele] = true;
+    confirmReply = true;
+    bool endedWhileAsked = false;
+    whileAsked = [&] {
+        // The window's events go on meanwhile, long enough for the run to end were it going on.
+        for (int i = 0; i < 200 && window.RunUnderWay(); ++i) {
+            window.HandleCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        endedWhileAsked = !window.RunUnderWay();
+    };
+    window.onInput = [&, asked = false]() mutable {
+        if (asked || window.statusLine != Cp("Probíhá import uživatelů ...")) return;
+        asked = true;
+        window.CancelPressed();
+    };
+    window.BtnAkceClick();
+    window.onInput = nullptr;
+    whileAsked = nullptr;
+    EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
+    EXPECT_FALSE(endedWhileAsked);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import přerušen "), 0), 0u) << LogLines().back();
+    EXPECT_FALSE(fs::exists(program.Host("DATA/UZIVATEL.DBF")));
 }
 
 TEST_F(LogicRunGuardTest, ClosingOutsideARunClosesAtOnce) {
