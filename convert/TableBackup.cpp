@@ -177,6 +177,27 @@ platform::Result TableBackup::PutBackable() {
     return {};
 }
 
+// The put-back renames between the two folders, which works on one file system
+// only (rule J1).
+platform::Result TableBackup::OnTheTablesFileSystem(const std::string& folder) const {
+    const platform::Expected<platform::FileState> backups = platform::LookAt(folder);
+    const platform::Expected<platform::FileState> tables = platform::LookAt(targetDir_);
+    platform::Result together = platform::FirstFailure(backups.Status(), tables.Status());
+    if (together && backups->volume != tables->volume)
+        together = platform::Result::Failure(BackupRoot(targetDir_).substr(0, BackupRoot(targetDir_).size() - 1),
+                                             Texts().otherFileSystem);
+    return together;
+}
+
+platform::Result TableBackup::LookBeforeSaving() {
+    for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
+    if (platform::Result fits = PutBackable(); !fits) return Reasoned(std::move(fits));
+    // A backup folder made in a ZALOHA\ that stands is on ZALOHA's file system.
+    const std::string root = BackupRoot(targetDir_);
+    if (!platform::FolderExists(root)) return {};
+    return OnTheTablesFileSystem(root);
+}
+
 // One file copied under a temporary name, so that a run that dies while copying
 // leaves no half copy that looks like a backup, with its size and fingerprint
 // (rules J1, J2).
@@ -218,14 +239,7 @@ platform::Result TableBackup::Save(const std::function<bool()>& stopRequested) {
     const bool newFolder = !platform::FolderExists(backupFolder_);
     if (platform::Result made = platform::CreateFolder(backupFolder_); !made)
         return Reasoned(std::move(made.During(Texts().stepBackup)));
-    // The put-back renames between the two folders, which works on one file system only (rule J1).
-    const platform::Expected<platform::FileState> backups = platform::LookAt(backupFolder_);
-    const platform::Expected<platform::FileState> tables = platform::LookAt(targetDir_);
-    platform::Result together = platform::FirstFailure(backups.Status(), tables.Status());
-    if (together && backups->volume != tables->volume)
-        together = platform::Result::Failure(BackupRoot(targetDir_).substr(0, BackupRoot(targetDir_).size() - 1),
-                                             Texts().otherFileSystem);
-    if (!together) {
+    if (platform::Result together = OnTheTablesFileSystem(backupFolder_); !together) {
         Discard();
         return Reasoned(std::move(together));
     }

@@ -99,6 +99,11 @@ public:
     // Inside the agenda folder, TargetDir() ahead of it.
     const std::string& MovedAsideTo() const { return movedAside_; }
 
+    // What would keep Save from saving the table, asked without changing anything
+    // (for a trial): a table file that is a link, a backup folder that already
+    // stands on another file system than the table. Save asks the same.
+    platform::Result LookBeforeSaving();
+
 private:
     struct Entry {
         std::string target;    // the table's file
@@ -111,6 +116,7 @@ private:
     Journal MakeJournal() const;
     platform::Result SaveCopy(Entry& entry, const std::function<bool()>& stopRequested);
     platform::Result PutBackable();
+    platform::Result OnTheTablesFileSystem(const std::string& folder) const;
     platform::Result MoveAside(const std::string& file);
     platform::Result MoveCreatedFilesAside();
     bool AsSaved(const Entry& entry) const;

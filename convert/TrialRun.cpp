@@ -161,6 +161,11 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowState(UnreadableIndexLine(c, failure));
         return NotConverted();
     }
+    // Nor would it save a table that the put-back could not bring back.
+    if (platform::Result saves = TableBackup(job.TargetDir, c.table, {}, {}).LookBeforeSaving(); !saves) {
+        reporter.ShowState(texts.backupFailedLine + c.table + texts.backupFailed + saves.Reason());
+        return NotConverted();
+    }
     reporter.ShowState(TableLine(job, fromTemplate, target));
 
     FieldSlots fields(target, c);

@@ -542,6 +542,12 @@ TEST_F(UnfinishedTablesTest, TableThatCouldNotBePutBackIsRefusedBeforeItChanges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
+        // A trial finds it too, in the run's words.
+        const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+        EXPECT_FALSE(trial.complete);
+        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
+                            Cp(" - zálohu tabulky EVIDENCE nelze vytvořit, tabulka zůstala beze změny: ") + c.reason),
+                  trial.lines.end());
         messages.clear();
         EXPECT_FALSE(Run(TableId::Doklady, Append, false));
         EXPECT_EQ(ReadHostFile("ELSEWHERE/EVIDENCE.DBF"), table);
@@ -567,6 +573,13 @@ TEST_F(UnfinishedTablesTest, TableThatCouldNotBePutBackIsRefusedBeforeItChanges)
     fs::remove_all(Target("ZALOHA"));
     fs::create_directory_symlink(other, Target("ZALOHA"));
     const auto before = TableFiles("EVIDENCE");
+    const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+    EXPECT_FALSE(trial.complete);
+    EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(),
+                        Cp(" - zálohu tabulky EVIDENCE nelze vytvořit, tabulka zůstala beze změny: ZALOHA: složka "
+                           "záloh je na jiném souborovém systému než tabulka; zálohu by nešlo vrátit přejmenováním, "
+                           "a proto se tabulka nepřevádí")),
+              trial.lines.end());
     messages.clear();
     EXPECT_FALSE(Run(TableId::Doklady, Append, false));
     EXPECT_EQ(TableFiles("EVIDENCE"), before);
