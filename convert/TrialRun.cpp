@@ -223,12 +223,16 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
     // Resuming, the tables are those the interrupted run left, not the ones asked for.
     if (!starts) notConverted = static_cast<int>(tables.size());
     reporter.ShowState(texts.footerRule);
-    if (notConverted == 0)
+    // A run that would not start converts nothing, even when no table was asked for.
+    const bool complete = starts && notConverted == 0;
+    if (complete)
         reporter.ShowState(texts.trialEnded);
+    else if (notConverted == 0)
+        reporter.ShowState(texts.trialIncomplete);
     else
         reporter.ShowState(texts.trialIncomplete + texts.notConverted + Decimal(notConverted));
-    reporter.RunFinished(notConverted == 0);
-    return notConverted == 0;
+    reporter.RunFinished(complete);
+    return complete;
 }
 
 } // namespace convert

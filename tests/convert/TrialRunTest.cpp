@@ -215,11 +215,16 @@ TEST_F(TrialRunTest, FindsWhatWouldKeepTheRunFromItsFirstTable) {
         const auto before = Snapshot();
         LinesReporter trial;
         EXPECT_FALSE(convert::TrialRun(job, {TableId::Uzivatele}, trial));
-        platform::faults::RefuseAccessTo({});
         EXPECT_EQ(Snapshot(), before);
         ASSERT_GE(trial.lines.size(), 3u);
         EXPECT_EQ(trial.lines[2], c.line);
         EXPECT_EQ(trial.lines.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
+
+        // With no table asked for, it still never says that all would convert.
+        LinesReporter none;
+        EXPECT_FALSE(convert::TrialRun(job, {}, none));
+        EXPECT_EQ(none.lines.back(), Cp("Zkouška ukončena"));
+        platform::faults::RefuseAccessTo({});
     }
 }
 
