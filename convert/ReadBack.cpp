@@ -176,8 +176,8 @@ class FingerprintsBeside {
 public:
     FingerprintsBeside(const dbTable& check, bool wanted) : check_(check) {
         if (!wanted) return;
-        Start(data_, check.DataFile);
-        if (check.MemoFile.IsOpen()) Start(memo_, check.MemoFile);
+        Start(data_, check.DataFile.Handle());
+        if (check.MemoFile.IsOpen()) Start(memo_, check.MemoFile.Handle());
     }
     ~FingerprintsBeside() {
         for (Print* print : {&data_, &memo_})
@@ -277,7 +277,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const std::size_t length = posted.RecordLength();
     const std::string& key = check.Settings.ScrambleKey;
     const bool checkIndex = check.HasIndex && check.KeyLength > 0;
-    MemoWindow memoFile(check.MemoFile);
+    MemoWindow memoFile(check.MemoFile.Handle());
     const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
     std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);

@@ -18,6 +18,7 @@
 #include "dbf/MemoFileHeader.h"
 #include "dbf/FormatLimits.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/TableFile.h"
 #include "dbf/TableHeader.h"
 #include "dbf/WriteBehind.h"
 #include "platform/File.h"
@@ -197,19 +198,21 @@ public:
     platform::Result SettleFlushes();
     // Writes bytes to one of the table's files, or in bulk mode gathers them in that
     // file's run (sending the runs out first when they do not continue it).
-    platform::Result WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
+    platform::Result WriteBytes(dbf::TableFile& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
                                 std::size_t n);
     // The failure of a file that would grow past LargestOffset.
     platform::Result PastFormatLimit(const platform::File& file) const;
+    platform::Result PastFormatLimit(const dbf::TableFile& file) const { return PastFormatLimit(file.Handle()); }
 
     // --- state, in the order the table keeps it
     std::int32_t FieldCount = 0;
     std::int32_t RecNo = 0;
     std::array<std::int32_t, MaxFields> MemoFieldNos{};
     MemoFileHeader MemoHeader{};
-    platform::File DataFile;
-    platform::File IndexFile;
-    platform::File MemoFile;
+    // Each file with the flush beside its writes (TableFile.h).
+    dbf::TableFile DataFile;
+    dbf::TableFile IndexFile;
+    dbf::TableFile MemoFile;
     std::vector<std::uint8_t> IndexData;  // the whole index file in memory
     std::string KeyExpr;                  // at most 120 characters
     std::int32_t KeyLength = 0;

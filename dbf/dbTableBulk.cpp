@@ -16,7 +16,7 @@ namespace {
 // size it had, which needs no space; cutBack does that for the data file, which
 // must also keep its end byte and header.
 template <class Follow, class CutBack>
-platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool followPending, Follow follow,
+platform::Result SendRun(dbf::WriteBehind& run, dbf::TableFile& file, bool followPending, Follow follow,
                          CutBack cutBack) {
     if (run.Empty() && !followPending) return {};
     const std::int64_t sizeBefore = file.Size();
@@ -50,9 +50,9 @@ platform::Result dbTable::EndBulk() {
 
 platform::Result dbTable::SettleFlushes() {
     const std::string& step = support::texts::StepFlush();
-    platform::Result settled = MemoRun.Settle().During(step);
-    settled = platform::FirstFailure(std::move(settled), IndexRun.Settle().During(step));
-    return platform::FirstFailure(std::move(settled), DataRun.Settle().During(step));
+    platform::Result settled = MemoFile.Settle().During(step);
+    settled = platform::FirstFailure(std::move(settled), IndexFile.Settle().During(step));
+    return platform::FirstFailure(std::move(settled), DataFile.Settle().During(step));
 }
 
 platform::Result dbTable::FlushBulk() {
@@ -70,7 +70,7 @@ platform::Result dbTable::FlushBulk() {
         return BulkFailure;
     }
     // Cutting back is as far as the disk lets it; the failed write is the reason.
-    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { platform::Drop(file.Truncate(size), platform::Dropped::AfterFailure); }; };
+    auto cutTo = [](dbf::TableFile& file) { return [&file](std::int64_t size) { platform::Drop(file.Truncate(size), platform::Dropped::AfterFailure); }; };
     platform::Result sent =
         SendRun(
             MemoRun, MemoFile, MemoHeaderPending,
@@ -95,7 +95,7 @@ platform::Result dbTable::FlushBulk() {
     return sent;
 }
 
-platform::Result dbTable::WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
+platform::Result dbTable::WriteBytes(dbf::TableFile& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
                                      std::size_t n) {
     if (!Bulk) return file.WriteAt(pos, data, n);
     if (BulkFailed) return BulkFailure;

@@ -114,7 +114,7 @@ platform::Result dbTable::ReadKeyExpr() {
     // The table's own handle when its opening got one; otherwise the file is opened
     // for this read alone, so that the system says why it cannot be had.
     platform::File own;
-    const platform::File* file = &IndexFile;
+    const platform::File* file = &IndexFile.Handle();
     if (!IndexFile.IsOpen()) {
         if (platform::Result opened = own.Open(IndexFileName, platform::Access::Read, platform::Share::DenyNone);
             !opened)

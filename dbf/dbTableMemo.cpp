@@ -23,7 +23,7 @@ constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
 // Reads the memo starting at the block; false when a read failed (text then holds
 // what was read).
-bool ReadMemoBytes(const platform::File& file, std::int32_t blockNo, std::string& text) {
+bool ReadMemoBytes(const dbf::TableFile& file, std::int32_t blockNo, std::string& text) {
     text.clear();
     if (blockNo < 0) return true;
     std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
