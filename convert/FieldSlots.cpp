@@ -42,7 +42,8 @@ bool InPlace(From from, char type) {
 
 } // namespace
 
-FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion) : target_(target), conversion_(conversion) {
+FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion)
+    : target_(target), conversion_(conversion), regional_(platform::Regional()) {
     for (const FieldCopy& copy : conversion.fields) {
         Slot slot;
         slot.copy = &copy;
@@ -72,7 +73,7 @@ bool FieldSlots::AllInPlace() const {
 // The copies of most fields in the loop itself: a call per field would cost about
 // as much as the copy. False for a copy that goes through its setter.
 inline bool FieldSlots::Place(const Slot& slot, char* buffer, OldRecord record, Moment& moment,
-                              std::int64_t& mended) {
+                              std::int64_t& mended) const {
     char* const at = buffer + slot.at;
     switch (slot.path) {
         case From::Text:
@@ -131,7 +132,7 @@ void FieldSlots::PutNumberText(const Slot& slot, char* at, const char* digits, s
     ++mended;
 }
 
-void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& moments, std::int64_t& mended) {
+void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& moments, std::int64_t& mended) const {
     switch (slot.path) {
         // Made in Place, or through the setter.
         case From::Text:
@@ -149,9 +150,10 @@ void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& momen
         case From::Time: {
             const Moment& moment = Decoded(record, slot.from, moments);
             char text[32];
-            const std::size_t n = moment.valid ? platform::PutLongTimeText(moment.parts, text, sizeof text) : 0;
+            const std::size_t n =
+                moment.valid ? platform::PutLongTimeText(moment.parts, regional_, text, sizeof text) : 0;
             if (n <= sizeof text) dbf::PlaceLeftAligned(at, slot.length, std::string_view(text, n));
-            else dbf::PlaceLeftAligned(at, slot.length, platform::LongTimeText(moment.parts));
+            else dbf::PlaceLeftAligned(at, slot.length, platform::LongTimeText(moment.parts, regional_));
             return;
         }
         case From::Byte:

@@ -210,6 +210,39 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
     }
 }
 
+// The images are made in the regional settings that the slots were bound with, on
+// the binding's thread: settings changed afterwards do not reach the image thread.
+TEST_F(FieldSlotsTest, ImagesKeepTheSettingsTheSlotsWereBoundWith) {
+    folder_.Write("T.DBF", dbftest::TableImage(0x03, {{"CAS", 'C', 20}}));
+    convert::Conversion conversion;
+    conversion.fields = {FieldCopy("CAS", convert::TimeOfDay{Date})};
+    dbTable table;
+    ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
+    platform::RegionalSettings bound;
+    bound.twelveHourClock = true;
+    bound.timeSeparator = '.';
+    bound.timePM = "odpoledne";
+    platform::SetRegional(bound);
+    const convert::FieldSlots slots(table, conversion);
+    platform::SetRegional(platform::RegionalSettings{});
+
+    std::vector<std::uint8_t> old(OldSize, 0);
+    const double sixPm = 45000.75;
+    layouts::Put(old.data(), Date, sixPm);
+    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    convert::ImageMaker maker(slots, OldSize, length);
+    ASSERT_EQ(maker.Add(old.data()).count, 0);
+    const convert::ImageMaker::Made made = maker.Drain();
+    ASSERT_EQ(made.count, 1);
+    platform::DateTimeParts parts;
+    ASSERT_TRUE(platform::DecodeDateTime(sixPm, parts));
+    std::string expected = platform::LongTimeText(parts, bound);
+    expected.resize(20, ' ');
+    EXPECT_EQ(std::string(made.images + 1, 20), expected);
+    // The settings in force now would give another text.
+    EXPECT_NE(platform::LongTimeText(parts), platform::LongTimeText(parts, bound));
+}
+
 // A value the converter makes, a copy into a field of another kind, or a deletion
 // mark to set needs the table.
 TEST_F(FieldSlotsTest, OnlyCopiesWhollyInPlaceMakeImagesApart) {
