@@ -48,8 +48,8 @@ FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion)
         Slot slot;
         slot.copy = &copy;
         slot.fieldNo = target.FieldNo(copy.field);
-        if (target.Valid && slot.fieldNo > 0) {
-            const FieldDesc& field = target.Fields[static_cast<std::size_t>(slot.fieldNo - 1)];
+        if (const FieldDesc* described = slot.fieldNo > 0 ? target.Field(slot.fieldNo) : nullptr) {
+            const FieldDesc& field = *described;
             if (InPlace(copy.Source(), field.type)) {
                 slot.path = copy.Source();
                 slot.length = field.length;
@@ -98,10 +98,11 @@ inline bool FieldSlots::Place(const Slot& slot, char* buffer, OldRecord record, 
 void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
     if (conversion_.deletionFlag) target_.SetDeleted(legacy::layouts::Get(record, *conversion_.deletionFlag) != 0);
     Moment moment;
-    char* const buffer = target_.RecordBuffer.data();
+    char* const buffer = target_.RecordToFill();
+    std::int64_t mended = 0;
     for (const Slot& slot : slots_)
-        if (!Place(slot, buffer, record, moment, target_.MendedNumbers))
-            slot.copy->Write(target_, slot.fieldNo, record, recNo);
+        if (!Place(slot, buffer, record, moment, mended)) slot.copy->Write(target_, slot.fieldNo, record, recNo);
+    target_.CountMended(mended);
 }
 
 void FieldSlots::FillImage(char* image, OldRecord record, std::int64_t& mended) const {

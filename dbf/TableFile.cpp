@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dbf/Texts.h"
 #include "platform/Dropped.h"
 
 namespace dbf {
@@ -37,6 +38,11 @@ void TableFile::StartWriteBack(std::int64_t start, std::int64_t end) {
     if (startedSinceFlush_ < FlushStep) return;
     flusher_.Request(file_);
     startedSinceFlush_ = 0;
+}
+
+platform::Result PastFormatLimit(const std::string& path, std::int64_t largestOffset) {
+    const TableTexts& texts = Texts();
+    return platform::Result::Failure(path, texts.formatLimit + std::to_string(largestOffset) + texts.formatLimitEnd);
 }
 
 }  // namespace dbf

@@ -72,4 +72,8 @@ private:
     platform::FlushBehind flusher_;
 };
 
+// The failure of the file at the path that would grow past `largestOffset`, the
+// largest offset its format allows.
+platform::Result PastFormatLimit(const std::string& path, std::int64_t largestOffset);
+
 }  // namespace dbf

@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(inPlace.Init(folder_.Win("T.DBF"), false));
         ASSERT_TRUE(bySetters.Init(folder_.Win("T.DBF"), false));
         convert::FieldSlots slots(inPlace, conversion);
-        const auto length = static_cast<std::size_t>(inPlace.Header.RecordLength());
+        const auto length = static_cast<std::size_t>(inPlace.Header().RecordLength());
 
         std::mt19937_64 random(2026);
         for (std::int32_t recNo = 0; recNo < 4000; ++recNo) {
@@ -137,15 +137,15 @@ protected:
             bySetters.SetDeleted(old[Deleted.offset] != 0);
             for (const FieldCopy& copy : conversion.fields)
                 copy.Write(bySetters, bySetters.FieldNo(copy.field), old.data(), recNo);
-            if (std::memcmp(inPlace.RecordBuffer.data(), bySetters.RecordBuffer.data(), length) == 0) continue;
+            if (std::memcmp(inPlace.RecordBuffer().data(), bySetters.RecordBuffer().data(), length) == 0) continue;
             for (const auto& field : layout.fields) {
                 const int no = inPlace.FieldNo(field.name);
                 EXPECT_EQ(inPlace.GetFieldRaw(no), bySetters.GetFieldRaw(no)) << field.name << " of record " << recNo;
             }
             FAIL() << "record " << recNo << " differs";
         }
-        EXPECT_EQ(inPlace.MendedNumbers, bySetters.MendedNumbers);
-        EXPECT_GT(inPlace.MendedNumbers, 0);  // the narrow fields were met
+        EXPECT_EQ(inPlace.MendedNumbers(), bySetters.MendedNumbers());
+        EXPECT_GT(inPlace.MendedNumbers(), 0);  // the narrow fields were met
     }
 
     testutil::TempFolder folder_;
@@ -179,7 +179,7 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
     ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
     convert::FieldSlots slots(table, conversion);
     ASSERT_TRUE(slots.AllInPlace());
-    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    const auto length = static_cast<std::size_t>(table.Header().RecordLength());
     constexpr std::int32_t batch = convert::ImageMaker::BatchRecords;
 
     for (const std::int32_t count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7}) {
@@ -200,13 +200,13 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
             for (auto made = maker.Drain(); made.count > 0; made = maker.Drain()) take(made);
         }
         ASSERT_EQ(images.size(), olds.size()) << count << " records";
-        table.MendedNumbers = 0;
+        const std::int64_t mendedBefore = table.MendedNumbers();
         for (std::size_t i = 0; i < olds.size(); ++i) {
             table.BlankRecord();
             slots.Fill(olds[i].data(), static_cast<std::int32_t>(i));
-            ASSERT_EQ(images[i], std::string(table.RecordBuffer.data(), length)) << "record " << i << " of " << count;
+            ASSERT_EQ(images[i], std::string(table.RecordBuffer().data(), length)) << "record " << i << " of " << count;
         }
-        EXPECT_EQ(mended, table.MendedNumbers) << count << " records";
+        EXPECT_EQ(mended, table.MendedNumbers() - mendedBefore) << count << " records";
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(FieldSlotsTest, ImagesKeepTheSettingsTheSlotsWereBoundWith) {
     std::vector<std::uint8_t> old(OldSize, 0);
     const double sixPm = 45000.75;
     layouts::Put(old.data(), Date, sixPm);
-    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    const auto length = static_cast<std::size_t>(table.Header().RecordLength());
     convert::ImageMaker maker(slots, OldSize, length);
     ASSERT_EQ(maker.Add(old.data()).count, 0);
     const convert::ImageMaker::Made made = maker.Drain();
