@@ -4,7 +4,6 @@
 #include "app/MainKonvLogic.h"
 #include "app/MainKonvTexts.h"
 #include "convert/ConvertTexts.h"
-#include "convert/Converters.h"
 #include "convert/Run.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -21,29 +20,33 @@ constexpr int OverwriteItem = 0;  // rgAkce: "přepsat existující"
 } // namespace
 
 void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
-    if (view_.WayOfTransfer() < 0) {
-        platform::Ui().messageBox(maintexts::CoreTexts().chooseWay);
-        return;
-    }
-    std::set<convert::TableId> chosen;
-    for (const auto& step : convert::RunOrder())
-        if (view_.TableTicked(step.id)) chosen.insert(step.id);
+    // The window takes input during a run: a press that arrives then is dropped.
+    if (running_) return;
+    Guarded([this] {
+        if (view_.WayOfTransfer() < 0) {
+            platform::Ui().messageBox(maintexts::CoreTexts().chooseWay);
+            return;
+        }
+        std::set<convert::TableId> chosen;
+        for (const auto& step : convert::RunOrder())
+            if (view_.TableTicked(step.id)) chosen.insert(step.id);
 
-    const std::string logPath = LogPath();
-    runEnded_ = false;
-    StartWork([job = MakeJob(), chosen, logPath](convert::Reporter& reporter) {
-        convert::Run(job, chosen, logPath, reporter);
-    }, [this, logPath] {
-        // A run refused at its start wrote no log: what lies there is another run's.
-        if (!runEnded_ || !platform::FileExists(logPath)) return;
-        // Without a text viewer the user still learns where the log is.
-        if (!platform::Ui().startProgram("NotePad.exe " + logPath))
-            platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + platform::ShownPath(logPath));
+        const std::string logPath = LogPath();
+        runEnded_ = false;
+        StartWork([job = MakeJob(), chosen, logPath](convert::Reporter& reporter) {
+            convert::Run(job, chosen, logPath, reporter);
+        }, [this, logPath] {
+            // A run refused at its start wrote no log: what lies there is another run's.
+            if (!runEnded_ || !platform::FileExists(logPath)) return;
+            // Without a text viewer the user still learns where the log is.
+            if (!platform::Ui().startProgram("NotePad.exe " + logPath))
+                platform::Ui().messageBox(maintexts::CoreTexts().noLogViewer + platform::ShownPath(logPath));
+        });
     });
 }
 
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
-    const std::string line = convert::StateLine(count, text);
+    const std::string line = count == -1 ? text : convert::CountLine(count);
     // A line that cannot be written is lost from the log; the window still shows it.
     platform::Drop(support::AppendLine(line, LogPath()), platform::Dropped::ShownElsewhere);
     calls_.Post([this, line] {
@@ -109,28 +112,4 @@ convert::Job MainKonvLogic::MakeJob() const {
     job.leaveOutDeleted = view_.LeaveOutDeleted();
     job.payMethods = view_.PayMethodItems();
     return job;
-}
-
-// --- the converters, asked for with the window's job
-
-void MainKonvLogic::ImportAdr() {
-    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportAdr(job, reporter); }, {});
-}
-
-void MainKonvLogic::ImportUsr() {
-    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportUsr(job, reporter); }, {});
-}
-
-void MainKonvLogic::ImportHdr(bool archive) {
-    StartWork([job = MakeJob(), archive](convert::Reporter& reporter) { convert::ImportHdr(job, reporter, archive); },
-              {});
-}
-
-void MainKonvLogic::ImportHst(bool archive) {
-    StartWork([job = MakeJob(), archive](convert::Reporter& reporter) { convert::ImportHst(job, reporter, archive); },
-              {});
-}
-
-void MainKonvLogic::ImportUhr() {
-    StartWork([job = MakeJob()](convert::Reporter& reporter) { convert::ImportUhr(job, reporter); }, {});
 }

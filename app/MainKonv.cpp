@@ -102,7 +102,7 @@ TMainKonvDlg::TMainKonvDlg(QWidget* parent) : QDialog(parent), logic(static_cast
     ConnectHandlers();
     resize(layout::ClientWidth, layout::ClientHeight);
     move(layout::DesignLeft, layout::DesignTop);
-    logic.Created();
+    logic.FormCreate(this);
 }
 
 TMainKonvDlg::~TMainKonvDlg() { logic.EndWork(); }
@@ -198,7 +198,7 @@ void TMainKonvDlg::SetTabOrder() {
 }
 
 void TMainKonvDlg::ConnectHandlers() {
-    connect(BtnAkce, &QPushButton::clicked, this, [this] { logic.RunPressed(); });
+    connect(BtnAkce, &QPushButton::clicked, this, [this] { logic.BtnAkceClick(BtnAkce); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { logic.CancelPressed(); });
     connect(edData, &QComboBox::activated, this, [this] { logic.AgendaChosen(); });
     lblData->installEventFilter(this);

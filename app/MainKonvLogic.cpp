@@ -33,10 +33,9 @@ void MainKonvLogic::EndWork() {
     if (worker_.joinable()) worker_.join();
 }
 
-template <typename Handler>
-void MainKonvLogic::Guarded(Handler&& handler) {
+void MainKonvLogic::Guarded(const std::function<void()>& handler) {
     try {
-        std::forward<Handler>(handler)();
+        handler();
     } catch (const std::exception& error) {
         platform::Ui().errorBox(error.what());
     } catch (...) {
@@ -45,10 +44,6 @@ void MainKonvLogic::Guarded(Handler&& handler) {
 }
 
 // --- events from the view
-
-void MainKonvLogic::Created() {
-    Guarded([this] { FormCreate(); });
-}
 
 void MainKonvLogic::Shown() {
     // Before the agenda list that such a folder hides, its reason.
@@ -68,12 +63,6 @@ void MainKonvLogic::SourceFolderDoubleClicked() {
 
 void MainKonvLogic::CancelPressed() {
     Guarded([this] { btnCancelClick(); });
-}
-
-void MainKonvLogic::RunPressed() {
-    // The window takes input during a run: a press that arrives then is dropped.
-    if (running_) return;
-    Guarded([this] { BtnAkceClick(); });
 }
 
 bool MainKonvLogic::MayClose() {
@@ -104,19 +93,21 @@ bool MainKonvLogic::StopAsked() {
 // --- handlers
 
 void MainKonvLogic::FormCreate(const void* /*Sender*/) {
-    AppDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
-    TargetDir = AppDir + "DATA\\";
-    TemplateDir = AppDir + "DEFAULT\\";
-    SetlblDataText(TargetDir);
+    Guarded([this] {
+        AppDir = support::AddBackslash(support::FileFolder(platform::ProgramFilePath()));
+        TargetDir = AppDir + "DATA\\";
+        TemplateDir = AppDir + "DEFAULT\\";
+        SetlblDataText(TargetDir);
+    });
 }
 
 void MainKonvLogic::FormShow(const void* /*Sender*/) {
     const std::string listPath = convert::AgendaListPath(AppDir);
     if (!platform::FileExists(listPath)) return;
     agendaLines_.clear();
-    std::vector<std::string> lines;
-    const bool read = static_cast<bool>(platform::ReadTextLines(listPath, lines));
-    if (read) agendaLines_ = std::move(lines);
+    platform::Expected<std::vector<std::string>> lines = platform::ReadTextLines(listPath);
+    const bool read = static_cast<bool>(lines);
+    if (read) agendaLines_ = std::move(*lines);
     std::vector<std::string> items;
     for (const std::string& line : agendaLines_) items.push_back(AgendaItemText(line));
     view_.ShowAgendas(items);

@@ -40,7 +40,10 @@ public:
     std::string TargetDir;
     std::string TemplateDir;
 
-    // Handlers; Sender is the control that raised the event (not looked at).
+    // Handlers; Sender is the control that raised the event (not looked at). The
+    // views call FormCreate and BtnAkceClick, which let no exception out (its
+    // message goes to the error box); BtnAkceClick drops a press during a run. The
+    // others run through the events below.
     void FormCreate(const void* Sender = nullptr);
     void FormShow(const void* Sender = nullptr);
     void edDataChange(const void* Sender = nullptr);
@@ -50,11 +53,9 @@ public:
 
     // Events as a view passes them in. None lets an exception out: its message goes
     // to the error box and the window stays open, ready for another run.
-    void Created();
     void Shown();
     void AgendaChosen();
     void SourceFolderDoubleClicked();  // nothing during a run
-    void RunPressed();                 // a press during a run is dropped
     void CancelPressed();
     // Whether the window may close now (Konec, Esc, the title bar). During a run it
     // asks once whether to stop, and the window stays open.
@@ -91,14 +92,6 @@ public:
     // to what the user saw.
     bool StopAsked();
 
-    // The converters of the core, each asked for with the window's job and run as
-    // a run is, on the run's thread.
-    void ImportAdr();
-    void ImportUsr();
-    void ImportHdr(bool archive);
-    void ImportHst(bool archive);
-    void ImportUhr();
-
     // The source folder of the old files: what lblData shows.
     std::string lblDataText() const { return sourceFolder_; }
     void SetlblDataText(const std::string& folder);
@@ -110,8 +103,8 @@ public:
     std::string LogPath() const { return AppDir + "import.log"; }
 
 private:
-    template <typename Handler>
-    void Guarded(Handler&& handler);
+    // Runs a handler; its exception's message goes to the error box.
+    void Guarded(const std::function<void()>& handler);
     void PutBackUnfinished();
     // When the agenda's last run did not finish: the tables that remain ticked, its
     // way of transfer, deleted records and old files' folder set, and the status

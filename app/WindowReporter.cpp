@@ -2,7 +2,7 @@
 
 #include "app/MainKonvLogic.h"
 
-void WindowReporter::ShowState(std::int32_t count, const std::string& text) { window_.ShowState(count, text); }
+void WindowReporter::ShowState(const std::string& line) { window_.ShowState(-1, line); }
 
 void WindowReporter::ShowMessage(const std::string& text) { window_.ShowMessage(text); }
 

@@ -13,7 +13,7 @@ class WindowReporter : public convert::Reporter {
 public:
     explicit WindowReporter(MainKonvLogic& window) : window_(window) {}
 
-    void ShowState(std::int32_t count, const std::string& text) override;
+    void ShowState(const std::string& line) override;
     void ShowMessage(const std::string& text) override;
     void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;

@@ -49,6 +49,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include "bench/FloorLoop.h"
 #include "bench/PeakMemory.h"
 #include "convert/BlankText.h"
@@ -213,19 +215,33 @@ void PutBack(const fs::path& state, const fs::path& agenda, const std::string& t
     Settle();
 }
 
-// The durable floor for so many bytes of a table, the best of `rounds`.
-double DurableFloor(const std::string& oldFile, const std::string& scratch, std::int64_t tableBytes, int rounds,
-                    int& status) {
-    double best = 0;
-    for (int round = 0; round < rounds; ++round) {
-        Settle();
-        const double seconds = Measure([&] {
-                                   if (bench::RunDurableFloor(oldFile, scratch, tableBytes) < 0) status = 1;
-                               }).seconds;
-        best = round == 0 ? seconds : std::min(best, seconds);
-    }
+// The durable floors for so many bytes of a table, each the best of `rounds`: one
+// flush at the end, and writes started on their way with one flush at the end.
+// The floor is the lesser: a floor the converters beat would be none.
+struct Floors {
+    double atTheEnd = 0;
+    double streaming = 0;
+    double Least() const { return std::min(atTheEnd, streaming); }
+};
+
+Floors DurableFloors(const std::string& oldFile, const std::string& scratch, std::int64_t tableBytes, int rounds,
+                     int& status) {
+    auto best = [&](bench::FloorFlush flush) {
+        double fastest = 0;
+        for (int round = 0; round < rounds; ++round) {
+            Settle();
+            const double seconds = Measure([&] {
+                                       if (bench::RunDurableFloor(oldFile, scratch, tableBytes, flush) < 0) status = 1;
+                                   }).seconds;
+            fastest = round == 0 ? seconds : std::min(fastest, seconds);
+        }
+        return fastest;
+    };
+    Floors floors;
+    floors.atTheEnd = best(bench::FloorFlush::AtTheEnd);
+    floors.streaming = best(bench::FloorFlush::Streaming);
     fs::remove(fs::path(scratch) / "durable.bin");
-    return best;
+    return floors;
 }
 
 double Share(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
@@ -262,10 +278,11 @@ void ReportFingerprints(double with, double without, const std::string& oldFile,
     double again = 0;
     for (int round = 0; round < rounds; ++round) {
         const auto start = Clock::now();
-        const platform::FileFingerprint print = platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
+        const platform::Expected<platform::FileFingerprint> print =
+            platform::FingerprintOfFile(platform::WindowsPathFromHost(oldFile));
         const double seconds = Seconds(Clock::now() - start);
         again = round == 0 ? seconds : std::min(again, seconds);
-        if (print.hex.empty()) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
+        if (!print) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
     }
     std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files after): converter with "
                 "them %8.2f s, without them %8.2f s: %5.3f x (%4.1f %%); an append check that reads the old file "
@@ -303,9 +320,9 @@ void ReportHistoryLine(const fs::path& data, const std::string& target) {
 class LogReporter : public convert::Reporter {
 public:
     LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
-    void ShowState(std::int32_t count, const std::string& text) override {
+    void ShowState(const std::string& line) override {
         // As the window's log: a line that cannot be written is lost, the run goes on.
-        (void)support::AppendLine(convert::StateLine(count, text), logPath_);
+        (void)support::AppendLine(line, logPath_);
         if (pauseMs_ <= 0) return;
         const auto start = Clock::now();
         support::Delay(pauseMs_);
@@ -419,7 +436,7 @@ void ScaleRun(const fs::path& folder, const Options& options, int& status) {
                 "(best of %d runs; the largest once)\n",
                 options.rounds);
     std::printf("  %10s %12s %10s %12s %11s %10s %10s %15s %8s %10s\n", "old recs", "old file MB", "table MB",
-                "converter s", "rec/s", "us/record", "flushes s", "durable floor s", "x floor", "peak KiB");
+                "converter s", "rec/s", "us/record", "flushes s", "floor s", "x floor", "peak KiB");
     const std::string oldFile = agenda.OldFile(legacy::layouts::History::FileName);
     std::vector<std::int64_t> sizes{1000, 100000, 1000000, options.scaleHistory};
     std::sort(sizes.begin(), sizes.end());
@@ -444,7 +461,7 @@ void ScaleRun(const fs::path& folder, const Options& options, int& status) {
         // The table's room is the floor's: only the old file and one table are on
         // the disk at a time.
         CopyTable(agenda.Empty(), agenda.Data(), table);
-        const double floor = DurableFloor(oldFile, agenda.Floor(), tableBytes, rounds, status);
+        const double floor = DurableFloors(oldFile, agenda.Floor(), tableBytes, rounds, status).Least();
         const double oldBytes = static_cast<double>(fs::file_size(oldFile));
         std::printf("  %10lld %12.1f %10.1f %12.3f %11.0f %10.3f %10.3f %15.3f %8.2f %10lld\n",
                     static_cast<long long>(records), oldBytes / 1e6, static_cast<double>(tableBytes) / 1e6,
@@ -478,6 +495,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Agenda agenda(folder);
+        cpu_set_t usable;
+        const int processors = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+        std::printf("Processors this process may use (as nproc counts them): %d\n", processors);
         std::cout << "Generating " << options.history << " movements and " << options.nadresy << " addresses in "
                   << folder.string() << "\n";
         gendata::World world;
@@ -546,7 +566,9 @@ int main(int argc, char** argv) {
             }
             fs::remove_all(full);
             fs::remove_all(agenda.Data() / "ZALOHA");
-            const double durable = DurableFloor(agenda.OldFile(c.oldFile), agenda.Floor(), tableBytes, options.rounds, status);
+            const Floors floors =
+                DurableFloors(agenda.OldFile(c.oldFile), agenda.Floor(), tableBytes, options.rounds, status);
+            const double durable = floors.Least();
 
             const std::string oldFile = agenda.OldFile(c.oldFile);
             std::int64_t faithfulDone = 0;
@@ -559,9 +581,11 @@ int main(int argc, char** argv) {
             std::printf("  read-back check (no fingerprints either way): converter with it %8.2f s, without it %8.2f s: "
                         "%5.3f x (the check %4.1f %%)\n",
                         withoutPrints, without, withoutPrints / without, 100.0 * (withoutPrints - without) / without);
-            std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks and flushed) %8.2f s: "
+            std::printf("  durable floor (old file read, %.1f MB written in 256 KiB blocks; flushed at the end %.3f s, "
+                        "started on their way every 8 MiB and flushed at the end %.3f s) %8.3f s: "
                         "converter %5.2f x with every safety step, %5.2f x without the read-back and the fingerprints\n",
-                        static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
+                        static_cast<double>(tableBytes) / 1e6, floors.atTheEnd, floors.streaming, durable,
+                        with.seconds / durable, without / durable);
             ReportSafety(with, withoutPrints - without, with.seconds - withoutPrints);
             ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "

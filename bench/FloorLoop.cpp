@@ -97,8 +97,10 @@ std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string&
 
 namespace bench {
 
-std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite) {
+std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite,
+                             FloorFlush flush) {
     constexpr std::size_t Block = 256 * 1024;
+    constexpr std::int64_t Stretch = 8 * 1024 * 1024;
     std::vector<char> buffer(Block, ' ');
     Fd old(oldFile, O_RDONLY);
     if (old.get() < 0) return -1;
@@ -110,7 +112,11 @@ std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scra
         const auto part = static_cast<std::size_t>(std::min<std::int64_t>(Block, bytesToWrite - written));
         if (!WriteAt(out.get(), buffer.data(), part, written)) return -1;
         written += static_cast<std::int64_t>(part);
+        if (flush == FloorFlush::Streaming && written % Stretch == 0 &&
+            ::sync_file_range(out.get(), written - Stretch, Stretch, SYNC_FILE_RANGE_WRITE) != 0)
+            return -1;
     }
+    if (flush == FloorFlush::Streaming) return ::fdatasync(out.get()) == 0 ? read : -1;
     return ::fsync(out.get()) == 0 ? read : -1;
 }
 

@@ -28,10 +28,16 @@ std::int64_t RunFloor(const std::string& oldFile, const std::string& scratchFold
 std::int64_t RunOneWritePerRecord(const std::string& oldFile, const std::string& scratchFolder,
                                   const FloorShape& shape);
 
+// How the durable floor gets its bytes to the disk: one flush at the end, or
+// writes started on their way every 8 MiB (as the converters do) and one flush of
+// what remains at the end.
+enum class FloorFlush { AtTheEnd, Streaming };
+
 // The durable floor: the old file read in 256 KiB blocks, as many bytes as the
 // converted table's files hold written in 256 KiB blocks into one scratch file,
 // and that file flushed to the disk: what moving the bytes durably costs. The
 // bytes read, or -1.
-std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite);
+std::int64_t RunDurableFloor(const std::string& oldFile, const std::string& scratchFolder, std::int64_t bytesToWrite,
+                             FloorFlush flush);
 
 } // namespace bench

@@ -21,30 +21,22 @@ std::string Folder(const std::string& argument) {
 }
 
 // The target folder of the agenda whose line starts with the number; as in the
-// window, a line without a folder leaves the program's DATA folder.
-bool AgendaTarget(const std::string& number, const std::string& appDir, std::string& target, std::string& error) {
+// window, a line without a folder leaves the program's DATA folder. A failure
+// says in its words what is wrong with the agenda list.
+platform::Expected<std::string> AgendaTarget(const std::string& number, const std::string& appDir) {
     const std::string listPath = convert::AgendaListPath(appDir);
-    if (!platform::FileExists(listPath)) {
-        error = Cp(texts::NoAgendaList) + listPath;
-        return false;
-    }
-    std::vector<std::string> lines;
-    if (!platform::ReadTextLines(listPath, lines)) {
-        error = Cp(texts::UnreadableAgendaList) + listPath;
-        return false;
-    }
+    if (!platform::FileExists(listPath)) return platform::Result::Failure(listPath, Cp(texts::NoAgendaList) + listPath);
+    const platform::Expected<std::vector<std::string>> lines = platform::ReadTextLines(listPath);
+    if (!lines) return platform::Result::Failure(listPath, Cp(texts::UnreadableAgendaList) + listPath);
     std::string numbers;
-    for (const std::string& line : lines) {
+    for (const std::string& line : *lines) {
         const std::string first = support::Trim(support::GetTabItem(line, 1));
         if (first.empty()) continue;
-        if (first == support::Trim(number)) {
-            target = convert::AgendaFolder(appDir, line).value_or(appDir + "DATA\\");
-            return true;
-        }
+        if (first == support::Trim(number)) return convert::AgendaFolder(appDir, line).value_or(appDir + "DATA\\");
         numbers += (numbers.empty() ? "" : ", ") + first;
     }
-    error = Cp(texts::AgendaNotListed) + number + Cp(texts::NotInList) + listPath + Cp(texts::Listed) + numbers;
-    return false;
+    return platform::Result::Failure(
+        listPath, Cp(texts::AgendaNotListed) + number + Cp(texts::NotInList) + listPath + Cp(texts::Listed) + numbers);
 }
 
 } // namespace
@@ -53,7 +45,12 @@ ResolvedJob ResolveJob(const CliOptions& options, const std::string& appDir) {
     ResolvedJob resolved;
     convert::Job& job = resolved.run.job;
     if (options.agenda) {
-        if (!AgendaTarget(*options.agenda, appDir, job.TargetDir, resolved.error)) return resolved;
+        const platform::Expected<std::string> target = AgendaTarget(*options.agenda, appDir);
+        if (!target) {
+            resolved.error = target.Status().What();
+            return resolved;
+        }
+        job.TargetDir = *target;
     } else {
         job.TargetDir = Folder(options.target.value_or(""));
     }

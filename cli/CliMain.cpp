@@ -24,8 +24,6 @@ constexpr int Converted = 0;
 constexpr int NotConverted = 1;
 constexpr int WrongUsage = 2;
 
-int messagesShown = 0;
-
 // A message box of the window is one line on standard error here.
 void Say(const std::string& cp1250) {
     std::string line = platform::ConsoleText(cp1250);
@@ -37,18 +35,9 @@ void Say(const std::string& cp1250) {
 
 void InstallConsoleHooks() {
     auto& ui = platform::Ui();
-    ui.messageBox = [](const std::string& text) {
-        ++messagesShown;
-        Say(text);
-    };
-    ui.warningBox = [](const std::string& text, const std::string&) {
-        ++messagesShown;
-        Say(text);
-    };
-    ui.errorBox = [](const std::string& text) {
-        ++messagesShown;
-        Say(text);
-    };
+    ui.messageBox = [](const std::string& text) { Say(text); };
+    ui.warningBox = [](const std::string& text, const std::string&) { Say(text); };
+    ui.errorBox = [](const std::string& text) { Say(text); };
     ui.inputQuery = [](const std::string&, const std::string&, std::string&) { return false; };
     ui.beep = [] {};
 }
@@ -89,8 +78,9 @@ int main(int argc, char** argv) {
 
     const bool trial = parsed.options.trial;
     // A log named here must not take the place of a file that is no log of this
-    // program: the run would start it afresh over that file.
-    if (options.log && !trial)
+    // program: the run would start it afresh over that file. A trial of such a run
+    // is refused so too, since that run would not start.
+    if (options.log)
         if (const auto refused = convert::LogRefusal(resolved.run.job, resolved.run.logPath)) {
             Say(*refused);
             return WrongUsage;
@@ -103,7 +93,7 @@ int main(int argc, char** argv) {
     try {
         const bool all = trial ? convert::TrialRun(resolved.run.job, resolved.run.tables, reporter)
                                : convert::Run(resolved.run.job, resolved.run.tables, resolved.run.logPath, reporter);
-        return all && messagesShown == 0 ? Converted : NotConverted;
+        return all && reporter.MessagesShown() == 0 ? Converted : NotConverted;
     } catch (const std::exception& error) {
         Say(error.what());
     } catch (...) {

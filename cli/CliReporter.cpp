@@ -41,9 +41,8 @@ CliReporter::CliReporter(std::string logPath, std::FILE* out, std::FILE* progres
 
 CliReporter::~CliReporter() { EndProgressLine(); }
 
-void CliReporter::ShowState(std::int32_t count, const std::string& text) {
+void CliReporter::ShowState(const std::string& line) {
     EndProgressLine();
-    const std::string line = convert::StateLine(count, text);
     // No log at all for a trial run.
     // A line that cannot be written is lost from the log; standard output still has it.
     if (!logPath_.empty()) platform::Drop(support::AppendLine(line, logPath_), platform::Dropped::ShownElsewhere);
@@ -53,6 +52,7 @@ void CliReporter::ShowState(std::int32_t count, const std::string& text) {
 
 void CliReporter::ShowMessage(const std::string& text) {
     EndProgressLine();
+    ++messagesShown_;
     platform::Ui().messageBox(text);
 }
 

@@ -14,9 +14,11 @@ public:
     CliReporter(std::string logPath, std::FILE* out, std::FILE* progressOut, bool showProgress);
     ~CliReporter() override;
 
-    void ShowState(std::int32_t count, const std::string& text) override;
+    void ShowState(const std::string& line) override;
     // One line on standard error, as the program's every message box.
     void ShowMessage(const std::string& text) override;
+    // The message boxes shown so far: a run that showed one did not go as asked.
+    int MessagesShown() const { return messagesShown_; }
     void Beep() override;
     void Progress(std::int32_t done, std::int32_t total) override;
     bool StopRequested() override;
@@ -32,6 +34,7 @@ private:
     std::FILE* progressOut_;
     bool showProgress_;
     bool progressShown_ = false;
+    int messagesShown_ = 0;
 };
 
 // "   1200 / 5000 (24 %)": records done, all records and percent.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/FileLock.h"
+#include "platform/Result.h"
 
 namespace convert {
 
@@ -18,21 +19,22 @@ public:
     AgendaLock(const AgendaLock&) = delete;
     AgendaLock& operator=(const AgendaLock&) = delete;
 
-    // Takes the lock of the agenda in targetDir at once. False when another run
-    // holds it or it cannot be made; Refusal() then says so in the words of a
-    // message box. An agenda folder that does not exist needs no lock (nothing is
+    // Takes the lock of the agenda in targetDir at once. A failure when another
+    // run holds it or it cannot be made, saying so in the words of a message box
+    // (What()). An agenda folder that does not exist needs no lock (nothing is
     // written into a folder the run does not find) and counts as entered.
-    bool Enter(const std::string& targetDir);
+    platform::Result Enter(const std::string& targetDir);
     void Leave();
-    const std::string& Refusal() const { return refusal_; }
 
 private:
     platform::FileLock lock_;
     std::string targetDir_;
-    std::string refusal_;
 };
 
 // The lock file of an agenda.
 std::string AgendaLockPath(const std::string& targetDir);
+// Why a run cannot start when the agenda's ZALOHA folder cannot be made, as
+// Refusal() says it; `made` is that failure.
+std::string BackupRootRefusal(const std::string& targetDir, const platform::Result& made);
 
 } // namespace convert

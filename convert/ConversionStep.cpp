@@ -94,7 +94,7 @@ bool HasEveryField(const dbTable& target, const Conversion& c, const std::string
     const auto& texts = Texts();
     reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
                          ". " + texts.tableUnchanged);
-    reporter.ShowState(-1, texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
+    reporter.ShowState(texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
     return false;
 }
 
@@ -106,7 +106,7 @@ bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& repo
     const auto& texts = Texts();
     reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName()) + texts.indexUnreadable +
                          failure.What() + ".\n" + texts.tableUnchanged);
-    reporter.ShowState(-1, UnreadableIndexLine(c, failure));
+    reporter.ShowState(UnreadableIndexLine(c, failure));
     return false;
 }
 
@@ -118,14 +118,6 @@ std::string UnreadLine(std::int32_t count) {
 }
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
-
-// The table's own words for work it cannot do ("Data pouze pro čtení!"), then in
-// brackets the failure behind them: the file that could not be opened as the work
-// needs it, and the system's words.
-std::string RefusalText(const EXBaseException& refusal) {
-    const platform::Result& cause = refusal.Cause();
-    return cause ? std::string(refusal.what()) : std::string(refusal.what()) + " (" + cause.Reason() + ")";
-}
 
 // A target that cannot be bound is left as it is; the box and the log say so,
 // and the reason follows each on a line of its own.
@@ -145,7 +137,7 @@ TableResult Failed(const platform::Result& result) {
 // The steps from the template copy to the count line, on a table whose files are
 // saved. Every early end gives its outcome; the caller puts the files back.
 TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source,
-                         TableBackup& backup, StopAnswer& stop) {
+                         std::int32_t oldRecords, TableBackup& backup, StopAnswer& stop) {
     const auto& texts = Texts();
     const TableResult stopped{Outcome::Stopped, texts.stoppedByUser};
     const std::function<bool()>& stopRequested = stop.Question();
@@ -171,7 +163,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (job.bulkWrites) target.BeginBulk();
 
     std::int32_t count = 0;
-    TableAccount account{.oldRecords = source.RecCount()};
+    TableAccount account{.oldRecords = oldRecords};
     PostedRecords posted;
     if (job.readBack) posted.Start(target);
     // One record appended, its fields filled by fill(), posted.
@@ -245,26 +237,27 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
             ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr);
         if (check.stopped) return stopped;
         if (!check.Agrees()) {
-            reporter.ShowState(-1, texts.checkFailedLine + check.mismatch);
+            reporter.ShowState(texts.checkFailedLine + check.mismatch);
             return Failed(texts.checkFailed + check.mismatch);
         }
         if (stopRequested()) return stopped;
     }
-    // In the history with the table: its commit below keeps both, a put-back neither.
+    // In the history with the table: its commit below keeps both, a put-back neither
+    // (rule J5).
     account.written = count;
     RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
-    // and a stop comes too late for it.
-    if (!backup.Finish()) return Failed(backup.Failure());
-    reporter.ShowState(count, "");
+    // and a stop comes too late for it (rule J4).
+    if (platform::Result finished = backup.Finish(); !finished) return Failed(finished);
+    reporter.ShowState(CountLine(count));
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
-    if (unread > 0) reporter.ShowState(-1, UnreadLine(unread));
-    reporter.ShowState(-1, AccountLine(account));
-    if (job.readBack) reporter.ShowState(-1, CheckedLine(count));
+    if (unread > 0) reporter.ShowState(UnreadLine(unread));
+    reporter.ShowState(AccountLine(account));
+    if (job.readBack) reporter.ShowState(CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
-    if (keyless) reporter.ShowState(-1, KeylessIndexLine(c, !platform::FileExists(target.IndexFileName()), false));
+    if (keyless) reporter.ShowState(KeylessIndexLine(c, !platform::FileExists(target.IndexFileName()), false));
     // Finished all the same: a journal held open by another program goes at the next start.
-    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+    if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     return {Outcome::Converted, ""};
 }
 
@@ -280,14 +273,14 @@ TableResult NotHeld(Reporter& reporter, const Conversion& c, const platform::Res
     const auto& texts = Texts();
     reporter.ShowMessage(texts.fileWord + platform::ShownPath(why.File()) + texts.openElsewhere + why.What() + ").\n" +
                          texts.tableWord + c.table + texts.openElsewhereEnd);
-    reporter.ShowState(-1, HeldElsewhereLine(why.File()));
+    reporter.ShowState(HeldElsewhereLine(why.File()));
     return {Outcome::NotConverted, ""};
 }
 
 // A stop answered while the table's files were saved: nothing of it changed.
 TableResult Untouched(Reporter& reporter, const std::string& table) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.untouchedLine + table + texts.untouched + texts.stoppedByUser);
+    reporter.ShowState(texts.untouchedLine + table + texts.untouched + texts.stoppedByUser);
     reporter.ShowMessage(texts.stoppedBox + "\n" + texts.tableWord + table + texts.asBefore);
     return {Outcome::Stopped, table + ": " + texts.stoppedByUser};
 }
@@ -299,10 +292,10 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
     const auto& texts = Texts();
     const bool stopped = result.outcome == Outcome::Stopped;
     std::string box = stopped ? texts.stoppedBox : texts.conversionOf + table + texts.failedBecause + result.why;
-    // The history forgets the table before the journal goes (see the put-back at
-    // the next start).
+    // The table's line goes before its files move: a put-back cut short leaves the
+    // journal, and the next start completes it (rule J5).
     WithdrawConvertedTable(targetDir, backup.Folder(), backup.RunStart(), table, reporter);
-    if (backup.Restore()) {
+    if (const platform::Result restored = backup.Restore(); restored) {
         std::string line = texts.restoredLine + table + texts.restoredAs + ": " + result.why;
         box += "\n" + texts.tableWord + table + texts.asBefore;
         if (platform::FolderExists(backup.Folder())) box += "\n" + texts.backupIn + platform::ShownPath(backup.Folder());
@@ -310,11 +303,11 @@ TableResult PutBack(const std::string& targetDir, TableBackup& backup, const std
             line += texts.movedAsideLine + aside.substr(backup.TargetDir().size());
             box += "\n" + texts.movedAsideBox + platform::ShownPath(aside);
         }
-        reporter.ShowState(-1, line);
-        if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+        reporter.ShowState(line);
+        if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     } else {
-        reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + backup.Failure());
-        box += "\n" + texts.conversionOf + table + texts.notRestored + backup.Failure() + "\n" + texts.originalsIn +
+        reporter.ShowState(texts.notRestoredLine + table + texts.notRestored + restored.Reason());
+        box += "\n" + texts.conversionOf + table + texts.notRestored + restored.Reason() + "\n" + texts.originalsIn +
                platform::ShownPath(backup.Folder()) + "\n" + texts.runEnded;
     }
     reporter.ShowMessage(box);
@@ -342,23 +335,25 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
             reporter.ShowMessage(*refused);
             return Failed(*refused);
         }
-        if (!lock.Enter(job.TargetDir)) {
-            reporter.ShowMessage(lock.Refusal());
-            return Failed(lock.Refusal());
+        if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
+            reporter.ShowMessage(entered.What());
+            return Failed(entered.What());
         }
-        std::string why;
-        if (!PutBackUnfinished(job.TargetDir, reporter, why)) return Failed(why);
+        // What a dead run left goes back first (rule J12).
+        if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
+            return Failed(putBack.What());
     }
     // A journal that still stands (its table changed after the run that left it)
-    // would put back whatever this run made: the user decides first.
+    // would put back whatever this run made: the user decides first (rule J7).
     if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {
-        reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
+        reporter.ShowState(texts.journalStandsLine + c.table + texts.journalStands + journal);
         return {Outcome::NotConverted, ""};
     }
 
     // Nothing changes without its source, nor for a table whose path it cannot take.
     legacy::Table source;
-    if (!OpenOldFile(job, reporter, c, source)) return {Outcome::NotConverted, ""};
+    const std::optional<std::int32_t> oldRecords = OpenOldFile(job, reporter, c, source);
+    if (!oldRecords) return {Outcome::NotConverted, ""};
     const std::string targetPath = job.TargetDir + c.table + ".DBF";
     if (platform::Result fits = dbTable::PathFits(targetPath); !fits) return NotBound(reporter, c, targetPath, fits);
 
@@ -372,21 +367,22 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
                        job.RunStart.empty() ? RunStartText() : job.RunStart);
     StopAnswer stop(reporter);
-    if (!backup.Save(stop.Question())) {
+    // Saved before the table changes (rule J1).
+    if (platform::Result saved = backup.Save(stop.Question()); !saved) {
         // Stopped while its files were being saved: the table was not touched.
         if (stop.Answered()) return Untouched(reporter, c.table);
-        const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + backup.Failure();
-        reporter.ShowState(-1, line);
-        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + backup.Failure() + "\n" +
+        const std::string line = texts.backupFailedLine + c.table + texts.backupFailed + saved.Reason();
+        reporter.ShowState(line);
+        reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + saved.Reason() + "\n" +
                              texts.runEnded);
-        return Failed(c.table + ": " + backup.Failure());
+        return Failed(c.table + ": " + saved.Reason());
     }
 
+    // What the steps cannot go on without (memory, a thread) fails the table as a
+    // failure of theirs does: it is put back.
     TableResult result;
     try {
-        result = ConvertTable(job, reporter, c, source, backup, stop);
-    } catch (const EXBaseException& refusal) {
-        result = Failed(RefusalText(refusal));
+        result = ConvertTable(job, reporter, c, source, *oldRecords, backup, stop);
     } catch (const std::exception& error) {
         result = Failed(error.what());
     } catch (...) {

@@ -40,8 +40,9 @@ struct Conversion {
     std::vector<FieldCopy> fields;
 };
 
-// Runs the steps for the job. Exceptions of the table objects pass on to the run; both files are released on
-// the way out.
+// Runs the steps for the job. A failure gives the table's outcome; so does an
+// exception inside the steps on a table whose files are saved (no memory left),
+// which is then put back as after a failure. Both files are released on the way out.
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
 
 // The skip test of the old files with a deletion flag byte: a deleted record is

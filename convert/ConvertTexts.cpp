@@ -244,9 +244,8 @@ const ConvertTexts& Texts() {
     return texts;
 }
 
-std::string StateLine(std::int32_t count, const std::string& text) {
+std::string CountLine(std::int32_t count) {
     const auto& texts = Texts();
-    if (count == -1) return text;
     if (count == 0) return texts.noRecord;
     return texts.doneFor + Decimal(count) + texts.records;
 }

@@ -256,9 +256,9 @@ struct ConvertTexts {
 };
 const ConvertTexts& Texts();
 
-// The line that a report of the count and text shows: count -1 the text itself,
-// 0 the no-record line, any other count the done line.
-std::string StateLine(std::int32_t count, const std::string& text);
+// The line of a converter's count: the no-record line for 0, the done line for
+// any other count.
+std::string CountLine(std::int32_t count);
 
 // A count as the log writes it: plain digits.
 std::string Decimal(std::int64_t number);

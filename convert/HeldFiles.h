@@ -5,7 +5,7 @@
 // a sync client opens a new file without sharing its deletion, and Windows then
 // refuses to rename or delete it. So a step that fails is tried again after short
 // pauses, growing from 10 ms, for about three seconds in all; the failure of the
-// last try is the reason when the file stays held.
+// last try is the reason when the file stays held (rule J11 in RunJournal.h).
 #include <string>
 
 #include "platform/Result.h"

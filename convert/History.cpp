@@ -87,9 +87,9 @@ bool TableFingerprints(const std::string& text) {
 bool EndsWithLineEnd(const std::string& path) {
     platform::File file;
     if (!file.Open(path, platform::Access::Read, platform::Share::DenyNone)) return false;
-    const std::int64_t size = file.Size();
+    const platform::Expected<std::int64_t> size = file.Size();
     char last = '\n';
-    const bool read = size == 0 || file.ReadAt(size - 1, &last, 1);
+    const bool read = size && (*size == 0 || file.ReadAt(*size - 1, &last, 1));
     platform::Drop(file.Close(), platform::Dropped::OnlyRead);
     return read && last == '\n';
 }
@@ -225,8 +225,12 @@ History ReadHistory(const std::string& targetDir) {
     const std::string path = HistoryPath(targetDir);
     if (!platform::FileExists(path) && !platform::FolderExists(path)) return {};
     History history;
-    if (platform::Result read = platform::ReadTextLines(path, history.lines); !read)
-        return Unusable(HistoryState::Unreadable, read.What().empty() ? read.Reason() : read.What());
+    platform::Expected<std::vector<std::string>> read = platform::ReadTextLines(path);
+    if (!read) {
+        const platform::Result& failure = read.Status();
+        return Unusable(HistoryState::Unreadable, failure.What().empty() ? failure.Reason() : failure.What());
+    }
+    history.lines = std::move(*read);
     if (history.lines.empty()) {
         history.state = HistoryState::Empty;
         return history;

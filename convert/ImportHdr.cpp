@@ -18,11 +18,7 @@ using legacy::layouts::Get;
 // the whole run, nor pass for another number: as infinity it fills the numeric
 // field with '*', the dBase sign of an overflow.
 long double AmountOfText(const std::string& text) {
-    try {
-        return support::StrToFloatDot(text);
-    } catch (const support::FloatOverflow&) {
-        return std::numeric_limits<long double>::infinity();
-    }
+    return support::StrToFloatDot(text).value_or(std::numeric_limits<long double>::infinity());
 }
 
 FieldCopy Amount(const char* field, legacy::layouts::TextSlot slot) {

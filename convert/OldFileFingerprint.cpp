@@ -73,7 +73,7 @@ void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_
 OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::string& name) {
     OldFileSeen seen;
     seen.name = name;
-    seen.size = file.Size();
+    if (const platform::Expected<std::int64_t> size = file.Size()) seen.size = *size;
     if (const auto changed = platform::LastWriteTime(file.Path()))
         seen.changed = platform::ShortDateText(*changed) + " " + platform::LongTimeText(*changed);
     if (!taking_) return seen;
@@ -81,12 +81,12 @@ OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::st
     StopHashing();
     std::vector<char> block(TailBlock);
     for (;;) {
-        const std::int64_t read = file.ReadSomeAt(next_, block.data(), block.size());
+        const platform::Expected<std::size_t> read = file.ReadSomeAt(next_, block.data(), block.size());
         // A file that cannot be read to its end has no fingerprint to keep.
-        if (read < 0) return seen;
-        if (read == 0) break;
-        sha_.Add(block.data(), static_cast<std::size_t>(read));
-        next_ += read;
+        if (!read) return seen;
+        if (*read == 0) break;
+        sha_.Add(block.data(), *read);
+        next_ += static_cast<std::int64_t>(*read);
     }
     seen.fingerprint = sha_.FinishHex();
     return seen;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,7 @@ namespace convert {
 
 struct OldFileSeen {
     std::string name;         // as the converter names it
-    std::int64_t size = -1;   // -1 when unknown
+    std::optional<std::int64_t> size;  // none when unknown
     std::string changed;      // date and time of the last change, as the log writes them; empty when unknown
     std::string fingerprint;  // 64 hex digits; empty when the file could not be read whole
 };

@@ -37,8 +37,9 @@ std::string GroupText(const std::string& what, std::int32_t first, std::int32_t 
 std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
     const auto& texts = Texts();
     TableHeader header;
-    const std::int64_t size = check.DataFile().Size();
-    if (size < 0) return Unreadable(check.FileName(), platform::Result::SystemFailure(check.FileName()));
+    const platform::Expected<std::int64_t> measured = check.DataFile().Size();
+    if (!measured) return Unreadable(check.FileName(), measured.Status());
+    const std::int64_t size = *measured;
     if (platform::Result read = check.DataFile().ReadAt(0, &header, sizeof header); !read)
         return Unreadable(check.FileName(), read);
     const std::int32_t expected = posted.Before() + posted.Count();
@@ -93,47 +94,43 @@ class MemoWindow {
 public:
     explicit MemoWindow(const platform::File& file) : file_(file) {}
 
-    // The text that starts at the block; false when the file cannot be read
-    // (Failure() says why). The text stays valid until the next call.
-    bool Text(std::int32_t block, std::string_view& text) {
+    // The text that starts at the block, or the failure of a read. The text stays
+    // valid until the next call.
+    platform::Expected<std::string_view> Text(std::int32_t block) {
         // Most texts lie whole in the window: they are given where they lie.
         const std::int64_t pos = std::int64_t{block} * MemoBlockSize;
         if (pos >= start_ && pos < start_ + static_cast<std::int64_t>(bytes_.size())) {
             const std::string_view rest(bytes_.data() + (pos - start_), bytes_.size() - static_cast<std::size_t>(pos - start_));
             const std::size_t end = rest.find("\x1A\x1A");
-            if (end != std::string_view::npos) {
-                text = rest.substr(0, end);
-                return true;
-            }
+            if (end != std::string_view::npos) return rest.substr(0, end);
         }
-        if (!Gather(pos, long_)) return false;
-        text = long_;
-        return true;
+        if (platform::Result gathered = Gather(pos); !gathered) return gathered;
+        return std::string_view(long_);
     }
-    const platform::Result& Failure() const { return failure_; }
 
 private:
     static constexpr std::size_t WindowBytes = 1024 * 1024;
 
-    // The text from pos gathered window by window: one that reaches past the window,
-    // or one that the file ends without an end pair.
-    bool Gather(std::int64_t pos, std::string& text) {
+    // The text from pos gathered window by window into long_: one that reaches past
+    // the window, or one that the file ends without an end pair.
+    platform::Result Gather(std::int64_t pos) {
+        std::string& text = long_;
         text.clear();
         for (;;) {
             if (pos < start_ || pos >= start_ + static_cast<std::int64_t>(bytes_.size())) {
-                if (!Load(pos)) return false;
-                if (bytes_.empty()) return true;
+                if (platform::Result loaded = Load(pos); !loaded) return loaded;
+                if (bytes_.empty()) return {};
             }
             const std::string_view rest(bytes_.data() + (pos - start_), bytes_.size() - static_cast<std::size_t>(pos - start_));
             // The pair may straddle two windows.
             if (!text.empty() && text.back() == EndOfFileMark && rest.front() == EndOfFileMark) {
                 text.pop_back();
-                return true;
+                return {};
             }
             const std::size_t end = rest.find("\x1A\x1A");
             if (end != std::string_view::npos) {
                 text.append(rest.substr(0, end));
-                return true;
+                return {};
             }
             text.append(rest);
             pos += static_cast<std::int64_t>(rest.size());
@@ -143,21 +140,20 @@ private:
         const std::size_t lastBlock = text.empty() ? 0 : (text.size() - 1) / MemoBlockSize * MemoBlockSize;
         const std::size_t end = text.find(EndOfFileMark, lastBlock);
         if (end != std::string::npos) text.resize(end);
-        return true;
+        return {};
     }
 
-    bool Load(std::int64_t pos) {
+    platform::Result Load(std::int64_t pos) {
         bytes_.resize(WindowBytes);
-        const std::int64_t got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
-        if (got < 0) {
-            failure_ = platform::Result::SystemFailure(file_.Path());
+        platform::Expected<std::size_t> got = file_.ReadSomeAt(pos, bytes_.data(), bytes_.size());
+        if (!got) {
             bytes_.clear();
-            return false;
+            return std::move(got).Status();
         }
-        bytes_.resize(static_cast<std::size_t>(got));
+        bytes_.resize(*got);
         start_ = pos;
         full_ = bytes_.size() == WindowBytes;
-        return true;
+        return {};
     }
 
     const platform::File& file_;
@@ -165,7 +161,6 @@ private:
     bool full_ = false;
     std::string bytes_;
     std::string long_;
-    platform::Result failure_;
 };
 
 // The SHA-256 of the table's files as the check's binding holds them, named as
@@ -207,7 +202,8 @@ private:
     static void Start(Print& print, const platform::File& file) {
         print.file = &file;
         try {
-            print.thread = std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).hex; });
+            print.thread =
+                std::thread([&print] { print.hex = platform::FingerprintOfFile(*print.file).ValueOr({}).hex; });
         } catch (const std::system_error&) {
         }
     }
@@ -215,7 +211,7 @@ private:
         if (print.thread.joinable())
             print.thread.join();
         else if (print.file && print.hex.empty())
-            print.hex = platform::FingerprintOfFile(*print.file).hex;
+            print.hex = platform::FingerprintOfFile(*print.file).ValueOr({}).hex;
         return print.hex;
     }
 
@@ -279,7 +275,6 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const bool checkIndex = check.HasIndex() && check.KeyLength() > 0;
     MemoWindow memoFile(check.MemoFile());
     const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
-    std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
         if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
@@ -303,13 +298,14 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                 const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
                 if (memoBlock <= 0) continue;
                 // A memo file that the check could not open was never read: its opening is the reason.
-                if (!memoFile.Text(memoBlock, memo))
-                    return {Unreadable(check.MemoFileName(), check.MemoFile().IsOpen() ? memoFile.Failure()
+                const platform::Expected<std::string_view> memo = memoFile.Text(memoBlock);
+                if (!memo)
+                    return {Unreadable(check.MemoFileName(), check.MemoFile().IsOpen() ? memo.Status()
                                                                                      : check.OpenedWithoutBecause())};
                 if (key.empty())
-                    AddMemoText(memos, f.fieldNo, memo);
+                    AddMemoText(memos, f.fieldNo, *memo);
                 else
-                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
+                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(*memo), key));
             }
         }
         if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))

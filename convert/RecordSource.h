@@ -34,7 +34,8 @@ public:
     std::uint8_t* Read(std::int32_t recNo) {
         if (recNo < first_ || recNo >= first_ + held_) {
             first_ = recNo;
-            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data());
+            // A block that cannot be read leaves its records to be read one by one.
+            held_ = table_.ReadRecs(recNo, std::min(perBlock_, count_ - recNo), block_.data()).ValueOr(0);
             if (fingerprint_)
                 fingerprint_->Take(std::int64_t{first_} * static_cast<std::int64_t>(size_), block_.data(),
                                    static_cast<std::size_t>(held_) * size_);

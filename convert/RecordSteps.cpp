@@ -19,7 +19,8 @@ std::string MissingFields(const dbTable& target, const Conversion& c) {
     return missing;
 }
 
-bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy::Table& source) {
+std::optional<std::int32_t> OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c,
+                                        legacy::Table& source) {
     const auto& texts = Texts();
     const std::string sourcePath = job.SourceDir + c.oldFile;
     // Whether the file is there and can be read is asked below, in the log's words:
@@ -28,18 +29,19 @@ bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c, legacy
     source.Settings.KeepWritersOut = true;
     platform::Drop(source.Init(sourcePath, c.recordSize, false, c.useIndexList), platform::Dropped::RedoneLater);
     if (!platform::FileExists(sourcePath)) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.notFound);
-        return false;
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.notFound);
+        return std::nullopt;
     }
     if (platform::Result opened = source.Open(); !opened) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
-        return false;
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.cannotRead + ": " + opened.What());
+        return std::nullopt;
     }
-    if (source.RecCount() < 0) {
-        reporter.ShowState(-1, texts.oldFileLine + c.oldFile + texts.cannotRead);
-        return false;
+    const platform::Expected<std::int32_t> count = source.RecCount();
+    if (!count) {
+        reporter.ShowState(texts.oldFileLine + c.oldFile + texts.cannotRead);
+        return std::nullopt;
     }
-    return true;
+    return *count;
 }
 
 std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& job, std::int32_t recNo,
@@ -59,8 +61,8 @@ std::uint8_t* TakeRecord(RecordSource& records, const Conversion& c, const Job& 
 
 void ReportCannotOpen(Reporter& reporter, const Conversion& c, const platform::Result& why) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
-    reporter.ShowState(-1, texts.reasonLine + why.Reason());
+    reporter.ShowState(texts.cannotOpenLine + c.table + ".DBF" + texts.cannotOpen);
+    reporter.ShowState(texts.reasonLine + why.Reason());
 }
 
 std::vector<std::string> TableFilePaths(const Job& job, const Conversion& c) {

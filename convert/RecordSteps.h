@@ -23,10 +23,11 @@ namespace convert {
 // message ("A, B"); empty when it has them all.
 std::string MissingFields(const dbTable& target, const Conversion& conversion);
 
-// Binds and opens the old file for reading, keeping writers out; when it is
-// missing or cannot be read, logs why and gives false (the table is then left as
-// it is).
-bool OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion, legacy::Table& source);
+// Binds and opens the old file for reading, keeping writers out, and gives the
+// number of its records; when it is missing or cannot be read, logs why and
+// gives none (the table is then left as it is).
+std::optional<std::int32_t> OpenOldFile(const Job& job, Reporter& reporter, const Conversion& conversion,
+                                        legacy::Table& source);
 
 // The log lines of a target table that cannot be bound (so it is left as it is):
 // the line that says so, then the line with the reason.

@@ -43,11 +43,12 @@ std::vector<RepeatedAppend> FindRepeatedAppends(const History& history, const Jo
         const std::string oldPath = job.SourceDir + step.oldFile;
         platform::File old;
         if (!old.Open(oldPath, platform::Access::Read, platform::Share::DenyNone)) continue;
-        const std::int64_t size = old.Size();
+        const platform::Expected<std::int64_t> size = old.Size();
         platform::Drop(old.Close(), platform::Dropped::OnlyRead);
+        if (!size) continue;
         // A file that cannot be read now is refused by the table's own opening.
-        auto fingerprint = [&oldPath] { return platform::FingerprintOfFile(oldPath).hex; };
-        if (auto earlier = Earlier(history, step.table, size, fingerprint))
+        auto fingerprint = [&oldPath] { return platform::FingerprintOfFile(oldPath).ValueOr({}).hex; };
+        if (auto earlier = Earlier(history, step.table, *size, fingerprint))
             repeats.push_back({step.id, step.table, step.oldFile, std::move(*earlier)});
     }
     return repeats;

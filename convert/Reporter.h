@@ -32,9 +32,8 @@ struct TableResult {
 class Reporter {
 public:
     virtual ~Reporter() = default;
-    // A line of the run's report: count -1 shows the text, any other count the
-    // count line of a converter (see StateLine).
-    virtual void ShowState(std::int32_t count, const std::string& text) = 0;
+    // A line of the run's report (a converter's count line is CountLine's).
+    virtual void ShowState(const std::string& line) = 0;
     // A message box with an OK button; the conversion goes on once the user has
     // closed it.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -44,7 +44,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // agenda: this one touches nothing then, not even the log.
     if (const auto refused = TemplatesRefusal(runJob)) return Refuse(reporter, *refused);
     AgendaLock lock;
-    if (!lock.Enter(runJob.TargetDir)) return Refuse(reporter, lock.Refusal());
+    if (platform::Result entered = lock.Enter(runJob.TargetDir); !entered) return Refuse(reporter, entered.What());
     if (platform::Result fresh = StartLog(logPath, reporter); !fresh)
         return Refuse(reporter, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
                                     ".\n" + texts.runNotStarted);
@@ -52,8 +52,8 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());
     const std::string time = platform::LongTimeText(platform::Now());
-    reporter.ShowState(-1, texts.importHeader + date + " " + time);
-    reporter.ShowState(-1, texts.headerRule);
+    reporter.ShowState(texts.importHeader + date + " " + time);
+    reporter.ShowState(texts.headerRule);
 
     // One backup folder for every table of the run.
     Job job = runJob;
@@ -68,11 +68,15 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     auto stopAfterTable = [&] {
         if (!reporter.StopRequested()) return false;
         if (!lastFinished.empty())
-            reporter.ShowState(-1, texts.finishedBeforeStop + lastFinished + texts.finishedBeforeStopEnd);
+            reporter.ShowState(texts.finishedBeforeStop + lastFinished + texts.finishedBeforeStopEnd);
         return true;
     };
-    // What a dead run left under way goes back first; a table that cannot ends the run.
-    if (!PutBackUnfinished(job.TargetDir, reporter, stoppedWhy)) ++notConverted;
+    // What a dead run left under way goes back first; a table that cannot ends the run
+    // (rules J10, J12).
+    if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack) {
+        ++notConverted;
+        stoppedWhy = putBack.What();
+    }
     // Then the history: what remains to resume, records that are in their tables already.
     std::set<TableId> tables = chosen;
     RunHistoryStart history;
@@ -93,7 +97,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             stoppedWhy = texts.stoppedByUser;
             break;
         }
-        reporter.ShowState(-1, step.underWay);
+        reporter.ShowState(step.underWay);
         if (LeftAsItIs(history, step.id, reporter)) {
             lastFinished.clear();
             ++notConverted;
@@ -116,14 +120,14 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // A stop answered while the last table was committed: it is converted, and
     // the log says that the stop came after it.
     if (stoppedWhy.empty() && !lastFinished.empty()) stopAfterTable();
-    reporter.ShowState(-1, texts.footerRule);
+    reporter.ShowState(texts.footerRule);
     const std::string end = platform::LongTimeText(platform::Now());
     if (!stoppedWhy.empty()) {
-        reporter.ShowState(-1, texts.importStopped + end + " - " + stoppedWhy);
+        reporter.ShowState(texts.importStopped + end + " - " + stoppedWhy);
     } else if (notConverted > 0) {
-        reporter.ShowState(-1, texts.importIncomplete + end + texts.notConverted + std::to_string(notConverted));
+        reporter.ShowState(texts.importIncomplete + end + texts.notConverted + std::to_string(notConverted));
     } else {
-        reporter.ShowState(-1, texts.importEnded + end);
+        reporter.ShowState(texts.importEnded + end);
     }
     reporter.RunFinished(notConverted == 0);
     return notConverted == 0;

@@ -33,16 +33,16 @@ void SayWhenUnusable(const History& history, const std::string& targetDir, Repor
         case HistoryState::Missing:
             // A new agenda has no history to miss.
             if (!platform::FolderEntries(BackupRoot(targetDir), platform::EntryKind::Folders).empty())
-                reporter.ShowState(-1, texts.historyMissing + path + texts.historyMissingEnd + texts.historyStartsAnew);
+                reporter.ShowState(texts.historyMissing + path + texts.historyMissingEnd + texts.historyStartsAnew);
             return;
         case HistoryState::Empty:
-            reporter.ShowState(-1, texts.historyMissing + path + texts.historyEmptyEnd + texts.historyStartsAnew);
+            reporter.ShowState(texts.historyMissing + path + texts.historyEmptyEnd + texts.historyStartsAnew);
             return;
         case HistoryState::Damaged:
         case HistoryState::Newer:
         case HistoryState::Unreadable:
-            reporter.ShowState(-1, texts.historyUnusable + path + texts.historyUnusableBecause + history.problem +
-                                       texts.historyGuardsNothing);
+            reporter.ShowState(texts.historyUnusable + path + texts.historyUnusableBecause + history.problem +
+                                   texts.historyGuardsNothing);
             return;
     }
 }
@@ -58,7 +58,7 @@ bool TakeRemaining(const History& history, Job& job, std::set<TableId>& chosen, 
     }
     const std::optional<Remaining> remaining = RemainingTables(history);
     if (!remaining) {
-        reporter.ShowState(-1, texts.nothingToResume);
+        reporter.ShowState(texts.nothingToResume);
         start.end = start.complete = true;
         return false;
     }
@@ -70,7 +70,7 @@ bool TakeRemaining(const History& history, Job& job, std::set<TableId>& chosen, 
     std::string tables;
     for (const TableStep& step : RunOrder())
         if (chosen.contains(step.id)) tables += (tables.empty() ? "" : " ") + std::string(step.table);
-    reporter.ShowState(-1, texts.resumeOf + run.start + texts.resumeRemain + tables + " (" + ChoicesText(run) + ")");
+    reporter.ShowState(texts.resumeOf + run.start + texts.resumeRemain + tables + " (" + ChoicesText(run) + ")");
     return true;
 }
 
@@ -108,7 +108,8 @@ std::string TableFingerprint(const std::string& targetDir, const std::string& ta
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {
         const std::string file = table + extension;
         if (!platform::FileExists(targetDir + file)) continue;
-        print += (print.empty() ? "" : " ") + file + ":" + platform::FingerprintOfFile(targetDir + file).hex;
+        print += (print.empty() ? "" : " ") + file + ":" +
+                 platform::FingerprintOfFile(targetDir + file).ValueOr({}).hex;
     }
     return print;
 }
@@ -141,14 +142,14 @@ RunHistoryStart StartRunHistory(Job& job, std::set<TableId>& chosen, Reporter& r
     // A run that has nothing to convert leaves the last one as it was, to resume.
     if (entry.run.tables.empty()) return start;
     if (platform::Result added = AddToHistory(job.TargetDir, entry); !added)
-        reporter.ShowState(-1, texts.historyNotWritten + texts.historyRunStart + ": " + added.Reason());
+        reporter.ShowState(texts.historyNotWritten + texts.historyRunStart + ": " + added.Reason());
     return start;
 }
 
 bool LeftAsItIs(const RunHistoryStart& start, TableId table, Reporter& reporter) {
     const auto left = start.leftAsTheyAre.find(table);
     if (left == start.leftAsTheyAre.end()) return false;
-    reporter.ShowState(-1, left->second);
+    reporter.ShowState(left->second);
     return true;
 }
 
@@ -164,7 +165,7 @@ void RecordConvertedTable(const Job& job, const std::string& backupFolder, const
                    .overwrite = job.overwrite,
                    .leaveOutDeleted = job.leaveOutDeleted,
                    .oldFile = old.name,
-                   .oldSize = old.size < 0 ? 0 : old.size,
+                   .oldSize = old.size.value_or(0),
                    .oldChanged = old.changed,
                    .oldFingerprint = old.fingerprint,
                    .account = account,
@@ -172,13 +173,13 @@ void RecordConvertedTable(const Job& job, const std::string& backupFolder, const
                                        : tableFingerprints.empty() ? TableFingerprint(job.TargetDir, table)
                                                                    : tableFingerprints};
     if (platform::Result added = AddToHistory(job.TargetDir, entry); !added)
-        reporter.ShowState(-1, texts.historyNotWritten + texts.historyTableOf + table + ": " + added.Reason());
+        reporter.ShowState(texts.historyNotWritten + texts.historyTableOf + table + ": " + added.Reason());
 }
 
 void WithdrawConvertedTable(const std::string& targetDir, const std::string& backupFolder,
                             const std::string& runStart, const std::string& table, Reporter& reporter) {
     if (platform::Result withdrawn = WithdrawFromHistory(targetDir, backupFolder, runStart, table); !withdrawn)
-        reporter.ShowState(-1, Texts().historyNotWithdrawn + table + ": " + withdrawn.Reason());
+        reporter.ShowState(Texts().historyNotWithdrawn + table + ": " + withdrawn.Reason());
 }
 
 } // namespace convert

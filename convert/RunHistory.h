@@ -39,7 +39,7 @@ bool LeftAsItIs(const RunHistoryStart& start, TableId table, Reporter& reporter)
 // The table is done and checked: its line, with the fingerprints of its files
 // (as the check made them; made here when it made none), goes into the history
 // before its commit. A line that cannot be written does not fail the table; the
-// log says so.
+// log says so (rule J5 in RunJournal.h).
 void RecordConvertedTable(const Job& job, const std::string& backupFolder, const std::string& runStart,
                           const std::string& table, const OldFileSeen& old, const TableAccount& account,
                           const std::string& tableFingerprints, Reporter& reporter);

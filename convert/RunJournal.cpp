@@ -108,10 +108,11 @@ platform::Result WriteJournal(const std::string& path, const Journal& journal) {
     return support::ReplaceFileWhole(path, Text(journal), RenameWhenFree).During(Texts().stepJournal);
 }
 
-platform::Result ReadJournal(const std::string& path, Journal& journal) {
+platform::Expected<Journal> ReadJournal(const std::string& path) {
     const auto& texts = Texts();
-    std::vector<std::string> lines;
-    if (platform::Result read = platform::ReadTextLines(path, lines); !read) return read;
+    const platform::Expected<std::vector<std::string>> text = platform::ReadTextLines(path);
+    if (!text) return text.Status();
+    const std::vector<std::string>& lines = *text;
     const platform::Result damaged = platform::Result::Failure(path, texts.journalDamaged);
     const std::string fileName = support::BareFileName(path);
     Journal read;
@@ -147,7 +148,7 @@ platform::Result ReadJournal(const std::string& path, Journal& journal) {
     if (!ended || read.table.empty()) return damaged;
     // It puts back its own table only, with that table's files and copies only:
     // any other name would make the put-back replace or remove a file it has no
-    // business with.
+    // business with (rule J3).
     if (!SameName(TableOfJournal(fileName), read.table))
         return platform::Result::Failure(path, texts.journalOfTable + read.table + texts.journalNamed + fileName);
     std::vector<std::string> seen;
@@ -166,8 +167,7 @@ platform::Result ReadJournal(const std::string& path, Journal& journal) {
         return platform::Result::Failure(path, texts.journalNamesFile + read.signFile + texts.journalNotOfTable +
                                                    read.table + texts.journalNotOfTableEnd);
     read.puttingBack = SameName(fileName, read.table + PuttingBack + Extension);
-    journal = std::move(read);
-    return {};
+    return read;
 }
 
 platform::Result MarkPuttingBack(const std::string& backupFolder, const std::string& table) {
@@ -186,7 +186,7 @@ platform::Result RemoveJournal(const std::string& path) {
 
 platform::Result WriteCommitMark(const std::string& backupFolder, const std::string& table) {
     // Its name is the mark: the text is for people, and a text lost in a power cut
-    // leaves the mark in place.
+    // leaves the mark in place (rule J4).
     platform::Result marked = support::WriteSmallFile(CommitMarkPath(backupFolder, table), platform::Cp1250FromUtf8(MarkText));
     if (marked) marked = platform::FlushFolder(backupFolder);
     return std::move(marked.During(Texts().stepCommit));

@@ -1,5 +1,6 @@
 #include "convert/RunRefusals.h"
 
+#include <optional>
 #include <vector>
 
 #include "convert/ConvertTexts.h"
@@ -52,17 +53,18 @@ std::vector<Place> PlacesOf(const Job& job) {
     return {old, tables, templates};
 }
 
-// The first line of a file, as far as its first bytes hold it.
-platform::Result FirstLine(const std::string& path, std::string& line) {
+// The first line of a file, as far as its first bytes hold it; nothing when the
+// file has no byte at all.
+platform::Expected<std::optional<std::string>> FirstLine(const std::string& path) {
     platform::File file;
     if (platform::Result opened = file.Open(path, platform::Access::Read, platform::Share::DenyNone); !opened)
         return opened;
     std::string start(FirstLineBytes, '\0');
-    const std::int64_t read = file.ReadSomeAt(0, start.data(), start.size());
-    if (read < 0) return platform::Result::SystemFailure(path);
-    start.resize(static_cast<std::size_t>(read));
-    line = start.substr(0, start.find_first_of("\r\n"));
-    return {};
+    platform::Expected<std::size_t> read = file.ReadSomeAt(0, start.data(), start.size());
+    if (!read) return std::move(read).Status();
+    if (*read == 0) return std::optional<std::string>();
+    start.resize(*read);
+    return std::optional<std::string>(start.substr(0, start.find_first_of("\r\n")));
 }
 
 // A log of this program starts with its header, or with the line of a table that
@@ -100,10 +102,10 @@ std::optional<std::string> LogRefusal(const Job& job, const std::string& logPath
                 return Refused(logPath, texts.logWouldOverwrite + place.kind + taken + ".");
     }
     if (!platform::FileExists(logPath)) return std::nullopt;
-    std::string line;
-    if (platform::Result read = FirstLine(logPath, line); !read)
-        return Refused(logPath, texts.logUnreadable + read.What() + ".");
-    if (line.empty() || StartsAsLog(line)) return std::nullopt;
+    const platform::Expected<std::optional<std::string>> line = FirstLine(logPath);
+    if (!line) return Refused(logPath, texts.logUnreadable + line.Status().What() + ".");
+    // A file whose first line is blank is no log either: every log starts with its header.
+    if (!line->has_value() || StartsAsLog(**line)) return std::nullopt;
     return Refused(logPath, texts.logNotALog);
 }
 

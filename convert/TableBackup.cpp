@@ -29,7 +29,7 @@ const char* const AsideName = "pred-vracenim";
 // How often a table under way gives its sign of life, and how far a table file's
 // time of last change may lie past the last sign (or before the journal) and still
 // be the run's own: a write under way when it died, a clock that counts in steps
-// of two seconds (FAT).
+// of two seconds (FAT). Rule J7.
 constexpr auto SignInterval = std::chrono::seconds(1);
 constexpr std::int64_t RunTimeMarginNs = 10'000'000'000LL;
 
@@ -68,12 +68,22 @@ std::string Described(const std::string& name, const platform::FileState& state)
            platform::LongTimeText(when) + ")";
 }
 
+// A failure as the user is told it: with its reason, or the general one of a
+// write when it has none of its own.
+platform::Result Reasoned(platform::Result failure) {
+    if (!failure.Reason().empty()) return failure;
+    return platform::Result::Failure({}, Texts().writeFailed);
+}
+
+// A saved copy that the put-back could not use, in words that name it.
+platform::Result Unusable(const std::string& what) { return platform::Result::Failure({}, what); }
+
 } // namespace
 
 // Refreshes the sign of life on a thread of its own while the table is under way,
 // whatever step the run is in, so that the sign's time is that of the run's end
 // when the process dies. A sign that cannot be given now is given at the next
-// beat; the journal's safety does not hang on it.
+// beat; the journal's safety does not hang on it (rule J7).
 class SignOfLife {
 public:
     explicit SignOfLife(std::string path) : path_(std::move(path)), thread_([this] { Beat(); }) {}
@@ -152,90 +162,84 @@ Journal TableBackup::MakeJournal() const {
     return journal;
 }
 
-void TableBackup::Fail(const platform::Result& failure) {
-    failure_ = failure.Reason();
-    if (failure_.empty()) failure_ = Texts().writeFailed;
-}
-
 void TableBackup::StopSign() { sign_.reset(); }
 
 // What would keep the put-back from working, found before anything is made: a
 // table file behind a link, or with other names, would stay half converted when
-// its name gets the saved copy back.
+// its name gets the saved copy back (rule J1).
 platform::Result TableBackup::PutBackable() {
     for (const Entry& entry : entries_) {
         if (!entry.existed) continue;
-        platform::FileState state;
-        if (platform::Result looked = platform::LookAt(entry.target, state); !looked) return looked;
-        if (state.link || state.names > 1) return platform::Result::Failure(entry.target, Texts().tableFileIsLink);
+        const platform::Expected<platform::FileState> state = platform::LookAt(entry.target);
+        if (!state) return state.Status();
+        if (state->link || state->names > 1) return platform::Result::Failure(entry.target, Texts().tableFileIsLink);
     }
     return {};
 }
 
 // One file copied under a temporary name, so that a run that dies while copying
-// leaves no half copy that looks like a backup, with its size and fingerprint.
+// leaves no half copy that looks like a backup, with its size and fingerprint
+// (rules J1, J2).
 // Flushed before its rights are copied: a read-only file cannot be flushed on Windows.
-bool TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
+platform::Result TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
     const std::string copy = backupFolder_ + support::BareFileName(entry.target);
     const std::string part = copy + PartEnd;
-    platform::FileState original, made;
     platform::Sha256 fingerprint;
-    platform::Result saved = platform::LookAt(entry.target, original);
+    const platform::Expected<platform::FileState> original = platform::LookAt(entry.target);
+    platform::Expected<platform::FileState> made = platform::FileState{};
+    platform::Result saved = original.Status();
     if (saved) saved = fingerprint.Failure();
     if (saved) saved = support::CopyDataFile(entry.target, part, stopRequested, &fingerprint);
     if (saved) saved = platform::FlushFile(part);
     if (saved) saved = platform::CopyFileAttributes(entry.target, part);
-    if (saved) saved = platform::LookAt(part, made);
+    if (saved) {
+        made = platform::LookAt(part);
+        saved = made.Status();
+    }
     if (saved) saved = RenameWhenFree(part, copy);
     if (!saved) {
-        Fail(saved.ShownAs(part, copy).During(Texts().stepBackup));
         // The half copy goes with the rest; the copy's failure is the reason.
         platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
-        return false;
+        return Reasoned(std::move(saved.ShownAs(part, copy).During(Texts().stepBackup)));
     }
     entry.copy = copy;
-    entry.size = made.size;
+    entry.size = made->size;
     entry.fingerprint = fingerprint.FinishHex();
-    entry.changed = original.changed;
-    return true;
+    entry.changed = original->changed;
+    return {};
 }
 
-bool TableBackup::Save(const std::function<bool()>& stopRequested) {
+platform::Result TableBackup::Save(const std::function<bool()>& stopRequested) {
     Stopwatch watch(&Clock::save);
     for (Entry& entry : entries_) entry.existed = platform::FileExists(entry.target);
-    if (platform::Result fits = PutBackable(); !fits) {
-        Fail(fits);
-        return false;
-    }
+    if (platform::Result fits = PutBackable(); !fits) return Reasoned(std::move(fits));
     // The journal lives in the backup folder even when there is nothing to copy:
     // a template copied into place must go again after a run that dies.
     const bool newFolder = !platform::FolderExists(backupFolder_);
-    if (platform::Result made = platform::CreateFolder(backupFolder_); !made) {
-        Fail(made.During(Texts().stepBackup));
-        return false;
-    }
-    // The put-back renames between the two folders, which works on one file system only.
-    platform::FileState backups, tables;
-    platform::Result together = platform::LookAt(backupFolder_, backups);
-    if (together) together = platform::LookAt(targetDir_, tables);
-    if (together && backups.volume != tables.volume)
+    if (platform::Result made = platform::CreateFolder(backupFolder_); !made)
+        return Reasoned(std::move(made.During(Texts().stepBackup)));
+    // The put-back renames between the two folders, which works on one file system only (rule J1).
+    const platform::Expected<platform::FileState> backups = platform::LookAt(backupFolder_);
+    const platform::Expected<platform::FileState> tables = platform::LookAt(targetDir_);
+    platform::Result together = platform::FirstFailure(backups.Status(), tables.Status());
+    if (together && backups->volume != tables->volume)
         together = platform::Result::Failure(BackupRoot(targetDir_).substr(0, BackupRoot(targetDir_).size() - 1),
                                              Texts().otherFileSystem);
     if (!together) {
-        Fail(together);
         Discard();
-        return false;
+        return Reasoned(std::move(together));
     }
     for (Entry& entry : entries_) {
-        if (entry.existed && !SaveCopy(entry, stopRequested)) {
+        if (!entry.existed) continue;
+        if (platform::Result saved = SaveCopy(entry, stopRequested); !saved) {
             Discard();
-            return false;
+            return saved;
         }
     }
     // The sign of life before the journal, so that the journal's flush of its
     // folder holds the sign's name too. The folders above a new backup folder hold
     // its entry; the journal's write flushes the backup folder itself, with the
-    // copies' entries.
+    // copies' entries. The table may change from here on (rule J1).
     signFile_ = support::BareFileName(SignPath(backupFolder_, table_));
     platform::Result placed = WriteSign(SignPath(backupFolder_, table_));
     if (placed && newFolder) placed = platform::FlushFolder(ParentOf(backupFolder_)).During(Texts().stepBackup);
@@ -243,9 +247,8 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         placed = platform::FlushFolder(ParentOf(ParentOf(backupFolder_))).During(Texts().stepBackup);
     if (placed) placed = WriteJournal(JournalPath(backupFolder_, table_), MakeJournal());
     if (!placed) {
-        Fail(placed);
         Discard();
-        return false;
+        return Reasoned(std::move(placed));
     }
     journaled_ = true;
     try {
@@ -255,44 +258,37 @@ bool TableBackup::Save(const std::function<bool()>& stopRequested) {
         // judge the table's files by it.
         platform::Drop(platform::DeleteFile(SignPath(backupFolder_, table_)), platform::Dropped::Tidying);
     }
-    return true;
+    return {};
 }
 
-bool TableBackup::Finish() {
+platform::Result TableBackup::Finish() {
     Stopwatch flushing(&Clock::flushes);
     for (const Entry& entry : entries_) {
         if (!platform::FileExists(entry.target)) continue;
-        if (platform::Result flushed = platform::FlushFile(entry.target); !flushed) {
-            Fail(flushed.During(Texts().stepFlush));
-            return false;
-        }
+        if (platform::Result flushed = platform::FlushFile(entry.target); !flushed)
+            return Reasoned(std::move(flushed.During(Texts().stepFlush)));
     }
     // The folder holds the entries of a copied template.
-    if (platform::Result flushed = platform::FlushFolder(targetDir_).During(Texts().stepFlush); !flushed) {
-        Fail(flushed);
-        return false;
-    }
+    if (platform::Result flushed = platform::FlushFolder(targetDir_).During(Texts().stepFlush); !flushed)
+        return Reasoned(std::move(flushed));
     flushing.Stop();
     StopSign();
     Stopwatch committing(&Clock::journalRemoval);
-    if (!journaled_) return true;
+    if (!journaled_) return {};
     // The commit point. A mark that stays, even one whose making failed half way,
-    // makes the table finished: its files are on the disk and checked.
+    // makes the table finished: its files are on the disk and checked (rule J4).
     const std::string mark = CommitMarkPath(backupFolder_, table_);
-    if (platform::Result marked = WriteCommitMark(backupFolder_, table_); !marked) {
-        if (!platform::FileExists(mark) || DeleteWhenFree(mark)) {
-            Fail(marked);
-            return false;
-        }
-    }
-    if (platform::Result removed = RemoveJournalAfter(true); !removed) return true;
+    if (platform::Result marked = WriteCommitMark(backupFolder_, table_); !marked)
+        if (!platform::FileExists(mark) || DeleteWhenFree(mark)) return Reasoned(std::move(marked));
+    // A journal that stays is a leftover of a finished table; the note says so.
+    if (!RemoveJournalAfter(true)) return {};
     platform::Drop(DeleteWhenFree(mark), platform::Dropped::Tidying);
     DropEmptyFolder();
-    return true;
+    return {};
 }
 
 // The journal goes, then its sign of life. One that cannot go stays for the next
-// start; the note says which and why.
+// start; the note says which and why (rule J6).
 platform::Result TableBackup::RemoveJournalAfter(bool finished) {
     const std::string journal = JournalPath(backupFolder_, table_, !finished && puttingBack_);
     platform::Result removed = RemoveJournal(journal);
@@ -317,7 +313,7 @@ void TableBackup::Discard() {
         const std::string part = entry.target + PartEnd;
         if (platform::FileExists(part)) platform::Drop(platform::DeleteFile(part), platform::Dropped::AfterFailure);
     }
-    // The journal before the copies: a journal never names a copy that is gone.
+    // The journal before the copies: a journal never names a copy that is gone (rule J6).
     if (journaled_ && !RemoveJournalAfter(true)) return;
     if (!signFile_.empty() && platform::FileExists(backupFolder_ + signFile_))
         platform::Drop(DeleteWhenFree(backupFolder_ + signFile_), platform::Dropped::AfterFailure);
@@ -330,45 +326,36 @@ void TableBackup::Discard() {
 
 // Every file that has to come back can: its copy is there, can be read and is the
 // one the journal names (size and fingerprint), or, once the put-back has begun,
-// the file is back already.
-bool TableBackup::CopiesMatch() {
+// the file is back already (rule J8).
+platform::Result TableBackup::CopiesMatch() {
     const auto& texts = Texts();
     for (const Entry& entry : entries_) {
         if (!entry.existed) continue;
         if (!platform::FileExists(entry.copy)) {
             if (puttingBack_ && platform::FileExists(entry.target)) continue;
-            failure_ = texts.savedFileMissing + entry.copy;
-            return false;
+            return Unusable(texts.savedFileMissing + entry.copy);
         }
         if (entry.fingerprint.empty()) {
             // A journal of an earlier version: the copy can at least be opened.
             platform::File copy;
             if (platform::Result opened = copy.Open(entry.copy, platform::Access::Read, platform::Share::DenyNone);
-                !opened) {
-                failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + opened.What();
-                return false;
-            }
+                !opened)
+                return Unusable(texts.savedFileLine + entry.copy + texts.savedFileUnreadable + opened.What());
             continue;
         }
-        const platform::FileFingerprint found = platform::FingerprintOfFile(entry.copy);
-        if (!found.result) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileUnreadable + found.result.What();
-            return false;
-        }
-        if (found.size != entry.size) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.savedFileHas +
-                       Decimal(found.size) + texts.bytes + texts.journalSays + Decimal(entry.size);
-            return false;
-        }
-        if (found.hex != entry.fingerprint) {
-            failure_ = texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.fingerprintDiffers;
-            return false;
-        }
+        const platform::Expected<platform::FileFingerprint> found = platform::FingerprintOfFile(entry.copy);
+        if (!found)
+            return Unusable(texts.savedFileLine + entry.copy + texts.savedFileUnreadable + found.Status().What());
+        if (found->size != entry.size)
+            return Unusable(texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.savedFileHas +
+                            Decimal(found->size) + texts.bytes + texts.journalSays + Decimal(entry.size));
+        if (found->hex != entry.fingerprint)
+            return Unusable(texts.savedFileLine + entry.copy + texts.savedFileDiffers + texts.fingerprintDiffers);
     }
-    return true;
+    return {};
 }
 
-// The file renamed into the put-back's folder under a name not yet taken there.
+// The file renamed into the put-back's folder under a name not yet taken there (rule J9).
 platform::Result TableBackup::MoveAside(const std::string& file) {
     const std::string folder = AsideFolder(backupFolder_);
     if (!platform::FolderExists(folder)) {
@@ -389,7 +376,7 @@ platform::Result TableBackup::MoveAside(const std::string& file) {
 
 // The files that the run created go aside; the first failure is the reason, the
 // rest still go. A template copy that did not reach its place is a part of the
-// template, which stays where it is: it goes.
+// template, which stays where it is: it goes (rule J9).
 platform::Result TableBackup::MoveCreatedFilesAside() {
     platform::Result moved;
     for (const Entry& entry : entries_) {
@@ -403,35 +390,32 @@ platform::Result TableBackup::MoveCreatedFilesAside() {
 
 // The table's file is its saved copy byte for byte (the run never wrote it):
 // replacing it loses nothing. Looked into only when its size and time of last
-// change are still those it was saved with.
+// change are still those it was saved with (rule J9).
 bool TableBackup::AsSaved(const Entry& entry) const {
-    platform::FileState now;
-    if (entry.fingerprint.empty() || !platform::LookAt(entry.target, now) || now.size != entry.size ||
-        now.changed != entry.changed)
-        return false;
-    const platform::FileFingerprint found = platform::FingerprintOfFile(entry.target);
-    return found.result && found.size == entry.size && found.hex == entry.fingerprint;
+    if (entry.fingerprint.empty()) return false;
+    const platform::Expected<platform::FileState> now = platform::LookAt(entry.target);
+    if (!now || now->size != entry.size || now->changed != entry.changed) return false;
+    const platform::Expected<platform::FileFingerprint> found = platform::FingerprintOfFile(entry.target);
+    return found && found->size == entry.size && found->hex == entry.fingerprint;
 }
 
-bool TableBackup::Restore() {
+platform::Result TableBackup::Restore() {
     StopSign();
     movedAside_.clear();
-    if (!CopiesMatch()) return false;
+    if (platform::Result match = CopiesMatch(); !match) return match;
     // Marked first, so that a put-back cut short knows which files are back.
     // Without the mark nothing is touched: the journal stays as it is, and the next
-    // start puts the table back from it.
+    // start puts the table back from it (rule J8).
     if (journaled_ && !puttingBack_) {
-        if (platform::Result marked = MarkPuttingBack(backupFolder_, table_); !marked) {
-            Fail(marked);
-            return false;
-        }
+        if (platform::Result marked = MarkPuttingBack(backupFolder_, table_); !marked)
+            return Reasoned(std::move(marked));
         puttingBack_ = true;
     }
     platform::Result restored = MoveCreatedFilesAside();
     for (Entry& entry : entries_) {
         if (!entry.existed || !platform::FileExists(entry.copy)) continue;
         // Every file that can come back does; the first that cannot is the reason.
-        // A file in the way that cannot be moved aside stays, and so does its copy.
+        // A file in the way that cannot be moved aside stays, and so does its copy (rule J9).
         platform::Result back = platform::FileExists(entry.target) && !AsSaved(entry) ? MoveAside(entry.target)
                                                                                       : platform::Result();
         if (back) back = RenameWhenFree(entry.copy, entry.target).During(Texts().stepRestore);
@@ -443,34 +427,35 @@ bool TableBackup::Restore() {
     }
     if (restored) restored = platform::FlushFolder(targetDir_).During(Texts().stepRestore);
     if (restored && !movedAside_.empty()) restored = platform::FlushFolder(movedAside_).During(Texts().stepRestore);
-    if (!restored) {
-        Fail(restored);
-        return false;
-    }
-    if (journaled_ && !RemoveJournalAfter(false)) return true;
+    if (!restored) return Reasoned(std::move(restored));
+    // A journal that cannot go after the table is back stays; the note says so.
+    if (journaled_ && !RemoveJournalAfter(false)) return {};
     DropEmptyFolder();
-    return true;
+    return {};
 }
 
 std::string TableBackup::ChangesSinceRunEnded(const std::string& journalPath) const {
-    // A put-back under way keeps whatever it replaces; it is completed.
+    // A put-back under way keeps whatever it replaces; it is completed (rule J7).
     if (signFile_.empty() || puttingBack_) return {};
-    platform::FileState sign, journal;
-    if (!platform::LookAt(backupFolder_ + signFile_, sign) || !sign.exists) return {};
-    if (!platform::LookAt(journalPath, journal) || !journal.exists) return {};
+    const platform::Expected<platform::FileState> sign = platform::LookAt(backupFolder_ + signFile_);
+    if (!sign || !sign->exists) return {};
+    const platform::Expected<platform::FileState> journal = platform::LookAt(journalPath);
+    if (!journal || !journal->exists) return {};
     std::string changes;
     for (const Entry& entry : entries_) {
-        platform::FileState now;
+        const platform::Expected<platform::FileState> looked = platform::LookAt(entry.target);
+        const platform::FileState& now = *looked;
         std::string change;
         const std::string name = support::BareFileName(entry.target);
-        if (platform::Result looked = platform::LookAt(entry.target, now); !looked) {
-            change = name + " (" + looked.What() + ")";
+        if (!looked) {
+            change = name + " (" + looked.Status().What() + ")";
         } else if (!now.exists) {
             // Nothing of it can be lost: the put-back only brings its copy back.
             continue;
         } else if (entry.existed && now.size == entry.size && now.changed == entry.changed) {
             continue;  // as it was saved
-        } else if (now.changed >= journal.changed - RunTimeMarginNs && now.changed <= sign.changed + RunTimeMarginNs) {
+        } else if (now.changed >= journal->changed - RunTimeMarginNs &&
+                   now.changed <= sign->changed + RunTimeMarginNs) {
             continue;  // written while the run was alive
         } else {
             change = Described(name, now);

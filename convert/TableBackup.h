@@ -7,7 +7,8 @@
 // a file made by the run, a file someone put in place by hand) is first renamed
 // into the backup folder's "pred-vracenim" folder, never deleted, so that the
 // table is byte for byte as it was, including absent, and nothing is lost; only a
-// file that is its saved copy byte for byte is replaced as it is.
+// file that is its saved copy byte for byte is replaced as it is. The rules are
+// J1 to J12 in RunJournal.h.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,17 +52,18 @@ public:
 
     // Copies the files that exist into the backup folder (created when needed),
     // with their sizes and fingerprints, flushes them, then writes the journal and
-    // starts the sign of life. False, with nothing left behind, when a copy cannot
-    // be made whole or the journal cannot be written, and when a put-back could
-    // not work: a table file that is a link (or one of several names of a file),
-    // a backup folder on another file system than the table; also when
+    // starts the sign of life. A failure, with nothing left behind, when a copy
+    // cannot be made whole or the journal cannot be written, and when a put-back
+    // could not work: a table file that is a link (or one of several names of a
+    // file), a backup folder on another file system than the table; also when
     // stopRequested, asked between the blocks of a large copy, says to stop.
-    bool Save(const std::function<bool()>& stopRequested = {});
+    // The failures of this class always have a reason in words.
+    platform::Result Save(const std::function<bool()>& stopRequested = {});
     // The table is done: its files and folder are flushed, the commit mark is
-    // made, then the journal and the mark go. False when a flush or the mark
+    // made, then the journal and the mark go. A failure when a flush or the mark
     // fails; the table must then be put back. Once the mark is made the table is
     // finished: a journal that cannot go then stays as a leftover, and Note() says so.
-    bool Finish();
+    platform::Result Finish();
     // Nothing was written: files the run created, the journal and the copies go
     // (the copies only once the journal is gone).
     void Discard();
@@ -71,13 +73,14 @@ public:
     // the journal names, or when the journal cannot be marked as put back, nothing
     // is touched; when a file cannot be put back, the journal stays for the next
     // start. Repeatable: a file already back stays. A journal that cannot go after
-    // the table is back stays too, and Note() says so.
-    bool Restore();
+    // the table is back stays too, and Note() says so. A failure when it was not
+    // put back whole.
+    platform::Result Restore();
 
     // Whether Restore would find every saved file it needs, as the journal names
-    // it (a look: nothing is touched); Failure() says which is missing, unreadable
+    // it (a look: nothing is touched); a failure says which is missing, unreadable
     // or not the one the journal names.
-    bool CopiesMatch();
+    platform::Result CopiesMatch();
 
     // For a journal that a dead run left: the table's files that changed after
     // that run last did anything, each with its size and time of last change
@@ -89,8 +92,6 @@ public:
     const std::string& Folder() const { return backupFolder_; }
     const std::string& Table() const { return table_; }
     const std::string& RunStart() const { return runStart_; }
-    // What went wrong in the last Save, Finish or Restore that failed.
-    const std::string& Failure() const { return failure_; }
     // A line for the log after a Finish or Restore that succeeded with a journal
     // left behind; empty otherwise.
     const std::string& Note() const { return note_; }
@@ -108,7 +109,7 @@ private:
         std::int64_t changed = 0; // the file's time of last change as saved
     };
     Journal MakeJournal() const;
-    bool SaveCopy(Entry& entry, const std::function<bool()>& stopRequested);
+    platform::Result SaveCopy(Entry& entry, const std::function<bool()>& stopRequested);
     platform::Result PutBackable();
     platform::Result MoveAside(const std::string& file);
     platform::Result MoveCreatedFilesAside();
@@ -116,8 +117,6 @@ private:
     platform::Result RemoveJournalAfter(bool finished);
     void StopSign();
     void DropEmptyFolder();
-    // Keeps the failure's reason for Failure().
-    void Fail(const platform::Result& failure);
 
     std::string targetDir_;
     std::string table_;
@@ -128,7 +127,6 @@ private:
     bool journaled_ = false;    // the journal is on the disk
     bool puttingBack_ = false;  // the journal says the put-back has begun
     std::unique_ptr<SignOfLife> sign_;
-    std::string failure_;
     std::string note_;
     std::string movedAside_;
 };

@@ -49,7 +49,7 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
     const auto& texts = Texts();
     bool starts = true;
     const auto stops = [&](const std::string& line) {
-        reporter.ShowState(-1, line);
+        reporter.ShowState(line);
         starts = false;
     };
     if (const auto refused = TemplatesRefusal(job)) stops(texts.trialNotStarting + OneLine(*refused));
@@ -57,18 +57,21 @@ bool RunWouldStart(const Job& job, Reporter& reporter) {
     if (!platform::FolderExists(job.TargetDir)) return starts;
     if (platform::FileLock::HeldAt(AgendaLockPath(job.TargetDir)))
         stops(texts.trialAgendaBusy + job.TargetDir + texts.trialAgendaBusyEnd);
-    // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when it is missing.
+    // The run makes its backup folder and its lock in ZALOHA\, and ZALOHA\ itself when
+    // it is missing; a file in its place keeps it from that (asked of the system, which
+    // changes nothing then).
     const std::string root = BackupRoot(job.TargetDir);
     const std::string folder = platform::FolderExists(root) ? root : job.TargetDir;
-    if (platform::Result writable = platform::FolderWritable(folder); !writable)
+    if (platform::FileExists(root.substr(0, root.size() - 1)))
+        stops(texts.trialNotStarting + BackupRootRefusal(job.TargetDir, platform::CreateFolder(root)));
+    else if (platform::Result writable = platform::FolderWritable(folder); !writable)
         stops(texts.trialFolderLine + folder.substr(0, folder.size() - 1) + texts.trialNotWritable + writable.What() +
               texts.trialNotStartingEnd);
     for (const UnfinishedTable& table : LookAtUnfinished(job.TargetDir)) {
         // Not put back: the table itself says so when its turn comes.
         if (table.changed) continue;
         if (table.stuck.empty())
-            reporter.ShowState(-1,
-                               texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
+            reporter.ShowState(texts.trialPutBack + table.table + texts.trialPutBackFrom + table.backupName + "\\)");
         else
             stops(texts.trialCannotPutBack + table.table + texts.trialCannotPutBackWhy + table.stuck +
                   texts.trialNotStartingEnd);
@@ -85,9 +88,9 @@ bool TableFilesFree(const Job& job, Reporter& reporter, const Conversion& c) {
     platform::Result held = hold.Claim(TableFilePaths(job, c));
     if (held) return true;
     const auto& texts = Texts();
-    reporter.ShowState(-1, hold.HeldElsewhere() ? HeldElsewhereLine(held.File())
-                                                : texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
-                                                      held.Reason());
+    reporter.ShowState(hold.HeldElsewhere() ? HeldElsewhereLine(held.File())
+                                            : texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
+                                                  held.Reason());
     return false;
 }
 
@@ -98,8 +101,8 @@ bool TableFilesWritable(const Job& job, Reporter& reporter, const Conversion& c)
         platform::File file;
         platform::Result opened = file.Open(path, platform::Access::ReadWrite, platform::Share::DenyNone);
         if (!opened) {
-            reporter.ShowState(-1, texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
-                                       opened.During(dbf::Texts().stepOpenForWriting).Reason());
+            reporter.ShowState(texts.memoMissingLine + c.table + ".DBF" + texts.memoUnopened +
+                                   opened.During(dbf::Texts().stepOpenForWriting).Reason());
             return false;
         }
     }
@@ -113,11 +116,12 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     // A dead run's journal that the put-back would leave standing keeps the run
     // off the table, in the run's words.
     if (const std::string journal = ChangedJournalOf(job.TargetDir, c.table); !journal.empty()) {
-        reporter.ShowState(-1, texts.journalStandsLine + c.table + texts.journalStands + journal);
+        reporter.ShowState(texts.journalStandsLine + c.table + texts.journalStands + journal);
         return NotConverted();
     }
     legacy::Table source;
-    if (!OpenOldFile(job, reporter, c, source)) return NotConverted();
+    const std::optional<std::int32_t> oldRecords = OpenOldFile(job, reporter, c, source);
+    if (!oldRecords) return NotConverted();
 
     // A table that a run would make from its template is seen in the template.
     const std::string tableFile = c.table + ".DBF";
@@ -140,27 +144,27 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     // would fail), so it would end there.
     const std::string memoFile = target.MemoFileName();
     if ((target.Header().HasMemo() || (fromTemplate && c.withMemo)) && !platform::FileExists(memoFile)) {
-        reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoMissing + c.table + ".DBT");
+        reporter.ShowState(texts.memoMissingLine + tableFile + texts.memoMissing + c.table + ".DBT");
         return NotConverted();
     }
     // One that cannot be opened even for reading fails the run's opening too.
     if (target.Header().HasMemo() && !target.MemoFile().IsOpen()) {
-        reporter.ShowState(-1, texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause().Reason());
+        reporter.ShowState(texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause().Reason());
         return NotConverted();
     }
     if (!fromTemplate && !TableFilesWritable(job, reporter, c)) return NotConverted();
     if (const std::string missing = MissingFields(target, c); !missing.empty()) {
-        reporter.ShowState(-1, texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
+        reporter.ShowState(texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
         return NotConverted();
     }
     if (const platform::Result& failure = target.IndexReadFailure(); !failure) {
-        reporter.ShowState(-1, UnreadableIndexLine(c, failure));
+        reporter.ShowState(UnreadableIndexLine(c, failure));
         return NotConverted();
     }
-    reporter.ShowState(-1, TableLine(job, fromTemplate, target));
+    reporter.ShowState(TableLine(job, fromTemplate, target));
 
     FieldSlots fields(target, c);
-    TableAccount account{.oldRecords = source.RecCount()};
+    TableAccount account{.oldRecords = *oldRecords};
     const auto ended = WalkRecords(source, c, job, reporter, account,
                                    [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
                                        // Made in the table's buffer only, as a run makes it before Post.
@@ -171,11 +175,11 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
                                    });
     if (ended) return *ended;
 
-    reporter.ShowState(-1, texts.wouldWrite + Decimal(account.written) + texts.records);
-    reporter.ShowState(-1, AccountLine(account));
+    reporter.ShowState(texts.wouldWrite + Decimal(account.written) + texts.records);
+    reporter.ShowState(AccountLine(account));
     if (target.MendedNumbers() > 0)
-        reporter.ShowState(-1, texts.wouldMend + Decimal(target.MendedNumbers()) + texts.wouldMendAs);
-    if (target.IndexWithoutKey()) reporter.ShowState(-1, KeylessIndexLine(c, c.reindex, true));
+        reporter.ShowState(texts.wouldMend + Decimal(target.MendedNumbers()) + texts.wouldMendAs);
+    if (target.IndexWithoutKey()) reporter.ShowState(KeylessIndexLine(c, c.reindex, true));
     return {Outcome::Converted, ""};
 }
 
@@ -183,8 +187,8 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
     const auto& texts = Texts();
     Job job = runJob;
     job.trial = true;
-    reporter.ShowState(-1, texts.trialHeader);
-    reporter.ShowState(-1, texts.headerRule);
+    reporter.ShowState(texts.trialHeader);
+    reporter.ShowState(texts.headerRule);
     // The tables are still gone through when the run would not start: each one's
     // own refusals are worth knowing too, but none of them counts as converted.
     const bool starts = RunWouldStart(job, reporter);
@@ -192,7 +196,7 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
     std::set<TableId> tables = chosen;
     const RunHistoryStart history = StartRunHistory(job, tables, reporter);
     if (history.end && !history.complete) {
-        reporter.ShowState(-1, " - " + history.why);
+        reporter.ShowState(" - " + history.why);
         ++notConverted;
     }
     for (const TableStep& step : RunOrder()) {
@@ -201,7 +205,7 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
             ++notConverted;
             break;
         }
-        reporter.ShowState(-1, step.underWay);
+        reporter.ShowState(step.underWay);
         if (LeftAsItIs(history, step.id, reporter)) {
             ++notConverted;
             continue;
@@ -211,12 +215,13 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;
     }
-    if (!starts) notConverted = static_cast<int>(chosen.size());
-    reporter.ShowState(-1, texts.footerRule);
+    // Resuming, the tables are those the interrupted run left, not the ones asked for.
+    if (!starts) notConverted = static_cast<int>(tables.size());
+    reporter.ShowState(texts.footerRule);
     if (notConverted == 0)
-        reporter.ShowState(-1, texts.trialEnded);
+        reporter.ShowState(texts.trialEnded);
     else
-        reporter.ShowState(-1, texts.trialIncomplete + texts.notConverted + Decimal(notConverted));
+        reporter.ShowState(texts.trialIncomplete + texts.notConverted + Decimal(notConverted));
     reporter.RunFinished(notConverted == 0);
     return notConverted == 0;
 }

@@ -37,8 +37,8 @@ void ReportPutBack(const FoundJournal& found, const std::string& table, const Ta
         line += texts.movedAsideLine + backup.MovedAsideTo().substr(backup.TargetDir().size());
         box += "\n" + texts.movedAsideBox + platform::ShownPath(backup.MovedAsideTo());
     }
-    reporter.ShowState(-1, line);
-    if (!backup.Note().empty()) reporter.ShowState(-1, backup.Note());
+    reporter.ShowState(line);
+    if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     reporter.ShowMessage(box);
 }
 
@@ -47,7 +47,7 @@ void ReportPutBack(const FoundJournal& found, const std::string& table, const Ta
 void ReportStuck(const std::string& table, const std::string& reason, const std::string& backupFolder,
                  const std::string& journalPath, Reporter& reporter) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.notRestoredLine + table + texts.notRestored + reason);
+    reporter.ShowState(texts.notRestoredLine + table + texts.notRestored + reason);
     reporter.ShowMessage(texts.unfinishedFailedBox + table + texts.notRestored + reason + "\n" + texts.tableWord +
                               table + texts.partlyConverted + platform::ShownPath(backupFolder) + texts.journalIn + platform::ShownPath(journalPath) + ".\n" +
                               texts.agendaRefused);
@@ -58,14 +58,14 @@ void ReportStuck(const std::string& table, const std::string& reason, const std:
 void ReportChanged(const std::string& table, const std::string& changes, const std::string& backupFolder,
                    const std::string& journalPath, Reporter& reporter) {
     const auto& texts = Texts();
-    reporter.ShowState(-1, texts.restoredLine + table + texts.changedNotRestored + changes);
+    reporter.ShowState(texts.restoredLine + table + texts.changedNotRestored + changes);
     reporter.ShowMessage(texts.changedBox + table + texts.changedSince + changes + ".\n" + texts.changedKept +
                          platform::ShownPath(backupFolder) + texts.journalIn + platform::ShownPath(journalPath) + ".\n" + texts.tableWord + table +
                          texts.changedWhatToDo);
 }
 
 // Every journal in the agenda's backup folders that still stands: one beside its
-// table's commit mark is a leftover of a finished table.
+// table's commit mark is a leftover of a finished table (rule J4).
 std::vector<FoundJournal> Journals(const std::string& targetDir) {
     std::vector<FoundJournal> journals;
     const std::string root = BackupRoot(targetDir);
@@ -86,7 +86,8 @@ std::vector<FoundJournal> Journals(const std::string& targetDir) {
 // table was not touched yet) or a saved copy under their temporary names. They go,
 // and the folder too when nothing else is in it. The leftovers of finished tables
 // go too: the journal beside a commit mark first, then the mark; a sign of life
-// without its journal. A journal that cannot go yet is said in one line.
+// without its journal. A journal that cannot go yet is said in one line. Rules J2,
+// J6.
 void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
     const auto& texts = Texts();
     const std::string root = BackupRoot(targetDir);
@@ -99,8 +100,8 @@ void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
                 const std::string journal = JournalPath(folder, table);
                 if (platform::FileExists(journal)) {
                     if (platform::Result removed = RemoveJournal(journal); !removed) {
-                        reporter.ShowState(-1, texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() +
-                                                   texts.journalLeftEnd);
+                        reporter.ShowState(texts.journalLeftLine + journal + texts.journalLeft + removed.Reason() +
+                                               texts.journalLeftEnd);
                         continue;
                     }
                 }
@@ -120,34 +121,34 @@ void RemoveUnfinishedFiles(const std::string& targetDir, Reporter& reporter) {
 
 } // namespace
 
-bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why) {
+platform::Result PutBackUnfinished(const std::string& targetDir, Reporter& reporter) {
     const auto& texts = Texts();
     RemoveUnfinishedFiles(targetDir, reporter);
     for (const FoundJournal& found : Journals(targetDir)) {
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
-            const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.What();
+        // A journal that cannot be used stops the agenda (rule J10).
+        const platform::Expected<Journal> read = ReadJournal(journalPath);
+        if (!read) {
+            const std::string reason = texts.journalWord + journalPath + texts.journalUnusable + read.Status().What();
             ReportStuck(found.table, reason, found.folder, journalPath, reporter);
-            why = found.table + ": " + reason;
-            return false;
+            return platform::Result::Failure(journalPath, found.table + ": " + reason);
         }
+        const Journal& journal = *read;
         TableBackup backup(targetDir, found.folder, journal);
+        // Changed since the dead run: kept as it is, the rest goes on (rule J7).
         if (const std::string changes = backup.ChangesSinceRunEnded(journalPath); !changes.empty()) {
             ReportChanged(journal.table, changes, found.folder, journalPath, reporter);
             continue;
         }
-        // The history forgets the table before its journal can go: a kill in the
-        // put-back leaves the journal, and the table is put back again next time.
+        // The dead run's line goes before the files move, while the journal stands (rule J5).
         WithdrawConvertedTable(targetDir, found.folder, journal.runStart, journal.table, reporter);
-        if (!backup.Restore()) {
-            ReportStuck(journal.table, backup.Failure(), found.folder, journalPath, reporter);
-            why = journal.table + ": " + backup.Failure();
-            return false;
+        if (const platform::Result restored = backup.Restore(); !restored) {
+            ReportStuck(journal.table, restored.Reason(), found.folder, journalPath, reporter);
+            return platform::Result::Failure(journalPath, journal.table + ": " + restored.Reason());
         }
         ReportPutBack(found, journal.table, backup, reporter);
     }
-    return true;
+    return {};
 }
 
 bool HasUnfinishedTables(const std::string& targetDir) { return !Journals(targetDir).empty(); }
@@ -157,23 +158,26 @@ std::vector<UnfinishedTable> LookAtUnfinished(const std::string& targetDir) {
     std::vector<UnfinishedTable> tables;
     for (const FoundJournal& found : Journals(targetDir)) {
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (platform::Result read = ReadJournal(journalPath, journal); !read) {
-            tables.push_back(
-                {found.table, found.backupName, texts.journalWord + journalPath + texts.journalUnusable + read.What()});
+        const platform::Expected<Journal> read = ReadJournal(journalPath);
+        if (!read) {
+            tables.push_back({found.table, found.backupName,
+                              texts.journalWord + journalPath + texts.journalUnusable + read.Status().What()});
             continue;
         }
+        const Journal& journal = *read;
         TableBackup backup(targetDir, found.folder, journal);
         if (!backup.ChangesSinceRunEnded(journalPath).empty()) {
             tables.push_back({journal.table, found.backupName, {}, true});
             continue;
         }
-        tables.push_back({journal.table, found.backupName, backup.CopiesMatch() ? std::string() : backup.Failure()});
+        // Empty when they match: a success has no reason.
+        tables.push_back({journal.table, found.backupName, backup.CopiesMatch().Reason()});
     }
     return tables;
 }
 
 std::string UnfinishedJournalOf(const std::string& targetDir, const std::string& table) {
+    // Rule J7: a table whose journal stands is not converted.
     for (const FoundJournal& found : Journals(targetDir))
         if (platform::EqualUpperAscii(found.table, table)) return found.folder + found.name;
     return {};
@@ -183,20 +187,22 @@ std::string ChangedJournalOf(const std::string& targetDir, const std::string& ta
     for (const FoundJournal& found : Journals(targetDir)) {
         if (!platform::EqualUpperAscii(found.table, table)) continue;
         const std::string journalPath = found.folder + found.name;
-        Journal journal;
-        if (!ReadJournal(journalPath, journal)) continue;
-        if (!TableBackup(targetDir, found.folder, journal).ChangesSinceRunEnded(journalPath).empty()) return journalPath;
+        const platform::Expected<Journal> journal = ReadJournal(journalPath);
+        if (!journal) continue;
+        if (!TableBackup(targetDir, found.folder, *journal).ChangesSinceRunEnded(journalPath).empty())
+            return journalPath;
     }
     return {};
 }
 
 void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
-    // An agenda without journals is not touched, not even by the lock.
+    // An agenda without journals is not touched, not even by the lock (rule J12).
     if (!HasUnfinishedTables(targetDir)) return;
     AgendaLock lock;
     if (!lock.Enter(targetDir)) return;
-    std::string why;
-    PutBackUnfinished(targetDir, reporter, why);
+    // What could not be put back the log and a box have said; the run that next
+    // enters the agenda meets it again and stops there.
+    platform::Drop(PutBackUnfinished(targetDir, reporter), platform::Dropped::MetAgain);
 }
 
 } // namespace convert

@@ -4,24 +4,26 @@
 // anything in an agenda, and when the window opens an agenda, every such table is
 // put back from its saved files; the log and a box say which and from where.
 // A journal with its table's commit mark is a leftover of a finished table: it
-// goes quietly. Called with the agenda's lock held.
+// goes quietly. Called with the agenda's lock held. Rules J4, J7, J10 and J12 in
+// RunJournal.h.
 #include <string>
 #include <vector>
 
 #include "convert/Reporter.h"
+#include "platform/Result.h"
 
 namespace convert {
 
-// Puts back every table with a journal in targetDir's backup folders. False when
-// one cannot be put back whole (a saved file missing, unreadable or not the one
-// the journal names, a journal that cannot be read or used): its files and
+// Puts back every table with a journal in targetDir's backup folders. A failure
+// when one cannot be put back whole (a saved file missing, unreadable or not the
+// one the journal names, a journal that cannot be read or used): its files and
 // journal stay as they are, a line and a box say what state it is in and where
-// its backup is, and `why` gets "NAME: reason" for the run's last line. No run may
-// go into the agenda then. A table whose files changed after the dead run last
+// its backup is, and the failure's words (What()) are "NAME: reason" for the
+// run's last line. No run may go into the agenda then. A table whose files changed after the dead run last
 // did anything is not put back: a line and a box say what changed and where the
 // saved files are, its journal stays, and the rest of the agenda goes on (a run
 // leaves that table alone, see UnfinishedJournalOf).
-bool PutBackUnfinished(const std::string& targetDir, Reporter& reporter, std::string& why);
+platform::Result PutBackUnfinished(const std::string& targetDir, Reporter& reporter);
 
 // Whether a table of targetDir has a journal to be put back: a look only, nothing
 // is touched.

@@ -58,14 +58,18 @@ std::string_view MemoStore::Gather(std::string_view fill, const std::string& tex
     return bytes_;
 }
 
-std::int64_t MemoStore::FileSize(const TableFile& file, bool bulk) {
+platform::Expected<std::int64_t> MemoStore::FileSize(const TableFile& file, bool bulk) {
     if (!bulk) return file.Size();
-    if (fileSize_ < 0) fileSize_ = file.Size();
-    return fileSize_;
+    if (!fileSize_) {
+        platform::Expected<std::int64_t> size = file.Size();
+        if (!size) return size;
+        fileSize_ = *size;
+    }
+    return *fileSize_;
 }
 
 void MemoStore::Wrote(std::int64_t end) {
-    if (fileSize_ >= 0) fileSize_ = std::max(fileSize_, end);
+    if (fileSize_) fileSize_ = std::max(*fileSize_, end);
 }
 
 }  // namespace dbf

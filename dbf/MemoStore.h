@@ -4,6 +4,7 @@
 // (dbTableMemo.cpp).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +45,10 @@ public:
 
     // The memo file's size: asked each time record by record, as another program
     // may extend the file; in bulk mode known from the table's own writes.
-    std::int64_t FileSize(const TableFile& file, bool bulk);
+    platform::Expected<std::int64_t> FileSize(const TableFile& file, bool bulk);
     // A write in bulk mode that reached `end`.
     void Wrote(std::int64_t end);
-    void ForgetFileSize() { fileSize_ = -1; }
+    void ForgetFileSize() { fileSize_.reset(); }
 
 private:
     std::array<std::int32_t, MaxFields> fieldNos_{};  // fieldNos_[k] is the field of texts_[k]
@@ -55,9 +56,9 @@ private:
     MemoFileHeader header_{};
     // Where a memo's bytes are gathered for its one write.
     std::string bytes_;
-    // The memo file's size with its run, -1 when it must be asked; kept in bulk mode
-    // only.
-    std::int64_t fileSize_ = -1;
+    // The memo file's size with its run, none when it must be asked; kept in bulk
+    // mode only.
+    std::optional<std::int64_t> fileSize_;
 };
 
 }  // namespace dbf

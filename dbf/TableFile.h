@@ -29,9 +29,9 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     const std::string& Path() const { return file_.Path(); }
 
-    std::int64_t Size() const { return file_.Size(); }
+    platform::Expected<std::int64_t> Size() const { return file_.Size(); }
     platform::Result ReadAt(std::int64_t pos, void* buffer, std::size_t n) const { return file_.ReadAt(pos, buffer, n); }
-    std::int64_t ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    platform::Expected<std::size_t> ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
         return file_.ReadSomeAt(pos, buffer, n);
     }
     platform::Result WriteAt(std::int64_t pos, const void* data, std::size_t n) { return file_.WriteAt(pos, data, n); }

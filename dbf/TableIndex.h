@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,14 @@ public:
     // The entry at its offset in memory, zero bytes filling a gap before it.
     void PutEntry(std::int64_t offset, const char* entry, std::size_t n);
 
-    // The size of the open index file as last learnt; asked when unknown.
-    std::int64_t FileSize(const TableFile& file);
-    void AskFileSize(const TableFile& file) { fileSize_ = file.Size(); }
-    void Grew(std::int64_t end) { fileSize_ = std::max(fileSize_, end); }
-    void ForgetFileSize() { fileSize_ = -1; }
+    // The size of the open index file as last learnt: asked when unknown, none
+    // when it cannot be learnt (it is asked again at the next entry).
+    const std::optional<std::int64_t>& FileSize(const TableFile& file);
+    void LearnFileSize(const TableFile& file);
+    bool KnowsFileSize() const { return fileSize_.has_value(); }
+    // An entry written up to `end` of the file whose size is known.
+    void Grew(std::int64_t end) { fileSize_ = std::max(*fileSize_, end); }
+    void ForgetFileSize() { fileSize_.reset(); }
 
     // The rebuild: the header at the start of the copy in memory, then the entries
     // that it lacks from record `first` to `count`, then the file brought to the
@@ -116,9 +120,9 @@ private:
     std::string keyExpr_;                  // at most 120 characters
     std::int32_t keyLength_ = 0;
     KeyFieldList keyFields_;
-    // Size of the open index file as last learnt, -1 when it must be asked again.
+    // Size of the open index file as last learnt; none when it must be asked again.
     // Spares the entry upkeep of Post a size query per record.
-    std::int64_t fileSize_ = -1;
+    std::optional<std::int64_t> fileSize_;
 };
 
 }  // namespace dbf

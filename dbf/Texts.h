@@ -17,7 +17,7 @@ struct TableTexts {
     std::string invalidField;
     std::string unknownName;
     std::string recordOutOfRange;
-    // Texts of EXBaseException.
+    // The table's refusals of work it cannot do (Refusal.h).
     std::string readOnlyData;
     std::string exclusiveNeeded;
     // An index whose key names no field to sort by.

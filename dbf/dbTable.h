@@ -19,7 +19,6 @@
 
 #include "dbf/BulkWriter.h"
 #include "dbf/CurrentRecord.h"
-#include "dbf/EXBaseException.h"
 #include "dbf/FieldDesc.h"
 #include "dbf/FileMarks.h"
 #include "dbf/FormatLimits.h"
@@ -122,7 +121,8 @@ public:
     // --- records
     void BlankRecord();
     // Appends a blank record and makes it current; on failure there is no current
-    // record (RecNo 0).
+    // record (RecNo 0). AppendBlank, WriteRecord and Post refuse read-only data
+    // before they write anything (Refusal.h).
     platform::Result AppendBlank();
     // A number outside the records fails with the out-of-range message, also shown
     // through ShowMessage.
@@ -135,6 +135,7 @@ public:
     bool IsDeleted() const;
     void SetDeleted(bool deleted);
     std::int32_t RecordCount();
+    // Empties the table; refused when its files cannot be had exclusively.
     platform::Result Zap();
 
     // --- memo fields
@@ -280,8 +281,8 @@ private:
     // Post's work: the record written and its index entry refreshed.
     platform::Result PostRecord();
     // In bulk mode, after a record was posted: full runs go out, and so do those of
-    // a table opened for this call.
-    void SendFullRuns(platform::Result& written, bool openedForCall);
+    // a table opened for this call. Gives the post's result with theirs.
+    platform::Result SendFullRuns(platform::Result written, bool openedForCall);
     // After a failed write that may have extended or overwritten the data file past
     // its whole records: cuts it back to the size it had, puts its end byte back and
     // writes the header with the count of whole records, as far as the disk lets it.

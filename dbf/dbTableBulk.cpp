@@ -20,11 +20,11 @@ template <class Follow, class CutBack>
 platform::Result SendRun(dbf::WriteBehind& run, dbf::TableFile& file, bool followPending, Follow follow,
                          CutBack cutBack) {
     if (run.Empty() && !followPending) return {};
-    const std::int64_t sizeBefore = file.Size();
-    if (sizeBefore < 0) return platform::Result::SystemFailure(file.Path());
+    const platform::Expected<std::int64_t> sizeBefore = file.Size();
+    if (!sizeBefore) return sizeBefore.Status();
     platform::Result sent = run.WriteOut(file);
     if (sent && followPending) sent = follow();
-    if (!sent) cutBack(sizeBefore);
+    if (!sent) cutBack(*sizeBefore);
     return sent;
 }
 

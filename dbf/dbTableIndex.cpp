@@ -99,9 +99,17 @@ bool TableIndex::Fits(std::int32_t recNo, std::int64_t largestOffset) const {
 
 void TableIndex::PutEntry(std::int64_t offset, const char* entry, std::size_t n) { PutBytes(data_, offset, entry, n); }
 
-std::int64_t TableIndex::FileSize(const TableFile& file) {
-    if (fileSize_ < 0) fileSize_ = file.Size();
+const std::optional<std::int64_t>& TableIndex::FileSize(const TableFile& file) {
+    if (!fileSize_) LearnFileSize(file);
     return fileSize_;
+}
+
+void TableIndex::LearnFileSize(const TableFile& file) {
+    const platform::Expected<std::int64_t> size = file.Size();
+    if (size)
+        fileSize_ = *size;
+    else
+        fileSize_.reset();
 }
 
 platform::Result TableIndex::ReadKeyExpr(const TableFile& open, std::int64_t largestOffset) {
@@ -116,8 +124,9 @@ platform::Result TableIndex::ReadKeyExpr(const TableFile& open, std::int64_t lar
             return std::move(opened.During(Texts().stepIndexRead));
         file = &own;
     }
-    const std::int64_t size = file->Size();
-    if (size < 0) return platform::Result::SystemFailure(fileName_).During(Texts().stepIndexRead);
+    platform::Expected<std::int64_t> measured = file->Size();
+    if (!measured) return std::move(measured).Status().During(Texts().stepIndexRead);
+    const std::int64_t size = *measured;
     if (size > MaxFileOffset) return PastFormatLimit(file->Path(), largestOffset).During(Texts().stepIndexRead);
     data_.resize(static_cast<std::size_t>(size));
     if (size > 0)
@@ -200,9 +209,12 @@ platform::Result TableIndex::Walk(std::int64_t first, std::int32_t count, const 
         if (i >= blockFirst + blockRecords && walk.open) {
             const std::int64_t wanted = std::min<std::int64_t>(perBlock, count - i + 1);
             block.resize(static_cast<std::size_t>(wanted) * length);
-            const std::int64_t got = walk.data.ReadSomeAt(RecordOffset(walk.header, i), block.data(), block.size());
+            // A block that cannot be read leaves its records to be read alone, which
+            // gives the failure.
+            const platform::Expected<std::size_t> got =
+                walk.data.ReadSomeAt(RecordOffset(walk.header, i), block.data(), block.size());
             blockFirst = i;
-            blockRecords = got < 0 ? 0 : got / static_cast<std::int64_t>(length);
+            blockRecords = static_cast<std::int64_t>(got.ValueOr(0) / length);
             // Decoded as a record read alone is decoded.
             DecodeImages(block.data(), static_cast<std::size_t>(blockRecords), length, walk.scrambleKey);
         }
@@ -228,9 +240,11 @@ platform::Result TableIndex::WriteRebuilt(TableFile& file, bool wasEmpty) {
         const std::vector<std::uint8_t> header = IndexHeader(keyExpr_);
         ok = file.WriteAt(0, header.data(), header.size());
     } else {
-        const std::int64_t fileSize = file.Size();
-        if (fileSize < 0) ok = platform::Result::SystemFailure(fileName_);
-        onFile = EntriesIn(fileSize);
+        const platform::Expected<std::int64_t> fileSize = file.Size();
+        if (fileSize)
+            onFile = EntriesIn(*fileSize);
+        else
+            ok = fileSize.Status();
     }
     const std::int64_t inMemory = EntriesInMemory();
     if (ok && inMemory > onFile) {
@@ -238,13 +252,13 @@ platform::Result TableIndex::WriteRebuilt(TableFile& file, bool wasEmpty) {
         const auto to = static_cast<std::size_t>(IndexHeaderLength + inMemory * keyLength_);
         ok = file.WriteAt(static_cast<std::int64_t>(from), data_.data() + from, to - from);
     }
-    fileSize_ = -1;
+    fileSize_.reset();
     return ok;
 }
 
 void TableIndex::DropEntries() {
     data_.clear();
-    fileSize_ = -1;
+    fileSize_.reset();
 }
 
 platform::Result TableIndex::ResetFile(TableFile& open, bool tableOpen, std::uint16_t openMode) {
@@ -301,14 +315,14 @@ void dbTable::UpdateIndexEntry(bool toFile) {
     if (!toFile) return;
 
     dbf::TableFile& file = binding_.Index();
-    const std::int64_t size = index_.FileSize(file);
-    if (size < 0) return;
-    if (index_.EntriesIn(size) < recNo - 1) {
+    const std::optional<std::int64_t>& size = index_.FileSize(file);
+    if (!size) return;
+    if (index_.EntriesIn(*size) < recNo - 1) {
         platform::Drop(RebuildIndex(), platform::Dropped::RedoneLater);
-        index_.AskFileSize(file);
+        index_.LearnFileSize(file);
     }
     const auto end = offset + static_cast<std::int64_t>(length);
-    if (WriteBytes(file, bulk_.IndexRun(), offset, entry, length))
+    if (WriteBytes(file, bulk_.IndexRun(), offset, entry, length) && index_.KnowsFileSize())
         index_.Grew(end);
     else
         index_.ForgetFileSize();

@@ -22,35 +22,34 @@ namespace {
 // A text of this length and its two end bytes fill one block exactly.
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
-// Reads the memo starting at the block; false when a read failed (text then holds
-// what was read).
-bool ReadMemoBytes(const dbf::TableFile& file, std::int32_t blockNo, std::string& text) {
-    text.clear();
-    if (blockNo < 0) return true;
+// Reads the memo starting at the block, or a failure of a read.
+platform::Expected<std::string> ReadMemoBytes(const dbf::TableFile& file, std::int32_t blockNo) {
+    std::string text;
+    if (blockNo < 0) return text;
     std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
     std::size_t lastBlockStart = 0;
     char block[MemoBlockSize];
     while (pos <= dbf::MaxFileOffset) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(MemoBlockSize, dbf::MaxFileOffset + 1 - pos));
-        const std::int64_t got = file.ReadSomeAt(pos, block, wanted);
-        if (got < 0) return false;
-        if (got == 0) break;
+        platform::Expected<std::size_t> got = file.ReadSomeAt(pos, block, wanted);
+        if (!got) return std::move(got).Status();
+        if (*got == 0) break;
         // Scan from one byte back: the end pair may straddle two blocks.
         const std::size_t scanFrom = text.empty() ? 0 : text.size() - 1;
         lastBlockStart = text.size();
-        text.append(block, static_cast<std::size_t>(got));
+        text.append(block, *got);
         const std::size_t end = text.find("\x1A\x1A", scanFrom);
         if (end != std::string::npos) {
             text.resize(end);
-            return true;
+            return text;
         }
-        if (static_cast<std::size_t>(got) < wanted) break;
-        pos += got;
+        if (*got < wanted) break;
+        pos += static_cast<std::int64_t>(*got);
     }
     // The file ended without the end pair: the last block read ends at its first end byte.
     const std::size_t end = text.find(EndOfFileMark, lastBlockStart);
     if (end != std::string::npos) text.resize(end);
-    return true;
+    return text;
 }
 
 // Zero bytes closed by an end pair: the gap before a memo's new place is the last
@@ -97,9 +96,9 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
-    const std::int64_t size = memo_.FileSize(memoFile, bulk_.On());
-    // The open memo file's path is the memo file's name.
-    if (size < 0) return platform::Result::SystemFailure(memoFile.Path()).During(texts.stepMemo);
+    platform::Expected<std::int64_t> memoSize = memo_.FileSize(memoFile, bulk_.On());
+    if (!memoSize) return std::move(memoSize).Status().During(texts.stepMemo);
+    const std::int64_t size = *memoSize;
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
     if (boundary + memoBytes > largestOffset_) return PastFormatLimit(memoFile).During(texts.stepMemo);
@@ -132,7 +131,8 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
     // What is read must be on disk; a failed flush stays with the table, and its
     // EndBulk and Close give it.
     platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
-    std::string text;
-    if (!ReadMemoBytes(binding_.Memo(), blockNo, text)) ReportError(dbf::Texts().readingMemo);
-    return DecodeText(text, settings_.ScrambleKey);
+    // A text that cannot be read whole is given as none.
+    platform::Expected<std::string> text = ReadMemoBytes(binding_.Memo(), blockNo);
+    if (!text) ReportError(dbf::Texts().readingMemo);
+    return DecodeText(std::move(text).ValueOr({}), settings_.ScrambleKey);
 }

@@ -123,9 +123,9 @@ platform::Result TableBinding::ReadHeader(const Report& report) {
                   recordLength <= MaxRecordLength && declaredFields <= MaxFields;
 
     if (usable) {
-        const std::int64_t size = data_.Size();
-        if (size < 0) read = platform::Result::SystemFailure(fileName_);
-        header.SetRecordCount(dbf::RecordsInFile(size, header));
+        const platform::Expected<std::int64_t> size = data_.Size();
+        if (!size) read = size.Status();
+        header.SetRecordCount(dbf::RecordsInFile(size.ValueOr(0), header));
         layout_.fieldCount = declaredFields;
         std::int32_t position = 2;
         for (std::int32_t i = 1; i <= layout_.fieldCount; ++i) {

@@ -3,6 +3,7 @@
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/dbTable.h"
@@ -61,11 +62,13 @@ std::string_view dbTable::ImageToWrite(std::string& scrambled) const {
 platform::Result dbTable::AppendRecord() {
     TableHeader& header = binding_.Header();
     const bool continuesRun = AppendContinuesRun(bulk_, header);
-    std::int64_t size = -1;
+    // The size the data file had, to cut back to after a failed write.
+    std::int64_t size = 0;
     if (!continuesRun) {
         if (platform::Result sent = FlushBulk(); !sent) return sent;
-        size = binding_.Data().Size();
-        if (size < 0) return platform::Result::SystemFailure(FileName());
+        const platform::Expected<std::int64_t> measured = binding_.Data().Size();
+        if (!measured) return measured.Status();
+        size = *measured;
         header.SetRecordCount(dbf::RecordsInFile(size, header));
     }
     const std::int32_t count = header.RecordCount();
@@ -107,10 +110,11 @@ platform::Result dbTable::PostRecord() {
 
 // In bulk mode, after a record was posted: full runs go out. So do the runs of a
 // table opened for this call only, which is closed again at once, so that their
-// failure is this Post's.
-void dbTable::SendFullRuns(platform::Result& written, bool openedForCall) {
+// failure is this Post's. Gives the post's result with theirs.
+platform::Result dbTable::SendFullRuns(platform::Result written, bool openedForCall) {
     if (written && (bulk_.AnyFull() || openedForCall)) written = FlushBulk();
     if (written && bulk_.Failed()) written = bulk_.Failure();
+    return written;
 }
 
 void dbTable::BlankRecord() {
@@ -147,7 +151,7 @@ platform::Result dbTable::AppendBlank() {
     if (!call.Ok()) return call.Failure();
     if (settings_.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly()) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause());
+    if (ReadOnly()) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause());
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
@@ -225,7 +229,7 @@ platform::Result dbTable::WriteRecord() {
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly()) throw EXBaseException(texts.readOnlyData, OpenedReadOnlyBecause());
+    if (ReadOnly()) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause());
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
     if (bulk_.On() && bulk_.Failed()) return bulk_.Failure();
     // No current record (none appended or made current, or the append failed).
@@ -258,16 +262,12 @@ platform::Result dbTable::WriteRecord() {
 platform::Result dbTable::Post() {
     // An open table in bulk mode, no network mode (a record loop's case) needs no
     // opening for the call nor reopening after it.
-    if (IsOpen() && bulk_.On() && !settings_.NetworkMode) {
-        platform::Result written = PostRecord();
-        SendFullRuns(written, false);
-        return written;
-    }
+    if (IsOpen() && bulk_.On() && !settings_.NetworkMode) return SendFullRuns(PostRecord(), false);
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
     platform::Result written = PostRecord();
     if (settings_.NetworkMode && call.Opened()) written = platform::FirstFailure(std::move(written), ReopenForNetwork(*this));
-    if (bulk_.On()) SendFullRuns(written, call.Opened());
+    if (bulk_.On()) written = SendFullRuns(std::move(written), call.Opened());
     return written;
 }
 
@@ -287,7 +287,8 @@ void dbTable::CutBackData(std::int64_t sizeBefore) {
     const std::int64_t recordsEnd = dbf::RecordOffset(header, std::int64_t{count} + 1);
     // As far as the disk lets it: the failure that called for it is the one reported.
     // Cutting frees space, so it works on a full disk too.
-    if (data.Size() != sizeBefore) platform::Drop(data.Truncate(sizeBefore), platform::Dropped::AfterFailure);
+    if (const platform::Expected<std::int64_t> size = data.Size(); !size || *size != sizeBefore)
+        platform::Drop(data.Truncate(sizeBefore), platform::Dropped::AfterFailure);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
     if (sizeBefore == recordsEnd + 1)
@@ -308,9 +309,10 @@ std::int32_t dbTable::RecordCount() {
         // A failed flush has dropped the runs; the count is then the file's. The
         // failure stays with the table, and its EndBulk and Close give it.
         platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
-        const std::int64_t size = binding_.Data().Size();
+        // A size that cannot be learnt leaves the count as the header has it.
         TableHeader& header = binding_.Header();
-        if (size >= 0) header.SetRecordCount(dbf::RecordsInFile(size, header));
+        if (const platform::Expected<std::int64_t> size = binding_.Data().Size())
+            header.SetRecordCount(dbf::RecordsInFile(*size, header));
     };
     if (settings_.NetworkMode && IsOpen()) {
         if (ReopenForNetwork(*this)) count();

@@ -1,5 +1,6 @@
 // Emptying a table: it needs every file of the table for itself alone.
 #include "dbf/FileMarks.h"
+#include "dbf/Refusal.h"
 #include "dbf/Texts.h"
 #include "dbf/dbTable.h"
 #include "platform/Dropped.h"
@@ -11,7 +12,7 @@ platform::Result dbTable::Zap() {
         if (platform::Result closed = Close(); !closed) return closed;
     if (platform::Result exclusive = SetExclusive(true); !exclusive) {
         binding_.SetOpenMode(SharedOpenMode);
-        throw EXBaseException(texts.exclusiveNeeded, std::move(exclusive));
+        return dbf::Refusal(texts.exclusiveNeeded, exclusive);
     }
     if (platform::Result opened = Open(); !opened) {
         binding_.SetOpenMode(SharedOpenMode);
@@ -30,7 +31,7 @@ platform::Result dbTable::Zap() {
     TableHeader& header = binding_.Header();
     dbf::TableFile& data = binding_.Data();
     const bool hasMemo = header.HasMemo();
-    const std::int64_t sizeBefore = data.Size();
+    const platform::Expected<std::int64_t> sizeBefore = data.Size();
     if (emptied) {
         header.SetRecordCount(0);
         // The records are gone, and with them the current one.
@@ -42,7 +43,7 @@ platform::Result dbTable::Zap() {
     // gets the old count back.
     if (emptied) {
         emptied = data.Truncate(header.HeaderLength()).During(texts.stepCut);
-        if (!emptied && sizeBefore >= 0) CutBackData(sizeBefore);
+        if (!emptied && sizeBefore) CutBackData(*sizeBefore);
     }
     if (emptied && hasMemo) {
         MemoFileHeader& memoHeader = memo_.Header();

@@ -331,25 +331,15 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const bool memoFile = (stored.version & 0xF0) == 0x80;
 
     const bool zap = flags & ZapFirst;
-    try {
-        // Only a memo table without its memo file refuses to be emptied here.
-        const bool emptied = !zap || static_cast<bool>(table.Zap());
-        if (emptied)
-            FUZZ_CHECK(table.Open(), "an accepted table opens");
-        else
-            FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
-    } catch (const std::exception&) {
-        // Only a memo table without its memo file is read-only here.
+    // Only a memo table without its memo file refuses to be emptied here.
+    const bool emptied = !zap || static_cast<bool>(table.Zap());
+    if (emptied)
+        FUZZ_CHECK(table.Open(), "an accepted table opens");
+    else
         FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
-    }
     if (table.ReadOnly() || !table.IsOpen()) {
         FUZZ_CHECK(memoFile && !dbt, "read-only without a missing memo file");
-        bool refused = false;
-        try {
-            refused = !table.AppendBlank();
-        } catch (const EXBaseException&) {
-            refused = true;
-        }
+        const bool refused = !table.AppendBlank();
         FUZZ_CHECK(refused || !table.IsOpen(), "a read-only table took a record");
         FUZZ_CHECK(Files::Read(folder).dbf == before.dbf, "a read-only table's data changed");
         return std::nullopt;

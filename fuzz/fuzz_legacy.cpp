@@ -123,9 +123,10 @@ void CheckLayout(const std::string& path, const std::string& bytes, const std::v
     const std::int32_t block = std::min(count + 2, MaxRecordsRead / 2);
     Record records(static_cast<std::size_t>(block) * Layout::RecordSize);
     for (std::int32_t from = 0; from <= count; from += block) {
-        const std::int32_t read = table.ReadRecs(from, block, records.data());
+        const platform::Expected<std::int32_t> read = table.ReadRecs(from, block, records.data());
         FUZZ_CHECK(read == std::min(block, count - from), "records of a block from " + std::to_string(from));
-        FUZZ_CHECK(std::memcmp(records.data(), bytes.data() + from * Layout::RecordSize, read * Layout::RecordSize) == 0,
+        FUZZ_CHECK(std::memcmp(records.data(), bytes.data() + from * Layout::RecordSize,
+                               *read * Layout::RecordSize) == 0,
                    "bytes of a block of records");
     }
     FUZZ_CHECK(table.Close(), "close");

@@ -51,13 +51,9 @@ bool IsWholeNumberText(const std::string& text) {
 }
 
 void CheckStrToFloatDot(const std::string& text) {
-    long double value = 0;
-    bool overflow = false;
-    try {
-        value = support::StrToFloatDot(text);
-    } catch (const support::FloatOverflow&) {
-        overflow = true;
-    }
+    const std::optional<long double> read = support::StrToFloatDot(text);
+    const bool overflow = !read;
+    const long double value = read.value_or(0);
     long double rounded = 0;
     if (!overflow) FUZZ_CHECK(support::RoundToReal48(value, rounded) && rounded == value, "not a 6-byte real");
     if (!IsWholeNumberText(text) || text.size() > 400) return;

@@ -39,9 +39,11 @@ platform::Result Table::Init(const std::string& fileName, std::int32_t recSize, 
     UseIndex = useIndex;
 
     platform::Result opened = Open();
-    BoundStamp = {};
-    if (opened) platform::Drop(platform::StampOf(FileName, BoundStamp), platform::Dropped::NothingDependsOnIt);
-    LastCount = RecCount();
+    BoundStamp.reset();
+    // Without a stamp, Unchanged has nothing to compare and asks nothing.
+    if (opened)
+        if (platform::Expected<platform::FileStamp> stamp = platform::StampOf(FileName)) BoundStamp = *stamp;
+    LastCount = RecCount().ValueOr(-1);
     // The measuring's own closing; Open's result is the one Init gives.
     platform::Drop(Close(), platform::Dropped::OnlyRead);
     if (UseIndex) {
@@ -102,30 +104,34 @@ void Table::CloseAfterCall() {
     Busy = !Close();
 }
 
-std::int32_t Table::RecCount() {
-    std::int32_t result = -1;
+platform::Expected<std::int32_t> Table::RecCount() {
     const bool closedOnEntry = !IsOpen;
     if (closedOnEntry) {
-        if (!OpenForCall(MeasureWaitMs)) return -1;
+        if (platform::Result opened = OpenForCall(MeasureWaitMs); !opened) return opened;
     } else if (Settings.NetworkMode) {
         // Another station may have written meanwhile: read the length afresh.
         platform::Drop(Close(), platform::Dropped::OnlyRead);
         support::BusyWait(MeasureWaitMs);
-        if (!Open()) return -1;
+        if (platform::Result opened = Open(); !opened) return opened;
     }
 
     // Record positions are signed 32-bit offsets: a longer file is refused rather
     // than counted with positions that cannot be reached.
-    const std::int64_t size = RecSize > 0 ? DataStream.Size() : -1;
-    if (size >= 0 && size <= std::numeric_limits<std::int32_t>::max()) {
-        result = static_cast<std::int32_t>(size / RecSize);
-        LastCount = result;
-    } else {
-        ReportError(Texts().measuring);
+    platform::Expected<std::int32_t> result = platform::Result::Failure(FileName, {});
+    if (RecSize > 0) {
+        platform::Expected<std::int64_t> size = DataStream.Size();
+        if (!size)
+            result = std::move(size).Status();
+        else if (*size <= std::numeric_limits<std::int32_t>::max())
+            result = static_cast<std::int32_t>(*size / RecSize);
     }
+    if (result)
+        LastCount = *result;
+    else
+        ReportError(Texts().measuring);
 
     if (closedOnEntry) CloseAfterCall();
-    return result;
+    return std::move(result.During(Texts().measuring));
 }
 
 platform::Result Table::ReadRec(std::int32_t recNo, void* buffer) {
@@ -135,7 +141,11 @@ platform::Result Table::ReadRec(std::int32_t recNo, void* buffer) {
         if (platform::Result opened = OpenForCall(ReadOpenWaitMs); !opened) return opened;
 
     // A number at or past the last count is measured again: the file may have grown.
-    const bool inRange = recNo >= 0 && (recNo < LastCount || recNo < RecCount());
+    auto measuredInRange = [&] {
+        const platform::Expected<std::int32_t> count = RecCount();
+        return count && recNo < *count;
+    };
+    const bool inRange = recNo >= 0 && (recNo < LastCount || measuredInRange());
     platform::Result result = platform::Result::Failure(FileName, texts.noSuchRecord);
     if (inRange) {
         const std::int64_t position = std::int64_t{recNo} * RecSize;
@@ -154,24 +164,25 @@ platform::Result Table::ReadRec(std::int32_t recNo, void* buffer) {
     return std::move(result.During(support::texts::StepReadRecord()));
 }
 
-std::int32_t Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer) {
-    if (!IsOpen || recNo < 0 || count <= 0 || RecSize <= 0) return 0;
-    const std::int64_t read = DataStream.ReadSomeAt(std::int64_t{recNo} * RecSize, buffer,
-                                                    static_cast<std::size_t>(count) * static_cast<std::size_t>(RecSize));
-    if (read <= 0) return 0;
+platform::Expected<std::int32_t> Table::ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer) {
+    if (recNo < 0 || count <= 0 || RecSize <= 0) return 0;
+    platform::Expected<std::size_t> read = DataStream.ReadSomeAt(
+        std::int64_t{recNo} * RecSize, buffer, static_cast<std::size_t>(count) * static_cast<std::size_t>(RecSize));
+    if (!read) return std::move(read).Status();
+    if (*read == 0) return 0;
     LastRecNo = recNo;
-    return static_cast<std::int32_t>(read / RecSize);
+    return static_cast<std::int32_t>(*read / static_cast<std::size_t>(RecSize));
 }
 
 platform::Result Table::Unchanged() const {
     const TableTexts& texts = Texts();
-    if (BoundStamp.size < 0) return {};
-    platform::FileStamp now;
-    if (platform::Result looked = platform::StampOf(FileName, now); !looked)
-        return std::move(looked.During(texts.stepCheckUnchanged));
-    if (now == BoundStamp) return {};
-    const std::string what = now.size != BoundStamp.size
-                                 ? texts.sizeWas + std::to_string(BoundStamp.size) + texts.sizeNow +
+    if (!BoundStamp) return {};
+    platform::Expected<platform::FileStamp> looked = platform::StampOf(FileName);
+    if (!looked) return std::move(looked).Status().During(texts.stepCheckUnchanged);
+    const platform::FileStamp& now = *looked;
+    if (now == *BoundStamp) return {};
+    const std::string what = now.size != BoundStamp->size
+                                 ? texts.sizeWas + std::to_string(BoundStamp->size) + texts.sizeNow +
                                        std::to_string(now.size) + texts.sizeEnd
                                  : texts.timeChanged;
     return platform::Result::Failure(FileName, texts.changedMeanwhile + what).During(texts.stepCheckUnchanged);
@@ -186,10 +197,9 @@ platform::Result Table::LoadIndex() {
     if (!UseIndex) return {};
     const std::string path = IndexListPath(FileName);
     if (!platform::FileExists(path)) return {};
-    std::vector<std::string> lines;
-    if (platform::Result read = platform::ReadTextLines(path, lines); !read)
-        return std::move(read.During(Texts().stepReadIndexList));
-    IndexList = std::move(lines);
+    platform::Expected<std::vector<std::string>> lines = platform::ReadTextLines(path);
+    if (!lines) return std::move(lines).Status().During(Texts().stepReadIndexList);
+    IndexList = std::move(*lines);
     return {};
 }
 

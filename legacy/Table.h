@@ -6,6 +6,7 @@
 // measuring and reading failures also go to ReportError.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,13 @@ public:
     // Read-write shared, else read-only shared; a failure when already open or when
     // neither worked (with the reason of the read-only attempt).
     platform::Result Open();
-    // Number of whole records, or -1.
-    std::int32_t RecCount();
+    // Number of whole records, or a failure when the file cannot be measured.
+    platform::Expected<std::int32_t> RecCount();
     // Record recNo into buffer (at least RecSize bytes); success when it was read whole.
     platform::Result ReadRec(std::int32_t recNo, void* buffer);
     // Up to count records from recNo on, in one read of an open table, into buffer
-    // (count * RecSize bytes); the number of whole records read (0 on an error).
-    std::int32_t ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer);
+    // (count * RecSize bytes): the number of whole records read, or a failure.
+    platform::Expected<std::int32_t> ReadRecs(std::int32_t recNo, std::int32_t count, void* buffer);
     platform::Result Close();
     // The companion index list (.idx, .adx beside a .arc); a failure when an
     // existing list could not be read.
@@ -71,7 +72,7 @@ public:
     std::int32_t RecSize = 0;
     platform::File DataStream;
     std::string FileName;
-    std::int32_t LastCount = -1;
+    std::int32_t LastCount = -1;  // as last measured; -1 when Init could not measure
     bool IsOpen = false;
     bool ShowErrorBox = false;
     bool LogErrors = false;
@@ -83,8 +84,8 @@ public:
     // True while RecCount or ReadRec works on a file it opened for its own call;
     // the progress indicator stays still meanwhile.
     bool Busy = false;
-    // The file as Init found it; no size when it could not be looked at.
-    platform::FileStamp BoundStamp;
+    // The file as Init found it; none when it could not be looked at.
+    std::optional<platform::FileStamp> BoundStamp;
 
 private:
     // RecCount and ReadRec on a closed table open the file for their own call.

@@ -161,7 +161,7 @@ PlannedWrite PlanWrite(const std::string& winPath, std::int64_t pos, const char*
     return {allowed, false, {}};
 }
 
-bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize) {
+bool AllowedResize(const std::string& winPath, const Expected<std::int64_t>& fromSize, std::int64_t toSize) {
     std::lock_guard<std::mutex> lock(Guard());
     State& state = Current();
     const WriteFailure& f = state.failure;
@@ -169,7 +169,7 @@ bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64
     if (!NameMatches(f, winPath) || f.fault != WriteFault::Refused) return true;
     if (f.sizeLimit >= 0 && toSize <= f.sizeLimit) return true;
     // A full disk still lets a file shrink; a passing I/O error may hit that too.
-    if (!f.once && fromSize >= 0 && toSize <= fromSize) return true;
+    if (!f.once && fromSize && toSize <= *fromSize) return true;
     return !Fails(state);
 }
 

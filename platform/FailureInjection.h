@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace platform::faults {
 
 // How a failing write fails.
@@ -155,8 +157,8 @@ struct PlannedWrite {
     std::string bytes;
 };
 PlannedWrite PlanWrite(const std::string& winPath, std::int64_t pos, const char* data, std::size_t n);
-// Whether the file may be cut or extended from one size to the other.
-bool AllowedResize(const std::string& winPath, std::int64_t fromSize, std::int64_t toSize);
+// Whether the file may be cut or extended from its size (when known) to the other.
+bool AllowedResize(const std::string& winPath, const Expected<std::int64_t>& fromSize, std::int64_t toSize);
 // Whether the file may be created (or emptied).
 bool AllowedCreate(const std::string& winPath);
 

@@ -29,6 +29,16 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;  // largest single transfer asked of the system
 
+// A call on a file that is not open, or at a place before its start.
+Result NotOpen(const std::string& winPath) {
+#ifdef _WIN32
+    SetLastError(ERROR_INVALID_HANDLE);
+#else
+    errno = EBADF;
+#endif
+    return Result::SystemFailure(winPath);
+}
+
 #ifdef _WIN32
 
 HANDLE OpenHandle(const std::string& winPath, DWORD access, DWORD share, DWORD disposition) {
@@ -134,22 +144,21 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-bool File::OpenClaimed(const std::string& winPath, Access access, Result& opened) {
-    holds::detail::Native held{};
-    switch (holds::detail::OpenHeld(winPath, access != Access::Read, held)) {
-        case holds::detail::Opened::NotClaimed: return false;
-        case holds::detail::Opened::Refused: opened = Result::SystemFailure(winPath); return true;
+std::optional<Result> File::OpenClaimed(const std::string& winPath, Access access) {
+    const holds::detail::HeldOpening held = holds::detail::OpenHeld(winPath, access != Access::Read);
+    switch (held.opened) {
+        case holds::detail::Opened::NotClaimed: return std::nullopt;
+        case holds::detail::Opened::Refused: return Result::SystemFailure(winPath);
         case holds::detail::Opened::Held: break;
     }
 #ifdef _WIN32
-    handle_ = held;
+    handle_ = held.handle;
 #else
-    fd_ = held;
+    fd_ = held.handle;
 #endif
     path_ = winPath;
     claimed_ = true;
-    opened = {};
-    return true;
+    return Result();
 }
 
 bool File::IsOpen() const {
@@ -166,8 +175,8 @@ Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
         return Result::SystemFailure(winPath);
-    if (Result claimed; holds::detail::Active() && OpenClaimed(winPath, access, claimed)) [[unlikely]]
-        return claimed;
+    if (holds::detail::Active()) [[unlikely]]
+        if (std::optional<Result> claimed = OpenClaimed(winPath, access)) return std::move(*claimed);
     DWORD rights = access == Access::Read ? GENERIC_READ : access == Access::Write ? GENERIC_WRITE : (GENERIC_READ | GENERIC_WRITE);
     HANDLE h = OpenHandle(winPath, rights, ShareMode(share), OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) return Result::SystemFailure(winPath);
@@ -185,11 +194,11 @@ Result File::Close() {
     return result;
 }
 
-std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
-    if (!IsOpen() || pos < 0) return -1;
+Expected<std::size_t> File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    if (!IsOpen() || pos < 0) return NotOpen(path_);
     if (faults::detail::ReadsArmed() && faults::detail::ReadFails(path_)) [[unlikely]] {
         SetLastError(ERROR_CRC);
-        return -1;
+        return Result::SystemFailure(path_);
     }
     auto* p = static_cast<char*>(buffer);
     std::size_t total = 0;
@@ -199,12 +208,12 @@ std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) con
         DWORD done = 0;
         if (!ReadFile(static_cast<HANDLE>(handle_), p + total, part, &done, &ov)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
-            return -1;
+            return Result::SystemFailure(path_);
         }
         if (done == 0) break;
         total += done;
     }
-    return static_cast<std::int64_t>(total);
+    return total;
 }
 
 bool File::WriteRaw(std::int64_t pos, const char* p, std::size_t n) {
@@ -219,10 +228,11 @@ bool File::WriteRaw(std::int64_t pos, const char* p, std::size_t n) {
     return true;
 }
 
-std::int64_t File::Size() const {
+Expected<std::int64_t> File::Size() const {
+    if (!IsOpen()) return NotOpen(path_);
     LARGE_INTEGER size;
-    if (!IsOpen() || !GetFileSizeEx(static_cast<HANDLE>(handle_), &size)) return -1;
-    return size.QuadPart;
+    if (!GetFileSizeEx(static_cast<HANDLE>(handle_), &size)) return Result::SystemFailure(path_);
+    return std::int64_t{size.QuadPart};
 }
 
 bool File::Resize(std::int64_t size) {
@@ -236,14 +246,15 @@ bool FileExists(const std::string& winPath) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-Result StampOf(const std::string& winPath, FileStamp& stamp) {
+Expected<FileStamp> StampOf(const std::string& winPath) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (GetFileAttributesExW(WideFromCp1250(winPath).c_str(), GetFileExInfoStandard, &data) == 0)
         return Result::SystemFailure(winPath);
+    FileStamp stamp;
     stamp.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
     stamp.changed = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                               data.ftLastWriteTime.dwLowDateTime);
-    return {};
+    return stamp;
 }
 
 Result DeleteFile(const std::string& winPath) {
@@ -296,8 +307,8 @@ Result File::Open(const std::string& winPath, Access access, Share share) {
     Drop(Close(), Dropped::NoOneToTell);
     if (faults::detail::AccessArmed() && faults::detail::AccessRefused(winPath, access != Access::Read)) [[unlikely]]
         return Result::SystemFailure(winPath);
-    if (Result claimed; holds::detail::Active() && OpenClaimed(winPath, access, claimed)) [[unlikely]]
-        return claimed;
+    if (holds::detail::Active()) [[unlikely]]
+        if (std::optional<Result> claimed = OpenClaimed(winPath, access)) return std::move(*claimed);
     int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
     int fd = OpenFd(winPath, flags);
     if (fd < 0) return Result::SystemFailure(winPath);
@@ -323,11 +334,11 @@ Result File::Close() {
     return result;
 }
 
-std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
-    if (!IsOpen() || pos < 0) return -1;
+Expected<std::size_t> File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const {
+    if (!IsOpen() || pos < 0) return NotOpen(path_);
     if (faults::detail::ReadsArmed() && faults::detail::ReadFails(path_)) [[unlikely]] {
         errno = EIO;
-        return -1;
+        return Result::SystemFailure(path_);
     }
     auto* p = static_cast<char*>(buffer);
     std::size_t total = 0;
@@ -335,20 +346,21 @@ std::int64_t File::ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) con
         std::size_t part = n - total < kChunk ? n - total : kChunk;
         ssize_t done = ::pread(fd_, p + total, part, static_cast<off_t>(pos + static_cast<std::int64_t>(total)));
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return -1;
+        if (done < 0) return Result::SystemFailure(path_);
         if (done == 0) break;
         total += static_cast<std::size_t>(done);
     }
-    return static_cast<std::int64_t>(total);
+    return total;
 }
 
 bool File::WriteRaw(std::int64_t pos, const char* p, std::size_t n) {
     return WriteAll(fd_, pos, p, n);
 }
 
-std::int64_t File::Size() const {
+Expected<std::int64_t> File::Size() const {
+    if (!IsOpen()) return NotOpen(path_);
     struct stat st;
-    if (!IsOpen() || ::fstat(fd_, &st) != 0) return -1;
+    if (::fstat(fd_, &st) != 0) return Result::SystemFailure(path_);
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -365,12 +377,11 @@ bool FileExists(const std::string& winPath) {
     return ::stat(HostPath(winPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-Result StampOf(const std::string& winPath, FileStamp& stamp) {
+Expected<FileStamp> StampOf(const std::string& winPath) {
     struct stat st;
     if (::stat(HostPath(winPath).c_str(), &st) != 0) return Result::SystemFailure(winPath);
-    stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return {};
+    return FileStamp{static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 Result DeleteFile(const std::string& winPath) {
@@ -437,16 +448,6 @@ Result DiskFull(const std::string& winPath) {
     return Result::SystemFailure(winPath);
 }
 
-// A call on a file that is not open, or at a place before its start.
-Result NotOpen(const std::string& winPath) {
-#ifdef _WIN32
-    SetLastError(ERROR_INVALID_HANDLE);
-#else
-    errno = EBADF;
-#endif
-    return Result::SystemFailure(winPath);
-}
-
 }  // namespace
 
 Result File::WriteAt(std::int64_t pos, const void* buffer, std::size_t n) {
@@ -480,8 +481,8 @@ void File::StartWriteBack(std::int64_t pos, std::int64_t n) {
 #ifdef __linux__
     // Only a hint: its failure leaves the error of the last real call in place.
     const int error = errno;
-    (void)::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
-    errno = error;
+    if (::sync_file_range(fd_, static_cast<off_t>(pos), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE) != 0)
+        errno = error;
 #endif
 }
 
@@ -540,7 +541,7 @@ Result AppendToFile(const std::string& winPath, const std::string& bytes) {
     testpoints::Reach(testpoints::Point::Write, winPath);
     if (faults::detail::Armed()) [[unlikely]] {
         File current;
-        const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size() : 0;
+        const std::int64_t size = current.Open(winPath, Access::Read, Share::DenyNone) ? current.Size().ValueOr(0) : 0;
         Drop(current.Close(), Dropped::OnlyRead);
         const std::size_t allowed = faults::detail::AllowedWrite(winPath, size, bytes.size());
         if (allowed < bytes.size()) {
@@ -552,21 +553,21 @@ Result AppendToFile(const std::string& winPath, const std::string& bytes) {
 }
 
 Result File::ReadAt(std::int64_t pos, void* buffer, std::size_t n) const {
-    const std::int64_t read = ReadSomeAt(pos, buffer, n);
-    if (read < 0) return IsOpen() && pos >= 0 ? Result::SystemFailure(path_) : NotOpen(path_);
+    Expected<std::size_t> read = ReadSomeAt(pos, buffer, n);
+    if (!read) return std::move(read).Status();
     // Short: the system saw nothing wrong, the file ends early.
-    if (read != static_cast<std::int64_t>(n)) return Result::Failure(path_, {});
+    if (*read != n) return Result::Failure(path_, {});
     return {};
 }
 
-Result ReadTextLines(const std::string& winPath, std::vector<std::string>& lines) {
+Expected<std::vector<std::string>> ReadTextLines(const std::string& winPath) {
     File file;
     if (Result opened = file.Open(winPath, Access::Read, Share::DenyNone); !opened) return opened;
-    std::int64_t size = file.Size();
-    if (size < 0) return Result::SystemFailure(winPath);
-    std::string text(static_cast<std::size_t>(size), '\0');
+    Expected<std::int64_t> size = file.Size();
+    if (!size) return std::move(size).Status();
+    std::string text(static_cast<std::size_t>(*size), '\0');
     if (Result read = file.ReadAt(0, text.data(), text.size()); !read) return read;
-    lines.clear();
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
@@ -577,7 +578,7 @@ Result ReadTextLines(const std::string& winPath, std::vector<std::string>& lines
         lines.push_back(text.substr(start, end - start));
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
-    return {};
+    return lines;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // A failure gives the system's words for the call that failed and the file (Result.h).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,12 @@ public:
 
     // Exactly n bytes at pos, or a failure (a file too short has no system words).
     Result ReadAt(std::int64_t pos, void* buffer, std::size_t n) const;
-    // Up to n bytes at pos; the number read (0 at or past the end), -1 on error.
-    std::int64_t ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const;
+    // Up to n bytes at pos: the number read (0 at or past the end), or a failure.
+    Expected<std::size_t> ReadSomeAt(std::int64_t pos, void* buffer, std::size_t n) const;
     // Exactly n bytes at pos, extending the file as needed, or a failure.
     Result WriteAt(std::int64_t pos, const void* buffer, std::size_t n);
-    // Current size, -1 on error.
-    std::int64_t Size() const;
+    // Current size, or a failure.
+    Expected<std::int64_t> Size() const;
     // Cuts or extends (with zero bytes) to the size.
     Result Truncate(std::int64_t size);
 
@@ -69,9 +70,9 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    // A claimed path (FileHold.h) opens as a second handle to the held file: true
-    // when the path is claimed, with the opening's result.
-    bool OpenClaimed(const std::string& winPath, Access access, Result& opened);
+    // A claimed path (FileHold.h) opens as a second handle to the held file: the
+    // opening's result when the path is claimed, none when it is not.
+    std::optional<Result> OpenClaimed(const std::string& winPath, Access access);
     // The system calls behind WriteAt and Truncate, without the test hook.
     bool WriteRaw(std::int64_t pos, const char* p, std::size_t n);
     bool Resize(std::int64_t size);
@@ -89,12 +90,12 @@ bool FileExists(const std::string& winPath);
 // What tells that a file was written: its size and the time of its last change
 // (nanoseconds on POSIX, the system's 100 ns ticks on Windows).
 struct FileStamp {
-    std::int64_t size = -1;
+    std::int64_t size = 0;
     std::int64_t changed = 0;
     bool operator==(const FileStamp&) const = default;
 };
 // The file's stamp now; a failure when it cannot be looked at.
-Result StampOf(const std::string& winPath, FileStamp& stamp);
+Expected<FileStamp> StampOf(const std::string& winPath);
 // Deletes a file; refused (a failure) while any handle holds it open, and when missing.
 Result DeleteFile(const std::string& winPath);
 // Creates the file or cuts an existing one to length 0; a failure on any failure,
@@ -103,6 +104,6 @@ Result CreateEmptyFileAt(const std::string& winPath);
 // Appends bytes at the end of the file, creating it when missing.
 Result AppendToFile(const std::string& winPath, const std::string& bytes);
 // Reads a text file as lines ending at CR LF, CR or LF. A failure when it cannot be read.
-Result ReadTextLines(const std::string& winPath, std::vector<std::string>& lines);
+Expected<std::vector<std::string>> ReadTextLines(const std::string& winPath);
 
 } // namespace platform

@@ -81,13 +81,13 @@ bool HoldOpen(const std::string& winPath, Entry& entry) {
 
 void CloseNative(Native handle) { CloseHandle(static_cast<HANDLE>(handle)); }
 
-bool Duplicate(Native handle, Native& copy) {
+// A second handle, or none (the system's error set).
+std::optional<Native> Duplicate(Native handle) {
     HANDLE out = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), static_cast<HANDLE>(handle), GetCurrentProcess(), &out, 0, FALSE,
                         DUPLICATE_SAME_ACCESS) == 0)
-        return false;
-    copy = out;
-    return true;
+        return std::nullopt;
+    return out;
 }
 
 // Flushing needs write access; a file held for reading only was not written here.
@@ -140,9 +140,11 @@ bool HoldOpen(const std::string& winPath, Entry& entry) {
 
 void CloseNative(Native handle) { ::close(handle); }
 
-bool Duplicate(Native handle, Native& copy) {
-    copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
-    return copy >= 0;
+// A second handle, or none (the system's error set).
+std::optional<Native> Duplicate(Native handle) {
+    const int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return std::nullopt;
+    return copy;
 }
 
 bool Flush(const Entry& entry) {
@@ -163,19 +165,20 @@ void LetGoOf(Entry& entry) {
 
 } // namespace
 
-Opened OpenHeld(const std::string& winPath, bool writing, Native& handle) {
+HeldOpening OpenHeld(const std::string& winPath, bool writing) {
     const std::lock_guard<std::mutex> lock(mutex);
     const auto found = Entries().find(Key(winPath));
-    if (found == Entries().end()) return Opened::NotClaimed;
+    if (found == Entries().end()) return {Opened::NotClaimed};
     Entry& entry = found->second;
-    if (!entry.held && !HoldOpen(winPath, entry)) return Opened::Refused;
+    if (!entry.held && !HoldOpen(winPath, entry)) return {Opened::Refused};
     if (writing && !entry.writable) {
         SetReadOnly();
-        return Opened::Refused;
+        return {Opened::Refused};
     }
-    if (!Duplicate(entry.handle, handle)) return Opened::Refused;
+    const std::optional<Native> handle = Duplicate(entry.handle);
+    if (!handle) return {Opened::Refused};
     ++entry.handles;
-    return Opened::Held;
+    return {Opened::Held, *handle};
 }
 
 void HandleClosed(const std::string& winPath) {
@@ -199,27 +202,35 @@ bool LetGo(const std::string& winPath) {
 void HoldMade(const std::string& winPath) {
     const std::lock_guard<std::mutex> lock(mutex);
     const auto found = Entries().find(Key(winPath));
-    if (found != Entries().end() && !found->second.held) (void)HoldOpen(winPath, found->second);
+    if (found == Entries().end() || found->second.held) return;
+    // A file that cannot be held now is held at its next opening, which fails
+    // as this holding did: nothing is lost by not knowing it here.
+    HoldOpen(winPath, found->second);
 }
 
-int FlushHeld(const std::string& winPath) {
+std::optional<Result> FlushHeld(const std::string& winPath) {
     const std::lock_guard<std::mutex> lock(mutex);
     const auto found = Entries().find(Key(winPath));
-    if (found == Entries().end() || !found->second.held) return -1;
-    return Flush(found->second) ? 1 : 0;
+    if (found == Entries().end() || !found->second.held) return std::nullopt;
+    // The helpers leave the error of the call that failed in place.
+    return Flush(found->second) ? Result() : Result::SystemFailure(winPath);
 }
 
-// For FileHold: claims one path (`added` unless it was claimed already) and holds
-// the file when it is there.
-bool ClaimOne(const std::string& winPath, bool& added, bool& busy) {
+enum class Claimed {
+    Added,    // claimed now, and held when the file is there
+    Already,  // claimed before
+    Busy,     // another handle has the file open (the system's error set)
+    Refused,  // the file cannot be held (the system's error set)
+};
+
+// For FileHold: claims one path and holds the file when it is there.
+Claimed ClaimOne(const std::string& winPath) {
     const std::lock_guard<std::mutex> lock(mutex);
-    auto [it, isNew] = Entries().try_emplace(Key(winPath));
-    added = isNew;
-    if (!added) return true;
+    auto [it, added] = Entries().try_emplace(Key(winPath));
+    if (!added) return Claimed::Already;
     claims.fetch_add(1, std::memory_order_relaxed);
-    if (HoldOpen(winPath, it->second) || Missing()) return true;
-    busy = Busy();
-    return false;
+    if (HoldOpen(winPath, it->second) || Missing()) return Claimed::Added;
+    return Busy() ? Claimed::Busy : Claimed::Refused;
 }
 
 void Unclaim(const std::string& winPath) {
@@ -239,15 +250,16 @@ Result FileHold::Claim(const std::vector<std::string>& winPaths) {
     Release();
     heldElsewhere_ = false;
     for (const std::string& path : winPaths) {
-        bool added = false;
-        if (!holds::detail::ClaimOne(path, added, heldElsewhere_)) {
+        const holds::detail::Claimed claimed = holds::detail::ClaimOne(path);
+        if (claimed == holds::detail::Claimed::Busy || claimed == holds::detail::Claimed::Refused) {
             // The system's words before the letting go can change them.
             Result refused = Result::SystemFailure(path);
+            heldElsewhere_ = claimed == holds::detail::Claimed::Busy;
             holds::detail::Unclaim(path);
             Release();
             return refused;
         }
-        if (added) claimed_.push_back(path);
+        if (claimed == holds::detail::Claimed::Added) claimed_.push_back(path);
     }
     return {};
 }

@@ -11,6 +11,7 @@
 //
 // Paths are matched as the program spells them, letter case aside.
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,14 @@ extern std::atomic<int> claims;
 inline bool Active() { return claims.load(std::memory_order_relaxed) > 0; }
 
 enum class Opened { NotClaimed, Held, Refused };
+struct HeldOpening {
+    Opened opened = Opened::NotClaimed;
+    Native handle{};  // when Held
+};
 // For File::Open: a second handle to the held file when the path is claimed.
 // Refused (the system's error set): the file is missing, cannot be held, or is
 // held for reading only and `writing` is asked.
-Opened OpenHeld(const std::string& winPath, bool writing, Native& handle);
+HeldOpening OpenHeld(const std::string& winPath, bool writing);
 // A handle that OpenHeld gave is closed.
 void HandleClosed(const std::string& winPath);
 // Before the name changes (a deletion, a rename): the held file is let go. False,
@@ -64,8 +69,9 @@ bool LetGo(const std::string& winPath);
 // A claimed file just made or renamed into place is held from now on (a failure
 // then meets the next opening).
 void HoldMade(const std::string& winPath);
-// For FlushFile: 1 flushed, 0 failed (the system's error set), -1 not held.
-int FlushHeld(const std::string& winPath);
+// For FlushFile: the flush through the held file's handle; none when the file is
+// not held.
+std::optional<Result> FlushHeld(const std::string& winPath);
 
 } // namespace holds::detail
 

@@ -19,7 +19,7 @@ FileLock::~FileLock() { Release(); }
 
 #ifdef _WIN32
 
-FileLock::Result FileLock::Acquire(const std::string& winPath) {
+Expected<FileLock::Acquired> FileLock::Acquire(const std::string& winPath) {
     Release();
     // No sharing at all: any other open of the file, from any computer, is refused
     // while this handle lives; the file goes when the handle is closed, also by
@@ -30,18 +30,15 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) break;
         const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Result::Busy;
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Acquired::Busy;
         // A file whose deletion by a holder that has just let go is still pending
         // refuses access for a moment; a folder without rights refuses it for good.
-        if (error != ERROR_ACCESS_DENIED || attempt == 20) {
-            failure_ = platform::Result::SystemFailure(winPath);
-            return Result::Failed;
-        }
+        if (error != ERROR_ACCESS_DENIED || attempt == 20) return Result::SystemFailure(winPath);
         Sleep(50);
     }
     handle_ = h;
     path_ = winPath;
-    return Result::Locked;
+    return Acquired::Locked;
 }
 
 void FileLock::Release() {
@@ -69,7 +66,7 @@ bool FileLock::HeldAt(const std::string& winPath) {
 
 #else
 
-FileLock::Result FileLock::Acquire(const std::string& winPath) {
+Expected<FileLock::Acquired> FileLock::Acquire(const std::string& winPath) {
     Release();
     const std::string host = HostPath(winPath);
     // A holder deletes the file before it lets go: a lock won on a file that is no
@@ -79,10 +76,7 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         do {
             fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            failure_ = platform::Result::SystemFailure(winPath);
-            return Result::Failed;
-        }
+        if (fd < 0) return Result::SystemFailure(winPath);
         // A lock of the open file description (not of the process), on the whole
         // file: a second handle is refused in this process too, and the lock also
         // holds on a network file system.
@@ -95,22 +89,22 @@ FileLock::Result FileLock::Acquire(const std::string& winPath) {
         } while (rc != 0 && errno == EINTR);
         if (rc != 0) {
             const int error = errno;
-            failure_ = platform::Result::SystemFailure(winPath);
+            Result failed = Result::SystemFailure(winPath);
             ::close(fd);
-            return error == EAGAIN || error == EACCES ? Result::Busy : Result::Failed;
+            if (error == EAGAIN || error == EACCES) return Acquired::Busy;
+            return failed;
         }
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && ::stat(host.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             fd_ = fd;
             path_ = winPath;
-            return Result::Locked;
+            return Acquired::Locked;
         }
         ::close(fd);
     }
     errno = EAGAIN;
-    failure_ = platform::Result::SystemFailure(winPath);
-    return Result::Failed;
+    return Result::SystemFailure(winPath);
 }
 
 void FileLock::Release() {

@@ -13,10 +13,9 @@ namespace platform {
 
 class FileLock {
 public:
-    enum class Result {
+    enum class Acquired {
         Locked,  // this object holds the lock
         Busy,    // another handle (of this or another process, here or elsewhere) holds it
-        Failed,  // the lock file could not be created or opened; Failure() tells why
     };
 
     FileLock() = default;
@@ -24,16 +23,15 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Takes the lock at once or not at all; never waits for another holder.
-    Result Acquire(const std::string& winPath);
+    // Takes the lock at once or not at all; never waits for another holder. A
+    // failure when the lock file could not be created or opened.
+    Expected<Acquired> Acquire(const std::string& winPath);
     // Deletes the lock file and releases the lock; nothing when none is held.
     void Release();
     bool Held() const;
     // Whether a lock at the path is held now, by this or another process: a look
     // only, the lock file is neither created nor deleted nor locked.
     static bool HeldAt(const std::string& winPath);
-    // Why the last Acquire that gave Failed failed, in the system's words.
-    const platform::Result& Failure() const { return failure_; }
 
 private:
 #ifdef _WIN32
@@ -42,7 +40,6 @@ private:
     int fd_ = -1;
 #endif
     std::string path_;
-    platform::Result failure_;
 };
 
 } // namespace platform

@@ -31,15 +31,15 @@ std::int64_t NanosecondsOf(const FILETIME& time) {
 
 } // namespace
 
-Result LookAt(const std::string& winPath, FileState& state) {
-    state = {};
+Expected<FileState> LookAt(const std::string& winPath) {
+    FileState state;
     // Attributes only: no sharing mode of another handle refuses that.
     HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return state;
         return Result::SystemFailure(winPath);
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -54,7 +54,7 @@ Result LookAt(const std::string& winPath, FileState& state) {
     state.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     state.changed = NanosecondsOf(info.ftLastWriteTime);
     state.volume = info.dwVolumeSerialNumber;
-    return {};
+    return state;
 }
 
 double LocalDateTimeOfChange(std::int64_t changed) {
@@ -84,11 +84,11 @@ Result RefreshFile(const std::string& winPath, const std::string& bytes) {
 
 #else
 
-Result LookAt(const std::string& winPath, FileState& state) {
-    state = {};
+Expected<FileState> LookAt(const std::string& winPath) {
+    FileState state;
     struct stat st;
     if (::lstat(HostPath(winPath).c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
+        if (errno == ENOENT || errno == ENOTDIR) return state;
         return Result::SystemFailure(winPath);
     }
     state.exists = true;
@@ -98,7 +98,7 @@ Result LookAt(const std::string& winPath, FileState& state) {
     state.size = static_cast<std::int64_t>(st.st_size);
     state.changed = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     state.volume = static_cast<std::uint64_t>(st.st_dev);
-    return {};
+    return state;
 }
 
 double LocalDateTimeOfChange(std::int64_t changed) {

@@ -26,7 +26,7 @@ struct FileState {
 
 // The state of the path itself (a link is not followed). A missing path is a
 // success with exists false; a failure when the system cannot say.
-Result LookAt(const std::string& winPath, FileState& state);
+Expected<FileState> LookAt(const std::string& winPath);
 
 // The local date-time (a day count, see Clock.h) of a time of last change.
 double LocalDateTimeOfChange(std::int64_t changed);

@@ -69,8 +69,8 @@ bool Sync(const std::string& winPath, int flags) {
 Result FlushFile(const std::string& winPath) {
     testpoints::Reach(testpoints::Point::Flush, winPath);
     // A held file is flushed through its own handle: no other opening is let in.
-    if (const int held = holds::detail::Active() ? holds::detail::FlushHeld(winPath) : -1; held >= 0)
-        return held == 1 ? Result() : Result::SystemFailure(winPath);
+    if (holds::detail::Active())
+        if (std::optional<Result> held = holds::detail::FlushHeld(winPath)) return std::move(*held);
 #ifdef _WIN32
     const bool flushed = FlushHandleOf(winPath);
 #else

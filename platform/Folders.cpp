@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/Encoding.h"
 #include "platform/FailureInjection.h"
@@ -125,14 +126,17 @@ Result RenameFile(const std::string& fromWinPath, const std::string& toWinPath) 
 
 namespace {
 
-// The volume and file index of an existing entry, folders included.
-bool Identity(const std::string& winPath, BY_HANDLE_FILE_INFORMATION& info) {
+// The volume and file index of an existing entry, folders included; none when
+// the system cannot say.
+std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string& winPath) {
     HANDLE h = CreateFileW(WideFromCp1250(winPath).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
-    return known;
+    if (!known) return std::nullopt;
+    return info;
 }
 
 } // namespace
@@ -156,9 +160,10 @@ Result FolderWritable(const std::string& winPath) {
 }
 
 bool SameEntry(const std::string& aWinPath, const std::string& bWinPath) {
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    return Identity(aWinPath, a) && Identity(bWinPath, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    const std::optional<BY_HANDLE_FILE_INFORMATION> a = Identity(aWinPath);
+    const std::optional<BY_HANDLE_FILE_INFORMATION> b = a ? Identity(bWinPath) : std::nullopt;
+    return b && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber && a->nFileIndexHigh == b->nFileIndexHigh &&
+           a->nFileIndexLow == b->nFileIndexLow;
 }
 
 Result CopyFileAttributes(const std::string& originalWinPath, const std::string& copyWinPath) {

@@ -136,32 +136,26 @@ std::string HexOf(const std::array<std::uint8_t, 32>& digest) {
     return hex;
 }
 
-FileFingerprint FingerprintOfFile(const std::string& winPath) {
+Expected<FileFingerprint> FingerprintOfFile(const std::string& winPath) {
     File file;
-    if (Result opened = file.Open(winPath, Access::Read, Share::DenyNone); !opened) return {std::move(opened), {}, 0};
+    if (Result opened = file.Open(winPath, Access::Read, Share::DenyNone); !opened) return opened;
     return FingerprintOfFile(file);
 }
 
-FileFingerprint FingerprintOfFile(const File& file) {
+Expected<FileFingerprint> FingerprintOfFile(const File& file) {
     FileFingerprint print;
     Sha256 sha;
-    if (sha.Failure().Failed()) {
-        print.result = sha.Failure();
-        return print;
-    }
+    if (sha.Failure().Failed()) return sha.Failure();
     std::vector<char> block(FileBlock);
     for (;;) {
-        const std::int64_t got = file.ReadSomeAt(print.size, block.data(), block.size());
-        if (got < 0) {
-            print.result = Result::SystemFailure(file.Path());
-            return print;
-        }
-        if (got == 0) break;
-        sha.Add(block.data(), static_cast<std::size_t>(got));
-        print.size += got;
+        Expected<std::size_t> got = file.ReadSomeAt(print.size, block.data(), block.size());
+        if (!got) return std::move(got).Status();
+        if (*got == 0) break;
+        sha.Add(block.data(), *got);
+        print.size += static_cast<std::int64_t>(*got);
     }
     print.hex = sha.FinishHex();
-    if (sha.Failure().Failed()) print.result = sha.Failure();
+    if (sha.Failure().Failed()) return sha.Failure();
     return print;
 }
 

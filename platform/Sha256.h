@@ -39,17 +39,16 @@ private:
     Result failure_;
 };
 
-// The fingerprint of a whole file, read in large blocks; empty with the failure
-// when it cannot be read.
+// The fingerprint of a whole file, read in large blocks, and the bytes read; a
+// failure when it cannot be read.
 struct FileFingerprint {
-    Result result;
     std::string hex;
     std::int64_t size = 0;
 };
-FileFingerprint FingerprintOfFile(const std::string& winPath);
+Expected<FileFingerprint> FingerprintOfFile(const std::string& winPath);
 // The same through a handle already open (positioned reads: another thread may
 // use the handle meanwhile).
-FileFingerprint FingerprintOfFile(const File& file);
+Expected<FileFingerprint> FingerprintOfFile(const File& file);
 
 // 64 hex digits of 32 bytes.
 std::string HexOf(const std::array<std::uint8_t, 32>& digest);

@@ -35,13 +35,10 @@ const char* Name(Point point) {
     return "";
 }
 
-bool FromName(const std::string& name, Point& point) {
-    for (const Named& named : Names) {
-        if (name != named.name) continue;
-        point = named.point;
-        return true;
-    }
-    return false;
+std::optional<Point> FromName(const std::string& name) {
+    for (const Named& named : Names)
+        if (name == named.name) return named.point;
+    return std::nullopt;
 }
 
 void SetHook(Hook hook) {

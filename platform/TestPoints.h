@@ -6,6 +6,7 @@
 // Without a hook a place pays one relaxed load and a branch that is never taken.
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform::testpoints {
@@ -13,9 +14,9 @@ namespace platform::testpoints {
 enum class Point { Write, Resize, Rename, Delete, Flush };
 
 // The name the tests use for a point ("write", "resize", "rename", "delete",
-// "flush"), and back; false for a name that names none.
+// "flush"), and back; none for a name that names none.
 const char* Name(Point point);
-bool FromName(const std::string& name, Point& point);
+std::optional<Point> FromName(const std::string& name);
 
 // Called at every point with the file (or folder) it concerns, in Windows form.
 using Hook = std::function<void(Point point, const std::string& winPath)>;

@@ -101,8 +101,9 @@ platform::Result CopyDataFile(const std::string& source, const std::string& dest
     if (platform::Result opened = out.Open(destination, platform::Access::Write, platform::Share::DenyNone); !opened)
         return opened;
 
-    const std::int64_t length = in.Size();
-    if (length < 0) return platform::Result::SystemFailure(source);
+    const platform::Expected<std::int64_t> size = in.Size();
+    if (!size) return size.Status();
+    const std::int64_t length = *size;
     // Copied inside the system while it can (and no fingerprint wants the bytes);
     // otherwise through one buffer, made when first needed. Each block is sent on
     // to the disk at once, so that the flush of the copy has little left to wait for.

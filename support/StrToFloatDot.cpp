@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "support/Real48Round.h"
-#include "support/Texts.h"
 
 namespace support {
 namespace {
@@ -80,7 +79,7 @@ NumberText Scan(const std::string& s) {
 
 } // namespace
 
-long double StrToFloatDot(const std::string& text) {
+std::optional<long double> StrToFloatDot(const std::string& text) {
     const NumberText number = Scan(text);
     if (number.text.empty() || number.allZero) return 0.0L;
     long double value = 0.0L;
@@ -89,11 +88,11 @@ long double StrToFloatDot(const std::string& text) {
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         if (number.decimalPower < 0) return 0.0L;
-        throw FloatOverflow(texts::FloatOverflowMessage());
+        return std::nullopt;
     }
     if (error != std::errc() || end != last) return 0.0L;  // cannot happen for a scanned number
     long double rounded = 0.0L;
-    if (!RoundToReal48(value, rounded)) throw FloatOverflow(texts::FloatOverflowMessage());
+    if (!RoundToReal48(value, rounded)) return std::nullopt;
     return rounded;
 }
 

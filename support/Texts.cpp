@@ -29,11 +29,6 @@ const std::string& CopyStopped() {
     return text;
 }
 
-const std::string& FloatOverflowMessage() {
-    static const std::string text = platform::Cp1250FromUtf8("Přetečení v pohyblivé řádové čárce");
-    return text;
-}
-
 const std::string& ErrorOccurred() {
     static const std::string text = platform::Cp1250FromUtf8("- Vyskytla se chyba při ");
     return text;

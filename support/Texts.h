@@ -13,7 +13,6 @@ const std::string& StepReadRecord();
 const std::string& StepFlush();
 // A copy ended between two of its blocks because the user stopped the run.
 const std::string& CopyStopped();
-const std::string& FloatOverflowMessage();
 // The two parts of a file module's error line around the operation word.
 const std::string& ErrorOccurred();
 const std::string& OfTable();

@@ -52,7 +52,7 @@ TMainKonvDlg::TMainKonvDlg() : logic(static_cast<MainKonvView&>(*this)) {
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog.data()),
                                nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd_) throw std::runtime_error("CreateDialogIndirectParamW failed");
-    logic.Created();
+    logic.FormCreate(hwnd_);
 }
 
 TMainKonvDlg::~TMainKonvDlg() {
@@ -133,10 +133,10 @@ INT_PTR TMainKonvDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void TMainKonvDlg::OnCommand(int id, int code, HWND /*control*/) {
+void TMainKonvDlg::OnCommand(int id, int code, HWND control) {
     switch (id) {
         case IdBtnAkce:
-            if (code == BN_CLICKED) logic.RunPressed();
+            if (code == BN_CLICKED) logic.BtnAkceClick(control);
             return;
         case IdBtnCancel:
             if (code == BN_CLICKED) logic.CancelPressed();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliReporter.h"
+#include "convert/ConvertTexts.h"
 #include "platform/Console.h"
 #include "platform/Encoding.h"
 #include "tests/platform/TempFolder.h"
@@ -34,10 +35,10 @@ TEST(CliProgressTest, ShownOnlyWhenAskedAndRewrittenInPlace) {
         std::FILE* progress = std::tmpfile();
         {
             cli::CliReporter reporter(folder.Win("import.log"), out, progress, show);
-            reporter.ShowState(-1, platform::Cp1250FromUtf8("Probíhá"));
+            reporter.ShowState(platform::Cp1250FromUtf8("Probíhá"));
             reporter.Progress(0, 4);
             reporter.Progress(4, 4);
-            reporter.ShowState(4, "");
+            reporter.ShowState(convert::CountLine(4));
         }
         EXPECT_EQ(ReadBack(out), "Probíhá\n - provedeno pro 4 záznamů\n");
         EXPECT_EQ(ReadBack(progress), show ? "\r\x1b[K   0 / 4 (0 %)\r\x1b[K   4 / 4 (100 %)\n" : "");

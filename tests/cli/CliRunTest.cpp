@@ -198,26 +198,30 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
         EXPECT_EQ(result.errors, "konverze-cli: " + expected + kLineEnd);
     }
     // A table that another program holds (here without sharing) is left alone
-    // before anything is saved: the box names the file as the host shows it.
-    fresh();
-    const auto before = folder.Read("DATA/ADRESY.DBF");
-    platform::File holder;
-    ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
-    platform::File other;
-    const std::string held =
-        words(other.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
-    const CommandResult result = Cli({"--agenda", "1", "--append", "adresy"});
-    EXPECT_TRUE(holder.Close());
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.errors, "konverze-cli: Soubor " + ShownUtf8(data + "ADRESY.DBF") +
-                                 " má otevřený jiný program (" + held +
-                                 "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte převod "
-                                 "znovu." + kLineEnd);
-    EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
-    // The run's line in the agenda's history at most: no backup was made.
-    if (fs::exists(folder.Host("DATA/ZALOHA")))
-        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
-            EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+    // before anything is saved, in either way: the box names the file as the host shows it.
+    for (const char* way : {"--append", "--overwrite"}) {
+        SCOPED_TRACE(way);
+        fresh();
+        const auto before = folder.Read("DATA/ADRESY.DBF");
+        platform::File holder;
+        ASSERT_TRUE(holder.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
+        platform::File other;
+        const std::string held =
+            words(other.Open(data + "ADRESY.DBF", platform::Access::ReadWrite, platform::Share::Exclusive));
+        const CommandResult result = Cli({"--agenda", "1", way, "adresy"});
+        EXPECT_TRUE(holder.Close());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "konverze-cli: Soubor " + ShownUtf8(data + "ADRESY.DBF") +
+                                     " má otevřený jiný program (" + held +
+                                     "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte "
+                                     "převod znovu." + kLineEnd);
+        EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
+        // The run's line in the agenda's history at most: no backup was made.
+        if (fs::exists(folder.Host("DATA/ZALOHA"))) {
+            for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
+                EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+        }
+    }
 }
 
 // Whatever key the address book's index file holds, the table converts: the items
@@ -270,6 +274,24 @@ TEST_F(CliRunTest, OutputClosedEarlyStopsNothing) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("Import ukon\xE8" "en ", 0), 0u) << lines.back();
 }
+
+#ifndef _WIN32
+// Output and error that take no byte (a full device): the run goes on to its end
+// all the same, its log whole, and a table's message that could not be shown
+// still makes the exit code 1.
+TEST_F(CliRunTest, OutputThatCannotBeWrittenStopsNothing) {
+    fs::remove(folder.Host("DEFAULT/UHRADY.DBF"));
+    const CommandResult result = RunCommand({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full 2>/dev/full",
+                                             (folder.Host() / kCliName).string(), "--agenda", "1", "--overwrite", "all"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    const auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind(" - provedeno pro ", 0) == 0; }),
+              6);
+    EXPECT_EQ(lines.back().rfind(platform::Cp1250FromUtf8("Import neúplný "), 0), 0u) << lines.back();
+}
+#endif
 
 TEST_F(CliRunTest, HelpAndVersion) {
     const CommandResult help = Cli({"--help"});
@@ -347,6 +369,25 @@ TEST_F(CliRunTest, TrialRunChangesNothingAndReportsWhatTheRunThenDoes) {
     EXPECT_EQ(Snapshot(folder), before);
 }
 
+// A file where the agenda's ZALOHA\ would be: the run cannot start, and a trial
+// says so in the run's words.
+TEST_F(CliRunTest, TrialFindsThatTheBackupFolderCannotBeMade) {
+    folder.Write("DATA/ZALOHA", "x");
+    const std::string data = folder.Win("DATA") + "\\";
+    const std::string why = "Převod do agendy " + ShownUtf8(data) + " nelze spustit: složku " +
+                            ShownUtf8(data + "ZALOHA") + " nelze vytvořit: " +
+                            platform::Utf8FromCp1250(platform::CreateFolder(data + "ZALOHA\\").What());
+    const auto before = Snapshot(folder);
+    const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", "uzivatele"});
+    EXPECT_EQ(trial.exitCode, 1);
+    EXPECT_NE(trial.output.find(" - převod by nezačal: " + why + kLineEnd), std::string::npos) << trial.output;
+    EXPECT_NE(trial.output.find("Zkouška ukončena - nepřevedené tabulky: 1"), std::string::npos) << trial.output;
+    EXPECT_EQ(Snapshot(folder), before);
+    const CommandResult run = Cli({"--agenda", "1", "--overwrite", "uzivatele"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "konverze-cli: " + why + kLineEnd);
+}
+
 // A log that cannot be started fresh: one line on standard error naming the file
 // and the system's words, exit 1, and nothing changed in the folder, not even the
 // log.
@@ -412,11 +453,13 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
         {"DATA\\UZIVATEL.DBF.part", " by přepsal soubor tabulky UZIVATEL.DBF.part."},
         {"DEFAULT\\EVIDENCE.DBT", " by přepsal šablonu EVIDENCE.DBT."},
         {"zavody.ini", notALog},
+        {"notes.txt", notALog},
         {"earlier.log", ""},
         {"empty.log", ""},
     };
     folder.Write("earlier.log", platform::Cp1250FromUtf8("Import databáze 1.2.2026 8:00:00\r\n================\r\n"));
     folder.Write("empty.log", "");
+    folder.Write("notes.txt", "\r\nmy notes\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         const std::string log = folder.Win(c.log);
@@ -427,11 +470,14 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
             EXPECT_EQ(folder.Read(c.log).rfind(platform::Cp1250FromUtf8("Import databáze "), 0), 0u);
             continue;
         }
+        const std::string expected = "konverze-cli: Protokol převodu " + ShownUtf8(log) + c.said + refused + kLineEnd;
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " +
-                                     ShownUtf8(log) + c.said + refused +
-                                     kLineEnd);
+        EXPECT_EQ(result.errors, expected);
         EXPECT_EQ(result.output, "");
+        // A trial of that run is refused so too: the run it tries would not start.
+        const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", "--log", log, "uzivatele"});
+        EXPECT_EQ(trial.exitCode, 2);
+        EXPECT_EQ(trial.errors, expected);
         EXPECT_EQ(Snapshot(folder), before);
     }
 }
@@ -575,6 +621,52 @@ TEST_F(CliRunTest, AppendsOfRecordsAlreadyThereAreRefusedUnlessAskedAgain) {
     EXPECT_NE(trial.output.find(" - " + expected + " Tabulka by zůstala beze změny." + kLineEnd), std::string::npos)
         << trial.output;
     EXPECT_EQ(records(), 8);
+}
+
+// A history that cannot be used never stops a run: the run converts, and one line
+// of the log (and of the output) says why the history guards nothing.
+TEST_F(CliRunTest, HistoryThatCannotBeUsedIsSaidOnceAndStopsNothing) {
+    const std::string path = folder.Win("DATA\\ZALOHA\\PREVODY.txt");
+    const auto write = [&](const std::string& bytes) { folder.Write("DATA/ZALOHA/PREVODY.txt", bytes); };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* said;  // after the history's path
+    } cases[] = {
+        {"missing", [&] { fs::remove(folder.Host("DATA/ZALOHA/PREVODY.txt")); }, " chybí: dřívější převody nejsou známy"},
+        {"empty", [&] { write(""); }, " je prázdná: dřívější převody nejsou známy"},
+        {"cut", [&] {
+             const std::string text = folder.Read("DATA/ZALOHA/PREVODY.txt");
+             write(text.substr(0, text.size() - 30));
+         }, " nelze použít: řádek "},
+        {"garbled", [&] {
+             std::string text = folder.Read("DATA/ZALOHA/PREVODY.txt");
+             for (std::size_t i = text.size() / 2; i < text.size() / 2 + 40; ++i) text[i] = '\0';
+             write(text);
+         }, " nelze použít: řádek "},
+        {"newer", [&] { write(Cp1250Of("Konverze dat - historie převodů\tverze 2\tjinak\r\nnovy\tradek\r\n")); },
+         " nelze použít: zapsal ji novější program, verze 2; "},
+        {"unreadable", [&] {
+             fs::remove(folder.Host("DATA/ZALOHA/PREVODY.txt"));
+             fs::create_directories(folder.Host("DATA/ZALOHA/PREVODY.txt/x"));
+         }, " nelze použít: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Host("DATA/ZALOHA"));
+        // Two runs: the second leaves a backup beside the history.
+        for (int run = 0; run < 2; ++run) ASSERT_EQ(Cli({"--agenda", "1", "--overwrite", "uzivatele"}).exitCode, 0);
+        c.make();
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "uzivatele", "uhrady"});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::vector<std::string> said;
+        for (const std::string& line : LogLines())
+            if (line.find("PREVODY.txt") != std::string::npos) said.push_back(line);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(path + Cp1250Of(c.said)), std::string::npos) << said[0];
+        EXPECT_NE(result.output.find(platform::Utf8FromCp1250(said[0]) + kLineEnd), std::string::npos);
+        EXPECT_EQ(LogLines().back().rfind(Cp1250Of("Import ukončen "), 0), 0u) << LogLines().back();
+    }
 }
 
 // Nothing to resume: said, and nothing changes.

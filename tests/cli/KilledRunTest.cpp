@@ -391,6 +391,47 @@ TEST_F(KilledRunTest, KilledAtItsCommitTheTableIsFinishedOnceTheMarkIsMade) {
     }
 }
 
+// Ctrl+C as konverze-cli takes it, pressed before the table's commit (in the
+// records) and after it (as the mark is written): before, the table goes back;
+// after, it stays finished and the log says so. Either way the run ends there,
+// before the next table.
+TEST_F(KilledRunTest, CtrlCBeforeTheCommitPutsTheTableBackAfterItEndsTheRun) {
+    const CommandResult first = Cli({"--agenda", "1", "--overwrite", "all"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    SaveAgenda();
+    const Files before = AgendaFiles();
+    ASSERT_EQ(RunCommand(ChildArgs("append", {})).exitCode, 0);
+    const Files complete = AgendaFiles();
+    const struct {
+        const char* name;
+        std::vector<std::string> stop;
+        bool finished;
+        const char* line;
+    } cases[] = {
+        {"in the records", {"--stop", "write", "DATA\\\\EVIDENCE\\.DBF$", "4"}, false,
+         " - tabulka EVIDENCE byla vrácena do stavu před převodem: převod přerušil uživatel"},
+        {"at the commit mark", {"--stop", "write", "\\\\EVIDENCE\\.hotovo$", "1"}, true,
+         " - tabulka EVIDENCE byla převedena celá ještě před přerušením"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutAgendaBack();
+        const CommandResult run = RunCommand(ChildArgs("append", Plus(Plus({"--ctrl-c"}, c.stop), {"uhrady"})));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const std::string log = folder.Read("child.log");
+        EXPECT_NE(log.find(Cp(c.line)), std::string::npos) << log;
+        EXPECT_NE(log.find(Cp("Import přerušen ")), std::string::npos) << log;
+        EXPECT_EQ(log.find(Cp("Probíhá import úhrad")), std::string::npos) << log;
+        const Files after = AgendaFiles();
+        for (const char* extension : {".DBF", ".DBT", ".idx"}) {
+            const std::string name = std::string("EVIDENCE") + extension;
+            EXPECT_TRUE(after.at(name) == (c.finished ? complete : before).at(name)) << name;
+        }
+        ExpectTablesAsBefore(before, after, {"EVIDENCE"});
+        ExpectNothingLeftOver();
+    }
+}
+
 // Another program holds the fresh journal open, without sharing its deletion,
 // just as the finished table's journal is to go (an indexer, a virus scanner): a
 // hold let go within a moment delays the run; one that lasts leaves the table
@@ -646,7 +687,7 @@ TEST_F(KilledRunTest, CutAtEveryFlushLeavesTheHistoryInAgreementWithTheTable) {
             std::string prints;
             for (const char* file : {"EVIDENCE.DBF", "EVIDENCE.DBT", "EVIDENCE.idx"})
                 prints += (prints.empty() ? "" : " ") + std::string(file) + ":" +
-                          platform::FingerprintOfFile(agenda + file).hex;
+                          platform::FingerprintOfFile(agenda + file).ValueOr({}).hex;
             EXPECT_EQ(lines.back().tableFingerprint, prints);
         }
         EXPECT_GT(withdrawn, 0);

@@ -11,8 +11,11 @@
 //     --list POINT             prints "point POINT PATH" for every point of that kind
 //                              ("all": of every kind)
 //     --fail-writes END N      writes to files ending so fail after N of them passed
+//     --ctrl-c                 catches Ctrl+C as konverze-cli does, and at the --stop
+//                              point raises it (SIGINT) and goes on instead of waiting
 //
 // Folders in host form. Exit 0 when every table was converted, 1 otherwise.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -41,7 +44,7 @@ std::string Folder(const std::string& host) {
 
 int Usage() {
     std::fputs("usage: konverze_run_child TARGET TEMPLATES LOG overwrite|append [--stop POINT PATTERN N] "
-               "[--list POINT] [--fail-writes END N] TABLE...\n",
+               "[--list POINT] [--fail-writes END N] [--ctrl-c] TABLE...\n",
                stderr);
     return 2;
 }
@@ -66,22 +69,31 @@ int main(int argc, char** argv) {
     long stopAt = 0;
     bool listing = false;
     bool listingAll = false;
+    bool ctrlC = false;
     Point listPoint = Point::Write;
     std::set<convert::TableId> tables;
     for (std::size_t i = 4; i < args.size(); ++i) {
         if (args[i] == "--stop" && i + 3 < args.size()) {
-            if (!platform::testpoints::FromName(args[i + 1], stopPoint)) return Usage();
+            const std::optional<Point> point = platform::testpoints::FromName(args[i + 1]);
+            if (!point) return Usage();
+            stopPoint = *point;
             stopPattern = std::regex(args[i + 2], std::regex::ECMAScript | std::regex::icase);
             stopAt = std::stol(args[i + 3]);
             i += 3;
         } else if (args[i] == "--list" && i + 1 < args.size()) {
             listingAll = args[i + 1] == "all";
-            if (!listingAll && !platform::testpoints::FromName(args[i + 1], listPoint)) return Usage();
+            if (!listingAll) {
+                const std::optional<Point> point = platform::testpoints::FromName(args[i + 1]);
+                if (!point) return Usage();
+                listPoint = *point;
+            }
             listing = true;
             i += 1;
         } else if (args[i] == "--fail-writes" && i + 2 < args.size()) {
             platform::faults::FailWritesTo(args[i + 1], std::stoll(args[i + 2]));
             i += 2;
+        } else if (args[i] == "--ctrl-c") {
+            ctrlC = true;
         } else if (const convert::TableStep* step = convert::FindTable(args[i])) {
             tables.insert(step->id);
         } else {
@@ -105,6 +117,10 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> lock(seenGuard);
             if (++seen != stopAt) return;
         }
+        if (ctrlC) {
+            std::raise(SIGINT);
+            return;
+        }
         std::printf("stopped %s %s\n", platform::testpoints::Name(point), path.c_str());
         std::fflush(stdout);
         // Until the test lets go (or kills this process).
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
         }
     });
 
+    if (ctrlC) cli::CatchStopSignals();
     cli::CliReporter reporter(logPath, stdout, stderr, false);
     const bool all = convert::Run(job, tables, logPath, reporter);
     std::fflush(stdout);

@@ -30,10 +30,10 @@ DbfRecord With(DbfRecord record, const std::map<std::string, std::string>& chang
     return record;
 }
 
-void RecordingReporter::ShowState(std::int32_t count, const std::string& text) {
+void RecordingReporter::ShowState(const std::string& line) {
     // Without a log path (a reporter that only counts) nothing is written.
     if (!logPath_.empty()) {
-        EXPECT_TRUE(support::AppendLine(convert::StateLine(count, text), logPath_));
+        EXPECT_TRUE(support::AppendLine(line, logPath_));
     }
 }
 
@@ -185,7 +185,7 @@ std::string ConvertFixture::MovedAside() const {
 TrialLines TrialOf(const convert::Job& job, const std::set<convert::TableId>& tables) {
     struct Lines : convert::Reporter {
         std::vector<std::string> lines;
-        void ShowState(std::int32_t, const std::string& text) override { lines.push_back(text); }
+        void ShowState(const std::string& line) override { lines.push_back(line); }
         void ShowMessage(const std::string&) override {}
         void Beep() override {}
     } trial;

@@ -31,7 +31,7 @@ void PrintTo(const DbfRecord& record, std::ostream* out);
 class RecordingReporter : public convert::Reporter {
 public:
     explicit RecordingReporter(std::string logPath) : logPath_(std::move(logPath)) {}
-    void ShowState(std::int32_t count, const std::string& text) override;
+    void ShowState(const std::string& line) override;
     // Recorded with the boxes, as the window shows them.
     void ShowMessage(const std::string& text) override;
     void Beep() override;

@@ -7,6 +7,7 @@
 #include "platform/Path.h"
 #include "RunCommand.h"
 #include "convert/Converters.h"
+#include "convert/History.h"
 #include "convert/Run.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +16,13 @@ namespace {
 
 using convert::TableId;
 using CoreTest = ConvertFixture;
+
+// The lines of the agenda's history that name the table.
+std::size_t HistoryLinesOf(const std::string& agenda, const std::string& table) {
+    std::size_t lines = 0;
+    for (const auto& entry : convert::ReadHistory(agenda).entries) lines += !entry.isRun && entry.table.table == table;
+    return lines;
+}
 
 std::string Bytes(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
@@ -107,10 +115,13 @@ TEST_F(CoreTest, StopAfterTheRecordsPutsTheTableBackUntilItsCommit) {
             if (question == k) afterRecords = !reporter.progress.empty() && reporter.progress.back() == std::make_pair(10, 10);
         };
         reporter.progress.clear();
+        const std::size_t historyLines = HistoryLinesOf(appDir + "DATA\\", "EVIDENCE");
         const bool all = Run(TableId::Doklady, Append, false);
         reporter.onStopQuestion = nullptr;
         reporter.stopAt = 0;
         EXPECT_TRUE(afterRecords);
+        // The history has the table's line when the table stays converted, and only then.
+        EXPECT_EQ(HistoryLinesOf(appDir + "DATA\\", "EVIDENCE"), historyLines + (k < asked ? 0 : 1));
         if (k < asked) {
             EXPECT_FALSE(all);
             EXPECT_EQ(TableFiles("EVIDENCE"), before);

@@ -160,10 +160,11 @@ TEST_F(HistoryTest, RecordsCountSinceTheTableWasLastEmptied) {
         const std::string* bytes;  // of USERS.DTA
         bool refused;
         int users;
+        bool broughtByOverwrite = false;  // what the refusal names
     } steps[] = {
         {"first append", Append, &original, false, 4},
         {"overwrite", Overwrite, &original, false, 4},
-        {"append after the overwrite of the same file", Append, &original, true, 4},
+        {"append after the overwrite of the same file", Append, &original, true, 4, true},
         {"another file appended", Append, &other, false, 8},
         {"overwrite from another file", Overwrite, &other, false, 4},
         {"append after it", Append, &original, false, 8},
@@ -176,6 +177,12 @@ TEST_F(HistoryTest, RecordsCountSinceTheTableWasLastEmptied) {
         EXPECT_EQ(Run(TableId::Uzivatele, step.way, false), !step.refused);
         EXPECT_EQ(reporter.addAgainQuestions.size(), step.refused ? 1u : 0u);
         EXPECT_EQ(Records("UZIVATEL"), step.users);
+        // The question names the line that brought the records, the overwrite's own too.
+        if (step.refused) {
+            const HistoryTable earlier = LinesOf("UZIVATEL").back();
+            EXPECT_EQ(earlier.overwrite, step.broughtByOverwrite);
+            EXPECT_EQ(reporter.addAgainQuestions.at(0), Sentence("USERS.DTA", "UZIVATEL", earlier));
+        }
     }
 
     // The same bytes in another folder are the same records.

@@ -24,9 +24,7 @@ using convert::TableId;
 // The lines of a trial, kept in memory: a trial writes no log.
 class LinesReporter : public convert::Reporter {
 public:
-    void ShowState(std::int32_t count, const std::string& text) override {
-        lines.push_back(convert::StateLine(count, text));
-    }
+    void ShowState(const std::string& line) override { lines.push_back(line); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void Beep() override {}
     std::vector<std::string> lines;
@@ -223,6 +221,23 @@ TEST_F(TrialRunTest, FindsWhatWouldKeepTheRunFromItsFirstTable) {
         EXPECT_EQ(trial.lines[2], c.line);
         EXPECT_EQ(trial.lines.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1"));
     }
+}
+
+// Resuming, the tables are those the interrupted run left: a run that would not
+// start converts none of them either.
+TEST_F(TrialRunTest, ResumeThatWouldNotStartConvertsNoneOfTheTablesLeft) {
+    platform::faults::FailWritesTo("\\DATA\\UZIVATEL.DBF");
+    RealRun({TableId::Adresy, TableId::Uzivatele}, Overwrite, false);
+    platform::faults::Disarm();
+    convert::AgendaLock other;
+    ASSERT_TRUE(other.Enter(appDir + "DATA\\"));
+    convert::Job job = MakeJob(Append, false);
+    job.resume = true;
+    const auto before = Snapshot();
+    LinesReporter trial;
+    EXPECT_FALSE(convert::TrialRun(job, {}, trial));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(trial.lines.back(), Cp("Zkouška ukončena - nepřevedené tabulky: 1")) << ::testing::PrintToString(trial.lines);
 }
 
 // A field's bytes in every record of a data file, read straight from its layout:

@@ -2,14 +2,17 @@
 // they were on the disk at the moment the run died (taken while a run goes, at
 // one of its writes). The table goes back before anything else; a table that
 // cannot go back whole stops every run into the agenda, touching nothing.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "ConvertFixture.h"
 #include "convert/AgendaLock.h"
+#include "convert/History.h"
 #include "convert/Run.h"
 #include "convert/RunJournal.h"
 #include "platform/FailureInjection.h"
@@ -115,8 +118,9 @@ TEST_F(UnfinishedTablesTest, JournalNamesTheTableAndItsCopiesAndIsWholeOrRejecte
     LeaveADeadRun(Append);
     const fs::path backup = DeadBackup();
     const std::string journalPath = TargetWin("ZALOHA\\" + backup.filename().string() + "\\EVIDENCE.jnl");
-    convert::Journal journal;
-    ASSERT_TRUE(convert::ReadJournal(journalPath, journal));
+    platform::Expected<convert::Journal> read = convert::ReadJournal(journalPath);
+    ASSERT_TRUE(read);
+    convert::Journal journal = *read;
     EXPECT_EQ(journal.agenda, appDir + "DATA\\");
     EXPECT_EQ(journal.table, "EVIDENCE");
     EXPECT_FALSE(journal.puttingBack);
@@ -151,12 +155,14 @@ TEST_F(UnfinishedTablesTest, JournalNamesTheTableAndItsCopiesAndIsWholeOrRejecte
                                  with("tabulka\tEVIDENCE", "tabulka\tADRESY")};
     for (const std::string& damaged : cases) {
         std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << damaged;
-        EXPECT_FALSE(convert::ReadJournal(journalPath, journal)) << damaged;
+        EXPECT_FALSE(convert::ReadJournal(journalPath)) << damaged;
     }
 
     // A journal of the version before, without sizes, fingerprints and sign: read as it was.
     std::ofstream(backup / "EVIDENCE.jnl", std::ios::binary) << OldJournal("EVIDENCE");
-    ASSERT_TRUE(convert::ReadJournal(journalPath, journal));
+    read = convert::ReadJournal(journalPath);
+    ASSERT_TRUE(read);
+    journal = *read;
     EXPECT_EQ(journal.signFile, "");
     ASSERT_EQ(journal.files.size(), 3u);
     EXPECT_EQ(journal.files[0].name, "EVIDENCE.DBF");
@@ -298,6 +304,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"AtTheMarksRemoval", Point::Delete, "\\EVIDENCE.hotovo", false}),
     [](const ::testing::TestParamInfo<CommitCase>& c) { return std::string(c.param.name); });
 
+// A run that dies while it puts a table back, at any of its renames and
+// deletions: whatever it left, the next start gives the table as it was before,
+// and the agenda's history keeps no line of the run that was undone (a line left
+// would take the records for added and hold back the next append).
+TEST_F(UnfinishedTablesTest, PutBackCutShortLeavesNoHistoryLineOfTheUndoneRun) {
+    const struct {
+        const char* name;
+        // Leaves the table with its history line written and without its commit,
+        // then runs what puts it back with `hook` set.
+        std::function<void(const platform::testpoints::Hook& hook)> putBack;
+    } cases[] = {
+        {"at the next start",
+         [this](const platform::testpoints::Hook& hook) {
+             LeaveADeadRun(Append, Point::Resize, "\\EVIDENCE.hotovo");
+             platform::testpoints::SetHook(hook);
+             Run(TableId::Uzivatele, Overwrite, false);
+         }},
+        {"in the run, its last flush refused",
+         [this](const platform::testpoints::Hook& hook) {
+             // The history's write after the table's journal is the table's line.
+             bool journaled = false, lineWritten = false;
+             platform::testpoints::SetHook([&](Point point, const std::string& path) {
+                 if (point != Point::Flush) return;
+                 journaled = journaled || path.ends_with("\\EVIDENCE.jnl.part");
+                 lineWritten = lineWritten || (journaled && path.ends_with("\\PREVODY.txt.part"));
+                 if (lineWritten && path.ends_with("\\DATA\\EVIDENCE.DBF")) {
+                     platform::testpoints::SetHook(hook);
+                     throw std::runtime_error("flush refused");
+                 }
+             });
+             Run(TableId::Doklady, Append, false);
+         }},
+    };
+    auto linesOfTable = [this] {
+        int lines = 0;
+        for (const convert::HistoryEntry& entry : convert::ReadHistory(appDir + "DATA\\").entries)
+            lines += !entry.isRun && entry.table.table == "EVIDENCE";
+        return lines;
+    };
+    for (const auto& c : cases) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(c.name) + ", died at step " + std::to_string(n));
+            fs::remove_all(HostFile("DATA"));
+            fs::create_directories(HostFile("DATA"));
+            PutIndex("EVIDENCE", "CDOKL");
+            ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+            const auto before = TableFiles("EVIDENCE");
+            // The agenda as the disk had it at the put-back's n-th rename or
+            // deletion; the steps of the next table (and of the run's end) are not
+            // the put-back's.
+            int seen = 0;
+            bool died = false;
+            c.putBack([&](Point point, const std::string& path) {
+                if (died || (point != Point::Rename && point != Point::Delete)) return;
+                if (path.find("UZIVATEL") != std::string::npos || path.ends_with("\\PREVOD.LCK")) return;
+                if (++seen != n) return;
+                CopyTree(HostFile("DATA"), HostFile("DEAD"));
+                died = true;
+            });
+            platform::testpoints::ClearHook();
+            if (!died) break;
+            fs::remove_all(HostFile("DATA"));
+            fs::rename(HostFile("DEAD"), HostFile("DATA"));
+            messages.clear();
+
+            EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            EXPECT_EQ(linesOfTable(), 1);
+            EXPECT_EQ(JournalFilesLeft(), std::vector<std::string>{});
+        }
+    }
+}
+
 // Another program holds the journal open just as the table is finished: the table
 // stays finished, and a journal that does not come free in time stays for the next
 // start, which removes it without putting anything back.
@@ -422,12 +501,17 @@ TEST_F(UnfinishedTablesTest, TableChangedSinceTheDeadRunIsNotPutBack) {
                   std::string::npos);
         messages.clear();
 
-        // The table itself is left alone, the rest of the agenda is not.
+        // The table itself is left alone, the rest of the agenda is not; a trial says so too.
+        const std::string leftAlone =
+            Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal;
+        const TrialLines trial = TrialOf(MakeJob(Append, false), {TableId::Doklady});
+        EXPECT_FALSE(trial.complete);
+        EXPECT_NE(std::find(trial.lines.begin(), trial.lines.end(), leftAlone), trial.lines.end())
+            << ::testing::PrintToString(trial.lines);
         EXPECT_FALSE(Run(TableId::Doklady, Append, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), changed);
         lines = TableLines();
-        EXPECT_EQ(lines.at(lines.size() - 1),
-                  Cp(" - tabulka EVIDENCE zůstala beze změny: platí pro ni záznam o nedokončeném převodu ") + journal);
+        EXPECT_EQ(lines.at(lines.size() - 1), leftAlone);
         messages.clear();
 
         // The user keeps the table as it is: without the journal it converts.
@@ -532,6 +616,49 @@ TEST_F(UnfinishedTablesTest, JournalHeldDuringAPutBackKeepsTheTableWhole) {
         }
 
         // The next start finishes what is left; then the table converts again.
+        messages.clear();
+        EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
+        EXPECT_EQ(TableFiles("EVIDENCE"), before);
+        EXPECT_EQ(JournalFilesLeft(), std::vector<std::string>{});
+    }
+}
+
+// A saved copy held open by another program while a failed table goes back: a
+// hold let go in a moment only delays the put-back; one that lasts leaves the
+// journal, the box names the copy and the system's words, and the next start puts
+// the table back whole.
+TEST_F(UnfinishedTablesTest, SavedCopyHeldDuringAPutBackKeepsTheTableWhole) {
+    PutIndex("EVIDENCE", "CDOKL");
+    ASSERT_TRUE(Run(TableId::Doklady, Overwrite, false));
+    const auto before = TableFiles("EVIDENCE");
+    for (const int refusals : {3, -1}) {
+        SCOPED_TRACE(refusals);
+        messages.clear();
+        platform::testpoints::SetHook([refusals](Point point, const std::string& path) {
+            if (point != Point::Write || !path.ends_with("\\DATA\\EVIDENCE.DBF")) return;
+            platform::faults::HoldFile("EVIDENCE.DBT", refusals);
+            platform::faults::FailWritesTo("\\DATA\\EVIDENCE.DBF");
+        });
+        EXPECT_FALSE(Run(TableId::Doklady, Append, false));
+        platform::testpoints::ClearHook();
+        platform::faults::Disarm();
+        const int refused = platform::faults::HeldRefusals();
+        platform::faults::HoldFile({});
+        ASSERT_EQ(messages.size(), 1u);
+        if (refusals > 0) {
+            EXPECT_EQ(refused, refusals);
+            EXPECT_EQ(TableFiles("EVIDENCE"), before);
+            EXPECT_TRUE(DeadBackup().empty());
+            EXPECT_EQ(messages[0].find(platform::faults::HeldFileText()), std::string::npos) << messages[0];
+            continue;
+        }
+        const std::string reason = Cp("vrácení zálohy EVIDENCE.DBT: ") + platform::faults::HeldFileText();
+        EXPECT_EQ(TableLines().back(), Cp(" - tabulku EVIDENCE se nepodařilo vrátit do stavu před převodem: ") + reason);
+        EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
+        // The journal stays, under the name of a put-back under way.
+        const auto left = JournalFilesLeft();
+        EXPECT_NE(std::find(left.begin(), left.end(), "EVIDENCE.vraceni.jnl"), left.end());
+
         messages.clear();
         EXPECT_TRUE(Run(TableId::Uzivatele, Overwrite, false));
         EXPECT_EQ(TableFiles("EVIDENCE"), before);

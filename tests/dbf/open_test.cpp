@@ -142,12 +142,7 @@ TEST_F(OpenTest, RecordsShorterThanTheirFieldsLeaveEveryFileAlone) {
     table.SetFieldStr("POZN", "text");
     EXPECT_FALSE(table.Post());
     EXPECT_FALSE(table.Reindex());
-    bool zapped = false;
-    try {
-        zapped = static_cast<bool>(table.Zap());
-    } catch (const EXBaseException&) {
-    }
-    EXPECT_FALSE(zapped);
+    EXPECT_FALSE(table.Zap());
     for (std::size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
 }
 

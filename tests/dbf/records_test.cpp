@@ -172,23 +172,16 @@ TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
     path = MakeTable("T.DBF", 0x83, kFields, {Record(kFields, {"a", "1"})});
     ASSERT_TRUE(table.Init(path, false));
     const std::string before = Bytes("T.DBF");
-    const std::string readOnly = Cp("Data pouze pro čtení!");
-    try {
-        EXPECT_TRUE(table.AppendBlank());
-        ADD_FAILURE() << "AppendBlank wrote to read-only data";
-    } catch (const EXBaseException& e) {
-        EXPECT_EQ(e.what(), readOnly);
-        // Why: the file that could not be opened for writing.
-        EXPECT_EQ(e.Cause().Reason().rfind(Cp("otevření pro zápis T.dbt: "), 0), 0u) << e.Cause().Reason();
-    }
+    // The table's words, then why: the file that could not be opened for writing.
+    const std::string readOnly = Cp("Data pouze pro čtení! (otevření pro zápis T.dbt: ");
+    const platform::Result appended = table.AppendBlank();
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(appended.Reason().rfind(readOnly, 0), 0u) << appended.Reason();
     EXPECT_FALSE(table.IsOpen());
     ASSERT_TRUE(table.GoTo(1));
-    try {
-        EXPECT_TRUE(table.Post());
-        ADD_FAILURE() << "Post wrote to read-only data";
-    } catch (const EXBaseException& e) {
-        EXPECT_EQ(e.what(), readOnly);
-    }
+    const platform::Result posted = table.Post();
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(posted.Reason().rfind(readOnly, 0), 0u) << posted.Reason();
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
@@ -281,12 +274,10 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     const std::string before = Bytes("T.DBF");
     platform::File other;
     ASSERT_TRUE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
-    try {
-        EXPECT_TRUE(table.Zap());
-        ADD_FAILURE() << "Zap emptied a table that another handle holds";
-    } catch (const EXBaseException& e) {
-        EXPECT_EQ(e.what(), Cp("Tato transakce vyžaduje výhradní přístup!"));
-    }
+    const platform::Result zapped = table.Zap();
+    EXPECT_FALSE(zapped);
+    // The table's words, then the opening that exclusive access needed.
+    EXPECT_EQ(zapped.Reason().rfind(Cp("Tato transakce vyžaduje výhradní přístup! ("), 0), 0u) << zapped.Reason();
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Bytes("T.DBF"), before);
 }

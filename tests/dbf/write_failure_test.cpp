@@ -57,11 +57,7 @@ protected:
             dbTable table;
             ASSERT_TRUE(table.Init(folder.Win("T.DBF"), false)) << what;
             if (failure) faults::Arm(*failure);
-            try {
-                operation(table);
-            } catch (const platform::FileError&) {
-                // Zap passes its write failures out.
-            }
+            operation(table);
             (void)table.Close();
             faults::Disarm();
             ExpectCountAndSizeAgree(before, what);

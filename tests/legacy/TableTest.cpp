@@ -225,7 +225,7 @@ TEST_F(TableTest, MissingFileIsReportedTwiceAtInitWithTheExactLine) {
     std::string buffer(528, '\0');
     EXPECT_FALSE(table.Open());
     EXPECT_FALSE(table.ReadRec(0, buffer.data()));
-    EXPECT_EQ(table.RecCount(), -1);
+    EXPECT_FALSE(table.RecCount());
     EXPECT_EQ(LogLines(folder).size(), 5u);
     EXPECT_FALSE(table.Busy);
 }

@@ -24,18 +24,18 @@ TEST(FileLock, OneHolderAtATimeAndTheFileGoesWithTheLock) {
     TempFolder dir;
     const std::string path = dir.Win("PREVOD.LCK");
     FileLock first;
-    ASSERT_EQ(first.Acquire(path), FileLock::Result::Locked);
+    ASSERT_EQ(first.Acquire(path), FileLock::Acquired::Locked);
     EXPECT_TRUE(first.Held());
     FileLock second;
-    EXPECT_EQ(second.Acquire(path), FileLock::Result::Busy);
+    EXPECT_EQ(second.Acquire(path), FileLock::Acquired::Busy);
     EXPECT_FALSE(second.Held());
 
     first.Release();
     EXPECT_FALSE(std::filesystem::exists(dir.Host("PREVOD.LCK")));
-    EXPECT_EQ(second.Acquire(path), FileLock::Result::Locked);
+    EXPECT_EQ(second.Acquire(path), FileLock::Acquired::Locked);
     second.Release();
     // A folder that is not there gives no lock, and says it is no other holder.
-    EXPECT_EQ(second.Acquire(dir.Win("MISSING\\PREVOD.LCK")), FileLock::Result::Failed);
+    EXPECT_FALSE(second.Acquire(dir.Win("MISSING\\PREVOD.LCK")));
 }
 
 TEST(FileLock, AnotherProcessIsRefusedUntilItsHolderIsKilled) {
@@ -47,7 +47,7 @@ TEST(FileLock, AnotherProcessIsRefusedUntilItsHolderIsKilled) {
     ASSERT_TRUE(holder.ReadLine(answer));
     ASSERT_EQ(answer, "held");
     FileLock mine;
-    EXPECT_EQ(mine.Acquire(path), FileLock::Result::Busy);
+    EXPECT_EQ(mine.Acquire(path), FileLock::Acquired::Busy);
     {
         // And the other way round.
         ChildProcess third(testutil::SecondProcessArguments("--hold-lock", {path}));
@@ -58,7 +58,7 @@ TEST(FileLock, AnotherProcessIsRefusedUntilItsHolderIsKilled) {
     // Killed, not ended: the system lets go of its lock, and a leftover file means nothing.
     holder.Kill();
     holder.Wait();
-    EXPECT_EQ(mine.Acquire(path), FileLock::Result::Locked);
+    EXPECT_EQ(mine.Acquire(path), FileLock::Acquired::Locked);
 }
 
 // A look at the lock takes nothing and makes nothing: it tells whether a holder,
@@ -70,7 +70,7 @@ TEST(FileLock, LookAtTheLockChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.Host("PREVOD.LCK")));
     {
         FileLock mine;
-        ASSERT_EQ(mine.Acquire(path), FileLock::Result::Locked);
+        ASSERT_EQ(mine.Acquire(path), FileLock::Acquired::Locked);
         EXPECT_TRUE(FileLock::HeldAt(path));
         // The look took nothing: the lock stays the holder's alone.
         EXPECT_TRUE(mine.Held());
@@ -85,7 +85,7 @@ TEST(FileLock, LookAtTheLockChangesNothing) {
     // A file left by a holder that was killed is no lock.
     EXPECT_FALSE(FileLock::HeldAt(path));
     FileLock next;
-    EXPECT_EQ(next.Acquire(path), FileLock::Result::Locked);
+    EXPECT_EQ(next.Acquire(path), FileLock::Acquired::Locked);
 }
 
 TEST(Flush, FilesAndFoldersReachTheTestPointAndMissingOnesFail) {

@@ -139,23 +139,23 @@ TEST(File, ShareForReadingKeepsWritersOutOnWindows) {
 TEST(File, StampChangesWithTheSizeAndTheLastWrite) {
     TempFolder dir;
     dir.Write("OLD.DTA", "records");
-    FileStamp first, again, grown;
-    ASSERT_TRUE(StampOf(dir.Win("OLD.DTA"), first));
-    EXPECT_EQ(first.size, 7);
-    ASSERT_TRUE(StampOf(dir.Win("old.dta"), again));
-    EXPECT_EQ(again, first);
+    const platform::Expected<FileStamp> first = StampOf(dir.Win("OLD.DTA"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 7);
+    EXPECT_EQ(StampOf(dir.Win("old.dta")), *first);
     dir.Append("OLD.DTA", "+");
-    ASSERT_TRUE(StampOf(dir.Win("OLD.DTA"), grown));
-    EXPECT_EQ(grown.size, 8);
+    const platform::Expected<FileStamp> grown = StampOf(dir.Win("OLD.DTA"));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->size, 8);
     // Written back to its former size at a later time: the size alone does not tell.
     const auto later = std::filesystem::last_write_time(dir.Host("OLD.DTA")) + std::chrono::seconds(5);
     std::filesystem::resize_file(dir.Host("OLD.DTA"), 7);
     std::filesystem::last_write_time(dir.Host("OLD.DTA"), later);
-    ASSERT_TRUE(StampOf(dir.Win("OLD.DTA"), again));
-    EXPECT_EQ(again.size, first.size);
-    EXPECT_NE(again, first);
-    FileStamp none;
-    EXPECT_FALSE(StampOf(dir.Win("MISSING.DTA"), none));
+    const platform::Expected<FileStamp> again = StampOf(dir.Win("OLD.DTA"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size, first->size);
+    EXPECT_NE(*again, *first);
+    EXPECT_FALSE(StampOf(dir.Win("MISSING.DTA")));
 }
 
 TEST(Folders, WhetherFilesCanBeMadeInAFolderIsALookOnly) {

@@ -26,9 +26,9 @@ std::int64_t LibraryChangeTime(const fs::path& path) {
 }
 
 FileState StateOf(const std::string& winPath) {
-    FileState state;
-    EXPECT_TRUE(LookAt(winPath, state)) << winPath;
-    return state;
+    const platform::Expected<FileState> state = LookAt(winPath);
+    EXPECT_TRUE(state) << winPath;
+    return state.ValueOr({});
 }
 
 TEST(FileState, FilesFoldersLinksAndWhatIsMissing) {

@@ -112,7 +112,7 @@ TEST(File, PositionedReadsAndWrites) {
     EXPECT_FALSE(f.ReadAt(8, buf, 4));
     EXPECT_EQ(f.ReadSomeAt(8, buf, 4), 2);
     EXPECT_EQ(f.ReadSomeAt(10, buf, 4), 0);
-    EXPECT_EQ(f.ReadSomeAt(-1, buf, 4), -1);
+    EXPECT_FALSE(f.ReadSomeAt(-1, buf, 4));
     EXPECT_TRUE(f.ReadAt(10, buf, 0));
 
     ASSERT_TRUE(f.WriteAt(2, "ab", 2));
@@ -150,9 +150,9 @@ TEST(File, ClosedHandleRefusesEverything) {
     File f;
     char c;
     EXPECT_FALSE(f.ReadAt(0, &c, 1));
-    EXPECT_EQ(f.ReadSomeAt(0, &c, 1), -1);
+    EXPECT_FALSE(f.ReadSomeAt(0, &c, 1));
     EXPECT_FALSE(f.WriteAt(0, &c, 1));
-    EXPECT_EQ(f.Size(), -1);
+    EXPECT_FALSE(f.Size());
     EXPECT_FALSE(f.Truncate(0));
     f.StartWriteBack(0, 1);
     File other;
@@ -301,10 +301,7 @@ TEST(File, ReadTextLinesAtEveryLineEnd) {
     TempFolder dir;
     for (const auto& c : cases) {
         dir.Write("T.INI", c.text);
-        std::vector<std::string> lines{"stale"};
-        ASSERT_TRUE(ReadTextLines(dir.Win("T.INI"), lines));
-        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(ReadTextLines(dir.Win("T.INI")), c.lines) << c.text;
     }
-    std::vector<std::string> lines;
-    EXPECT_FALSE(ReadTextLines(dir.Win("MISSING.INI"), lines));
+    EXPECT_FALSE(ReadTextLines(dir.Win("MISSING.INI")));
 }

@@ -35,8 +35,8 @@ int RunSecondProcessRole(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "--hold-lock") {
         // Tells whether it got the lock, then keeps it until its input ends or it is killed.
         platform::FileLock lock;
-        const auto result = lock.Acquire(args[1]);
-        std::fputs(result == platform::FileLock::Result::Locked ? "held\n" : "refused\n", stdout);
+        const bool held = lock.Acquire(args[1]) == platform::FileLock::Acquired::Locked;
+        std::fputs(held ? "held\n" : "refused\n", stdout);
         std::fflush(stdout);
         while (std::fgetc(stdin) != EOF) {
         }

@@ -35,15 +35,14 @@ TEST(Sha256, WholeFileInBlocks) {
     testutil::TempFolder folder;
     // A million 'a': the published long vector, across the reader's blocks.
     folder.Write("a.bin", std::string(1000000, 'a'));
-    const platform::FileFingerprint print = platform::FingerprintOfFile(folder.Win("a.bin"));
-    ASSERT_TRUE(print.result) << print.result.Reason();
-    EXPECT_EQ(print.size, 1000000);
-    EXPECT_EQ(print.hex, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    const platform::Expected<platform::FileFingerprint> print = platform::FingerprintOfFile(folder.Win("a.bin"));
+    ASSERT_TRUE(print) << print.Status().Reason();
+    EXPECT_EQ(print->size, 1000000);
+    EXPECT_EQ(print->hex, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 
-    const platform::FileFingerprint missing = platform::FingerprintOfFile(folder.Win("none.bin"));
-    EXPECT_FALSE(missing.result);
-    EXPECT_FALSE(missing.result.What().empty());
-    EXPECT_TRUE(missing.hex.empty());
+    const platform::Expected<platform::FileFingerprint> missing = platform::FingerprintOfFile(folder.Win("none.bin"));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.Status().What().empty());
 }
 
 } // namespace

@@ -68,7 +68,7 @@ platform::Result CopyThe(Way way, const std::string& source, const std::string& 
     platform::Result copied = CopyDataFile(source, destination, {}, way == Way::Fingerprinted ? &fingerprint : nullptr);
     platform::faults::Disarm();
     if (copied && way == Way::Fingerprinted) {
-        EXPECT_EQ(fingerprint.FinishHex(), platform::FingerprintOfFile(destination).hex);
+        EXPECT_EQ(fingerprint.FinishHex(), platform::FingerprintOfFile(destination).ValueOr({}).hex);
     }
     return copied;
 }

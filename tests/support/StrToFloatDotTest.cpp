@@ -7,7 +7,6 @@
 #include "support/StrToFloatDot.h"
 #include "tests/common/CzechLocale.h"
 
-using support::FloatOverflow;
 using support::StrToFloatDot;
 
 namespace {
@@ -34,7 +33,7 @@ TEST_P(StrToFloatDotTest, ReadsCommaOrPoint) {
     const std::pair<const char*, long double> cases[] = {
         {"12,5", 12.5L}, {"12.5", 12.5L},   {"  -3", -3.0L}, {"1,5E2", 150.0L}, {"", 0.0L},
         {"+7", 7.0L},    {"-0,25", -0.25L}, {",5", 0.5L},    {"5.", 5.0L},      {"1E+2", 100.0L},
-        {"2e-3", StrToFloatDot("0.002")},  {"007", 7.0L},   {"0", 0.0L},       {"-0", 0.0L},
+        {"2e-3", *StrToFloatDot("0.002")},  {"007", 7.0L},   {"0", 0.0L},       {"-0", 0.0L},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(StrToFloatDot(text), value) << text;
 }
@@ -44,13 +43,9 @@ TEST_P(StrToFloatDotTest, MalformedTextsGiveTheNumberAtTheStart) {
         {"12.5 ", 12.5L}, {"12.5abc", 12.5L}, {"1e", 1.0L},   {"1e+", 1.0L},  {"3E-x", 3.0L},
         {"-", 0.0L},      {".", 0.0L},        {"-.", 0.0L},   {"abc", 0.0L},  {"inf", 0.0L},
         {"nan", 0.0L},    {"0x10", 0.0L},     {"\t5", 0.0L},  {"- 5", 0.0L},  {"1 000", 1.0L},
-        {"++1", 0.0L},    {"1.234,56", StrToFloatDot("1.234")},  // stops at the second mark
+        {"++1", 0.0L},    {"1.234,56", *StrToFloatDot("1.234")},  // stops at the second mark
     };
-    for (const auto& [text, value] : cases) {
-        long double got = -1;
-        ASSERT_NO_THROW(got = StrToFloatDot(text)) << text;
-        EXPECT_EQ(got, value) << text;
-    }
+    for (const auto& [text, value] : cases) EXPECT_EQ(StrToFloatDot(text), value) << text;
 }
 
 TEST_P(StrToFloatDotTest, RoundsToFortyBitsHalvesAwayFromZero) {
@@ -79,11 +74,10 @@ TEST_P(StrToFloatDotTest, RangeOfTheSixByteReal) {
               Pow2(-128));
     // The largest 6-byte real, (2 - 2^-39) * 2^126, and the value halfway above it.
     EXPECT_EQ(StrToFloatDot("170141183460314489226776631181521715200"), Pow2(127) - Pow2(87));
-    EXPECT_THROW(StrToFloatDot("170141183460391860479231967448702910464"), FloatOverflow);
-    EXPECT_THROW(StrToFloatDot("1.8e38"), FloatOverflow);
-    EXPECT_THROW(StrToFloatDot("-1e39"), FloatOverflow);
-    EXPECT_THROW(StrToFloatDot("1e5000"), FloatOverflow);
-    EXPECT_THROW(StrToFloatDot("1e99999999999999999999"), FloatOverflow);
+    // Too large for it: no number.
+    for (const char* text : {"170141183460391860479231967448702910464", "1.8e38", "-1e39", "1e5000",
+                             "1e99999999999999999999"})
+        EXPECT_EQ(StrToFloatDot(text), std::nullopt) << text;
     EXPECT_EQ(StrToFloatDot("1e-99999999999999999999"), 0.0L);
     EXPECT_EQ(StrToFloatDot("1.7e38"), std::round(1.7e38L / Pow2(87)) * Pow2(87));
 }

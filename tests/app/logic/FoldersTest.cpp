@@ -49,7 +49,7 @@ TEST_F(LogicFoldersTest, ProgramFolderThatWindows1250CannotHoldIsSaidAtTheStart)
                                "protokol import.log. Přesuňte program do složky, v jejímž názvu takové znaky nejsou.")});
     EXPECT_TRUE(window->agendas.empty());
     window->way = 0;
-    window->RunPressed();
+    window->BtnAkceClick();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].rfind(Cp("Protokol převodu ") + platform::ShownPath("Z:\\opt\\??\\import.log") +
                                     Cp(" nelze založit znovu: "),

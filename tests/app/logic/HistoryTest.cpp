@@ -46,23 +46,24 @@ protected:
 
     // The agenda was converted as far as three of its seven tables; the window
     // then shows other choices than that run's.
-    void ExpectResumeOffered(TestWindow& window, bool leaveOutDeleted) {
+    void ExpectResumeOffered(TestWindow& window, int way, bool leaveOutDeleted) {
         const convert::History history = AgendaHistory();
         ASSERT_FALSE(history.entries.empty());
         const std::string start = history.entries.back().isRun ? history.entries.back().run.start
                                                                : history.entries.back().table.runStart;
         EXPECT_EQ(Ticked(window), (std::set<TableId>{TableId::DokladyArchiv, TableId::Pohyby, TableId::PohybyArchiv,
                                                      TableId::Uhrady}));
-        EXPECT_EQ(window.way, 0);
+        EXPECT_EQ(window.way, way);
         EXPECT_EQ(window.leaveOutDeleted, leaveOutDeleted);
         EXPECT_EQ(window.statusLine, Cp("Převod z ") + start + Cp(" nebyl dokončen: vybrány zbývající tabulky (4), ") +
-                                         Cp(leaveOutDeleted ? "přepsat, vymazané vynechat" : "přepsat, vymazané ponechat"));
+                                         Cp(way == 0 ? "přepsat" : "přidat") +
+                                         Cp(leaveOutDeleted ? ", vymazané vynechat" : ", vymazané ponechat"));
     }
 
     // Spustit then converts the four and leaves the three as they are.
     void ExpectTheRestConverted(TestWindow& window) {
         const auto three = FilesOfTables({"ADRESY", "UZIVATEL", "EVIDENCE"});
-        window.RunPressed();
+        window.BtnAkceClick();
         EXPECT_TRUE(Ticked(window).empty());
         EXPECT_EQ(CountLines(), 4);
         EXPECT_EQ(FilesOfTables({"ADRESY", "UZIVATEL", "EVIDENCE"}), three);
@@ -89,7 +90,7 @@ TEST_P(LogicAnswerTest, AskedOnceBeforeTheRun) {
     window.way = 1;
     window.UntickAll();
     window.ticks[TableId::Uzivatele] = true;
-    window.RunPressed();
+    window.BtnAkceClick();
     const std::string users = program.Read("DATA/UZIVATEL.DBF");
     const convert::HistoryTable earlier = AgendaHistory().entries.back().table;
 
@@ -100,7 +101,7 @@ TEST_P(LogicAnswerTest, AskedOnceBeforeTheRun) {
         addressesBefore = std::filesystem::exists(program.Host("DATA/ADRESY.DBF"));
         return c.answer;
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], Cp("Záznamy ze souboru USERS.DTA už byly do tabulky UZIVATEL přidány ") + earlier.finished +
                                 Cp(" (převod zahájený ") + earlier.runStart +
@@ -134,7 +135,7 @@ TEST_F(LogicHistoryTest, StoppedRunIsOfferedWithItsChoicesWhenItsAgendaIsChosen)
     onWait = [&] {
         if (!window.ticks.at(TableId::Doklady) && questions.empty()) window.logic.MayClose();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
     ASSERT_EQ(questions.size(), 1u);
 
@@ -143,8 +144,57 @@ TEST_F(LogicHistoryTest, StoppedRunIsOfferedWithItsChoicesWhenItsAgendaIsChosen)
     window.leaveOutDeleted = true;
     window.chosenAgenda = 0;
     window.AgendaChosen();
-    ExpectResumeOffered(window, false);
+    ExpectResumeOffered(window, 0, false);
     ExpectTheRestConverted(window);
+}
+
+// An append that failed in its fourth table (a run of its own): the window that
+// opens the agenda offers the rest to be appended.
+TEST_F(LogicHistoryTest, FailedAppendIsOfferedAsAnAppend) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    std::vector<std::string> args{KONVERZE_RUN_CHILD, program.Host("DATA").string(), program.Host("DEFAULT").string(),
+                                  program.Host("child.log").string(), "append", "--fail-writes",
+                                  "\\DATA\\EVIDENCE_ARC.DBF", "0"};
+    for (const auto& step : convert::RunOrder()) args.push_back(step.shortName);
+    ASSERT_EQ(RunCommand(args).exitCode, 1);
+    auto& window = Window();
+    window.way = 0;
+    window.leaveOutDeleted = false;
+    window.Shown();
+    ExpectResumeOffered(window, 1, true);
+}
+
+// A history that cannot be used (here one a newer version wrote) offers nothing
+// and asks nothing: the run converts, and its log says so once.
+TEST_F(LogicHistoryTest, HistoryThatCannotBeUsedIsSaidOnceAndStopsNothing) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.Shown();
+    window.way = 1;
+    window.UntickAll();
+    window.ticks[TableId::Uzivatele] = true;
+    window.BtnAkceClick();
+    const std::string users = program.Read("DATA/UZIVATEL.DBF");
+    const std::string newer = Cp("Konverze dat - historie převodů\tverze 2\tjinak\r\nnovy\tradek\r\n");
+    program.Write("DATA/ZALOHA/PREVODY.txt", newer);
+
+    window.ticks[TableId::Uzivatele] = true;
+    window.chosenAgenda = 0;
+    window.AgendaChosen();
+    EXPECT_EQ(Ticked(window), (std::set<TableId>{TableId::Uzivatele}));
+    window.BtnAkceClick();
+    EXPECT_TRUE(questions.empty());
+    std::vector<std::string> said;
+    for (const std::string& line : LogLines())
+        if (line.find("PREVODY.txt") != std::string::npos) said.push_back(line);
+    EXPECT_EQ(said, std::vector<std::string>{Cp(" - historii převodů ") + appDir + "DATA\\ZALOHA\\PREVODY.txt" +
+                                             Cp(" nelze použít: zapsal ji novější program, verze 2; opakované přidání "
+                                                "týchž záznamů ani zbývající tabulky přerušeného převodu nelze poznat "
+                                                "a převod do ní nic nezapíše (novou historii založí převod po jejím "
+                                                "smazání)")});
+    EXPECT_EQ(window.statusLine.rfind(Cp("Import ukončen "), 0), 0u) << window.statusLine;
+    EXPECT_EQ(static_cast<unsigned char>(program.Read("DATA/UZIVATEL.DBF")[4]), 2 * static_cast<unsigned char>(users[4]));
+    EXPECT_EQ(program.Read("DATA/ZALOHA/PREVODY.txt"), newer);
 }
 
 // Killed in its fourth table: the window that opens the agenda puts that table
@@ -166,7 +216,7 @@ TEST_F(LogicHistoryTest, KilledRunIsPutBackAndOfferedWhenTheWindowOpens) {
     window.Shown();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("EVIDENCE_ARC"), std::string::npos) << messages[0];
-    ExpectResumeOffered(window, true);
+    ExpectResumeOffered(window, 0, true);
     ExpectTheRestConverted(window);
 }
 

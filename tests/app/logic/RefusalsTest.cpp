@@ -40,14 +40,14 @@ TEST_F(LogicRefusalsTest, BoxNamesTheFileAndTheSystemsWords) {
         window.UntickAll();
         window.ticks[convert::TableId::Adresy] = true;
         window.way = 0;
-        window.RunPressed();
+        window.BtnAkceClick();
         std::filesystem::remove_all(program.Host("DATA/ZALOHA"));
         messages.clear();
 
         window.ticks[convert::TableId::Adresy] = true;
         window.way = 1;
         c.arm();
-        window.RunPressed();
+        window.BtnAkceClick();
         faults::RefuseAccessTo({});
         faults::Disarm();
         ASSERT_EQ(messages.size(), 1u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "LogicFixture.h"
 #include "RunCommand.h"
@@ -32,11 +33,11 @@ TEST_F(LogicRunGuardTest, OptionsTakeNoInputDuringARunAndASecondPressIsDropped) 
     onWait = Once([&] {
         sawRun = window.RunUnderWay();
         optionsEnabled = window.optionsEnabled;
-        window.RunPressed();
+        window.BtnAkceClick();
         window.SourceFolderDoubleClicked();
         doubleClickQueries = static_cast<int>(queries.size());
     });
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_TRUE(sawRun);
     EXPECT_FALSE(optionsEnabled);
     EXPECT_EQ(doubleClickQueries, 0);
@@ -70,7 +71,7 @@ TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
                 // A stop once agreed is not asked again.
                 c.close(*window);
             });
-            window->RunPressed();
+            window->BtnAkceClick();
             onWait = nullptr;
             EXPECT_EQ(questions, std::vector<std::string>(stop ? 1 : 2, StopQuestion()));
             // The window stays open either way, ready for another run.
@@ -111,7 +112,7 @@ TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
         asked = true;
         window.CancelPressed();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     window.onInput = nullptr;
     whileAsked = nullptr;
     EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
@@ -120,6 +121,38 @@ TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
     EXPECT_FALSE(window.closed);
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_TRUE(fs::exists(program.Host("DATA/UZIVATEL.DBF")));
+}
+
+// While the question is open the run waits at its next check, however long the
+// user takes: "Ano" then stops the table the user saw under way, which goes back.
+TEST_F(LogicRunGuardTest, RunWaitsAtItsNextCheckWhileTheQuestionIsOpen) {
+    ASSERT_TRUE(MakeDemoAgenda(program.Host()));
+    auto& window = Window();
+    window.way = 0;
+    window.UntickAll();
+    window.ticks[convert::TableId::Uzivatele] = true;
+    confirmReply = true;
+    bool endedWhileAsked = false;
+    whileAsked = [&] {
+        // The window's events go on meanwhile, long enough for the run to end were it going on.
+        for (int i = 0; i < 200 && window.RunUnderWay(); ++i) {
+            window.HandleCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        endedWhileAsked = !window.RunUnderWay();
+    };
+    window.onInput = [&, asked = false]() mutable {
+        if (asked || window.statusLine != Cp("Probíhá import uživatelů ...")) return;
+        asked = true;
+        window.CancelPressed();
+    };
+    window.BtnAkceClick();
+    window.onInput = nullptr;
+    whileAsked = nullptr;
+    EXPECT_EQ(questions, std::vector<std::string>{StopQuestion()});
+    EXPECT_FALSE(endedWhileAsked);
+    EXPECT_EQ(LogLines().back().rfind(Cp("Import přerušen "), 0), 0u) << LogLines().back();
+    EXPECT_FALSE(fs::exists(program.Host("DATA/UZIVATEL.DBF")));
 }
 
 TEST_F(LogicRunGuardTest, ClosingOutsideARunClosesAtOnce) {
@@ -140,7 +173,7 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
         thrown = true;
         throw platform::Exception(Cp("Tato transakce vyžaduje výhradní přístup!"));
     });
-    window.RunPressed();
+    window.BtnAkceClick();
     platform::testpoints::ClearHook();
 
     ASSERT_EQ(errors.size(), 1u);
@@ -157,7 +190,7 @@ TEST_F(LogicRunGuardTest, ExceptionEndsTheRunAndLeavesTheWindowOpen) {
     EXPECT_EQ(window.look, StatusLook::Resting);
 
     // Ready for another run.
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_EQ(LogLines().back().rfind(Cp("Import ukončen "), 0), 0u);
     EXPECT_EQ(started.size(), 1u);
 }
@@ -193,7 +226,7 @@ TEST_P(LogicLongTableTest, InputIsHandledAndProgressShownDuringEveryStep) {
             shown.push_back(window.progressDone);
         if (window.RunUnderWay()) optionsEnabled = optionsEnabled || window.optionsEnabled;
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
 
     EXPECT_LE(gaps.Longest().count(), 100);
@@ -220,7 +253,7 @@ TEST_P(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
         asked = true;
         window.CancelPressed();
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     onWait = nullptr;
 
     ASSERT_TRUE(asked);

@@ -20,7 +20,7 @@ using LogicRunTest = LogicFixture;
 TEST_F(LogicRunTest, NoWayOfTransferChosenOnlyAsks) {
     program.Write("import.log", "earlier run\r\n");
     auto& window = Window();
-    window.RunPressed();
+    window.BtnAkceClick();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], Cp("Musíte vybrat způsob převodu importovaných záznamů do stávajících dat!"));
     EXPECT_EQ(program.Read("import.log"), "earlier run\r\n");
@@ -35,7 +35,7 @@ TEST_F(LogicRunTest, NothingTickedWritesHeaderAndFooterOnly) {
     auto& window = Window();
     window.way = 0;
     window.UntickAll();
-    window.RunPressed();
+    window.BtnAkceClick();
 
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);
@@ -52,7 +52,7 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
     ASSERT_TRUE(MakeDemoAgenda(program.Host()));
     auto& window = Window();
     window.way = 1;
-    window.RunPressed();
+    window.BtnAkceClick();
 
     const auto lines = LogLines();
     ExpectRunFrame(lines);
@@ -81,7 +81,7 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
     EXPECT_EQ(started.size(), 1u);
 
     // Pressed again without ticking: nothing is converted.
-    window.RunPressed();
+    window.BtnAkceClick();
     EXPECT_EQ(LogLines().size(), 4u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
     window.way = 0;
     window.UntickAll();
     window.ticks[convert::TableId::Uzivatele] = true;
-    window.RunPressed();
+    window.BtnAkceClick();
 
     const std::string reason =
         Cp("otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, nejvýš 255)");
@@ -247,7 +247,7 @@ TEST_F(LogicRunTest, LogThatCannotBeStartedFreshIsSaidAndTheRunDoesNotStart) {
         beeps = 0;
         auto window = NewWindow();
         window->way = 0;
-        window->RunPressed();
+        window->BtnAkceClick();
         platform::faults::Disarm();
 
         EXPECT_EQ(beeps, 1);
@@ -297,7 +297,7 @@ TEST_F(LogicRunTest, RefusedRunShowsItsReasonAndOpensNoLog) {
         window->ticks[convert::TableId::Uzivatele] = true;
         window->chosenAgenda = 0;
         window->AgendaChosen();
-        window->RunPressed();
+        window->BtnAkceClick();
         ASSERT_EQ(window->statusLine.rfind(Cp("Import ukončen "), 0), 0u);
         const std::string log = program.Read("import.log");
         started.clear();
@@ -308,7 +308,7 @@ TEST_F(LogicRunTest, RefusedRunShowsItsReasonAndOpensNoLog) {
         }
         window->chosenAgenda = c.agenda;
         window->AgendaChosen();
-        window->RunPressed();
+        window->BtnAkceClick();
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(window->statusLine, c.line);
         EXPECT_EQ(window->look, StatusLook::Stopped);
@@ -325,7 +325,7 @@ TEST_F(LogicRunTest, LogViewerThatCannotStartIsNamedInABox) {
         started.push_back(commandLine);
         return false;
     };
-    window.RunPressed();
+    window.BtnAkceClick();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Protokol převodu nelze otevřít v prohlížeči textu. Je uložen v "
                                                     "souboru ") + platform::ShownPath(appDir + "import.log")});

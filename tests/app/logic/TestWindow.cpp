@@ -5,7 +5,7 @@
 
 TestWindow::TestWindow() : logic(static_cast<MainKonvView&>(*this)) {
     for (const auto& step : convert::RunOrder()) ticks[step.id] = true;
-    logic.Created();
+    logic.FormCreate();
 }
 
 TestWindow::~TestWindow() { logic.EndWork(); }
@@ -21,11 +21,6 @@ void TestWindow::Shown() {
 
 void TestWindow::AgendaChosen() {
     logic.AgendaChosen();
-    HandleEventsWhileWorking();
-}
-
-void TestWindow::RunPressed() {
-    logic.RunPressed();
     HandleEventsWhileWorking();
 }
 

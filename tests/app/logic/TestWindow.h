@@ -60,7 +60,6 @@ public:
     void Shown();
     void AgendaChosen();
     void SourceFolderDoubleClicked() { logic.SourceFolderDoubleClicked(); }
-    void RunPressed();
     void BtnAkceClick();
     void CancelPressed() { logic.CancelPressed(); }
     bool RunUnderWay() const { return logic.RunUnderWay(); }
