@@ -60,6 +60,7 @@ FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion) : target_(
         }
         slots_.push_back(slot);
     }
+    madeNumbers_.resize(slots_.size());
 }
 
 bool FieldSlots::AllInPlace() const {
@@ -98,9 +99,17 @@ void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
     if (conversion_.deletionFlag) target_.SetDeleted(legacy::layouts::Get(record, *conversion_.deletionFlag) != 0);
     Moment moment;
     char* const buffer = target_.RecordBuffer.data();
-    for (const Slot& slot : slots_)
-        if (!Place(slot, buffer, record, moment, target_.MendedNumbers))
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        if (Place(slot, buffer, record, moment, target_.MendedNumbers)) continue;
+        if (slot.copy->Source() != FieldCopy::From::Made || !slot.copy->FromOldNumber()) {
             slot.copy->Write(target_, slot.fieldNo, record, recNo);
+            continue;
+        }
+        // Kept for the control totals: the value the field was given.
+        madeNumbers_[i] = slot.copy->Made(record, recNo);
+        FieldCopy::Put(target_, slot.fieldNo, madeNumbers_[i]);
+    }
 }
 
 void FieldSlots::FillImage(char* image, OldRecord record, std::int64_t& mended) const {

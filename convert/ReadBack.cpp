@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "convert/ControlTotals.h"
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/FormatLimits.h"
@@ -224,6 +225,47 @@ private:
     Print memo_;
 };
 
+
+// One group of records read back against its digests, its memo texts and its
+// index entries: what does not agree, or empty.
+std::string GroupMismatch(const dbTable& check, const PostedRecords& posted, const char* block, std::int32_t n,
+                          std::int32_t g, std::int32_t first, std::int32_t last, MemoWindow& memoFile,
+                          const std::vector<MemoField>& memoFields, bool checkIndex, std::string_view& memo) {
+    const auto& texts = Texts();
+    const std::size_t length = posted.RecordLength();
+    const std::string& key = check.Settings.ScrambleKey;
+    support::Digest records;
+    support::Digest memos;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const char* image = block + static_cast<std::size_t>(i) * length;
+        records.Add(image, length);
+        for (const MemoField& f : memoFields) {
+            const std::string_view place = f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
+            const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
+            if (memoBlock <= 0) continue;
+            // A memo file that the check could not open was never read: its opening is the reason.
+            if (!memoFile.Text(memoBlock, memo))
+                return Unreadable(check.MemoFileName(),
+                                  check.MemoFile.IsOpen() ? memoFile.Failure() : check.OpenedWithoutBecause);
+            if (key.empty())
+                AddMemoText(memos, f.fieldNo, memo);
+            else
+                AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
+        }
+    }
+    if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
+        return GroupText(texts.checkRecords, first, last, FileOf(check.FileName));
+    if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
+        return GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName()));
+    if (!checkIndex) return {};
+    for (std::int32_t i = 0; i < n; ++i) {
+        const char* image = block + static_cast<std::size_t>(i) * length;
+        if (!IndexEntryAgrees(check, image, first + i))
+            return texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName);
+    }
+    return {};
+}
+
 } // namespace
 
 void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
@@ -264,8 +306,7 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 }
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested, std::string* fingerprints) {
-    const auto& texts = Texts();
+                        const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals) {
     dbTable check;
     check.ReadOnlyBinding = true;
     platform::Result opened = check.Init(targetPath, false);
@@ -281,6 +322,9 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
     std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
+    // The first group that does not agree is named; the totals, when kept, still
+    // take every record, so that they say what differs in the table as a whole.
+    std::string mismatch;
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
         if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
         const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
@@ -292,37 +336,15 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
             return {Unreadable(targetPath, read)};
         // The records as the table holds them: scrambled on disk when the settings say so.
         DecodeImages(block.data(), static_cast<std::size_t>(n), length, key);
-        support::Digest records;
-        support::Digest memos;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const char* image = block.data() + static_cast<std::size_t>(i) * length;
-            records.Add(image, length);
-            for (const MemoField& f : memoFields) {
-                const std::string_view place =
-                    f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
-                const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
-                if (memoBlock <= 0) continue;
-                // A memo file that the check could not open was never read: its opening is the reason.
-                if (!memoFile.Text(memoBlock, memo))
-                    return {Unreadable(check.MemoFileName(), check.MemoFile.IsOpen() ? memoFile.Failure()
-                                                                                     : check.OpenedWithoutBecause)};
-                if (key.empty())
-                    AddMemoText(memos, f.fieldNo, memo);
-                else
-                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
-            }
-        }
-        if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
-            return {GroupText(texts.checkRecords, first, last, FileOf(targetPath))};
-        if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
-            return {GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName()))};
-        if (!checkIndex) continue;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const char* image = block.data() + static_cast<std::size_t>(i) * length;
-            if (!IndexEntryAgrees(check, image, first + i))
-                return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
-        }
+        if (totals)
+            for (std::int32_t i = 0; i < n; ++i) totals->AddNew(block.data() + static_cast<std::size_t>(i) * length);
+        if (!mismatch.empty()) continue;
+        mismatch = GroupMismatch(check, posted, block.data(), n, g, first, last, memoFile, memoFields, checkIndex,
+                                 memo);
+        if (!mismatch.empty() && !totals) return {mismatch};
     }
+    if (totals && !totals->Agree()) mismatch += (mismatch.empty() ? "" : "; ") + totals->Disagreement();
+    if (!mismatch.empty()) return {mismatch};
     if (fingerprints) *fingerprints = prints.Take();
     return {};
 }

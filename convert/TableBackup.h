@@ -89,6 +89,8 @@ public:
     const std::string& Folder() const { return backupFolder_; }
     const std::string& Table() const { return table_; }
     const std::string& RunStart() const { return runStart_; }
+    // The names of the table's files that Save copied into the backup folder.
+    std::vector<std::string> SavedFiles() const;
     // What went wrong in the last Save, Finish or Restore that failed.
     const std::string& Failure() const { return failure_; }
     // A line for the log after a Finish or Restore that succeeded with a journal

@@ -173,8 +173,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
 
     reporter.ShowState(-1, texts.wouldWrite + Decimal(account.written) + texts.records);
     reporter.ShowState(-1, AccountLine(account));
-    if (target.MendedNumbers > 0)
-        reporter.ShowState(-1, texts.wouldMend + Decimal(target.MendedNumbers) + texts.wouldMendAs);
+    if (target.MendedNumbers > 0) reporter.ShowState(-1, MendedLine(target.MendedNumbers, true));
     if (target.IndexWithoutKey()) reporter.ShowState(-1, KeylessIndexLine(c, c.reindex, true));
     return {Outcome::Converted, ""};
 }

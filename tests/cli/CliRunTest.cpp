@@ -92,7 +92,8 @@ TEST_F(CliRunTest, TargetSourceTemplatesAndLogInHostOrWindowsForm) {
                                       "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_TRUE(fs::exists(folder.Host("NOVA/UZIVATEL.DBF")));
-    EXPECT_EQ(LogLines("run.log").size(), 8u);
+    // The header's two lines, the table's four, the protocol's, the footer's two.
+    EXPECT_EQ(LogLines("run.log").size(), 9u);
     EXPECT_FALSE(fs::exists(folder.Host("import.log")));
 }
 
@@ -214,10 +215,12 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                                  "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte převod "
                                  "znovu." + kLineEnd);
     EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
-    // The run's line in the agenda's history at most: no backup was made.
+    // The run's line in the agenda's history and its protocol at most: no backup was made.
     if (fs::exists(folder.Host("DATA/ZALOHA")))
         for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
-            EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+            if (!entry.is_directory())
+                EXPECT_TRUE(entry.path().filename() == "PREVODY.txt" || entry.path().filename() == "PROTOKOL.html")
+                    << entry.path();
 }
 
 // Whatever key the address book's index file holds, the table converts: the items
@@ -472,9 +475,11 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + ShownUtf8(users) +
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
-    // The run's line in the agenda's history at most.
+    // The run's line in the agenda's history and its protocol at most.
     for (const auto& entry : fs::recursive_directory_iterator(folder.Host(target)))
-        EXPECT_TRUE(entry.path().filename() == "ZALOHA" || entry.path().filename() == "PREVODY.txt") << entry.path();
+        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "PREVODY.txt" ||
+                    entry.path().filename() == "PROTOKOL.html")
+            << entry.path();
 }
 
 // A name whose characters Windows-1250 lacks names no folder the program can
@@ -522,7 +527,7 @@ TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
     result = inJapanese({"--target", folder.Win("DATA"), "--templates", folder.Win("DEFAULT"), "--log",
                          folder.Win("run.log"), "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(LogLines("run.log").size(), 8u);
+    EXPECT_EQ(LogLines("run.log").size(), 9u);
 }
 
 std::string Cp1250Of(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }

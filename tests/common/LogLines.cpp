@@ -31,3 +31,14 @@ void ExpectRunFrame(const std::vector<std::string>& lines) {
     EXPECT_EQ(lines[lines.size() - 2], "==================");
     EXPECT_TRUE(std::regex_match(lines.back(), footer)) << lines.back();
 }
+
+bool IsProtocolLine(const std::string& line) {
+    // "Předávací protokol: " and "Kopie předávacího protokolu: " in Windows-1250.
+    return line.rfind("P\xF8" "ed\xE1vac\xED protokol: ", 0) == 0 ||
+           line.rfind("Kopie p\xF8" "ed\xE1vac\xEDho protokolu: ", 0) == 0;
+}
+
+std::vector<std::string> WithoutProtocolLines(std::vector<std::string> lines) {
+    std::erase_if(lines, IsProtocolLine);
+    return lines;
+}

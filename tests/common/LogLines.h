@@ -8,3 +8,9 @@ std::vector<std::string> SplitLogLines(const std::string& log);
 // A whole run's frame: the header line with the date and time in the Czech profile,
 // the two rules, and "Import ukončen" with the time as the last line.
 void ExpectRunFrame(const std::vector<std::string>& lines);
+
+// Whether the line is one of those that name the run's transfer protocol (and its
+// copy), before the footer rule.
+bool IsProtocolLine(const std::string& line);
+// The lines without those.
+std::vector<std::string> WithoutProtocolLines(std::vector<std::string> lines);

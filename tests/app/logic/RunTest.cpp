@@ -57,8 +57,9 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
     const auto lines = LogLines();
     ExpectRunFrame(lines);
     std::vector<std::string> underWay;
-    // Each table: its under-way line, the count, the account and the check.
-    for (std::size_t i = 2; i + 2 < lines.size(); i += 4) underWay.push_back(lines[i]);
+    // Each table: its under-way line, the count, the account and the check; then
+    // the line that names the run's protocol.
+    for (std::size_t i = 2; i + 3 < lines.size(); i += 4) underWay.push_back(lines[i]);
     const std::vector<std::string> expected{
         Cp("Probíhá import adres ..."),
         Cp("Probíhá import uživatelů ..."),
@@ -68,7 +69,8 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
         Cp("Probíhá import historie pohybu ..."),
         Cp("Probíhá import úhrad dokladů ..."),
     };
-    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 2u);
+    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 1u + 2u);
+    EXPECT_TRUE(IsProtocolLine(lines[lines.size() - 3])) << lines[lines.size() - 3];
     EXPECT_EQ(underWay, expected);
 
     // The run clears the ticks of what it converted, not the option.
@@ -95,9 +97,10 @@ TEST_F(LogicRunTest, OnlyTheTickedTablesRun) {
     window.BtnAkceClick();
 
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[2], Cp("Probíhá import vystavených dokladů ..."));
     EXPECT_EQ(lines[6], Cp("Probíhá import úhrad dokladů ..."));
+    EXPECT_TRUE(IsProtocolLine(lines[10])) << lines[10];
 }
 
 // An index key of prefixes, a memo field and an empty item: the address book
@@ -144,14 +147,15 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") +
                                                  platform::ShownPath(folder + "UZIVATEL.DBF") + "\n" + reason});
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
     EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
     EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
-    // The old file, and the run's line in the agenda's history at most.
+    // The old file, and the run's line in the agenda's history and its protocol at most.
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Host(agenda)))
-        if (entry.path().filename() != "ZALOHA" && entry.path().filename() != "PREVODY.txt")
+        if (!entry.is_directory() && entry.path().filename() != "PREVODY.txt" &&
+            entry.path().filename() != "PROTOKOL.html")
             left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
 }
@@ -163,9 +167,10 @@ TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
     window.way = 1;
     window.BtnAkceClick();
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
     EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
+    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
     EXPECT_TRUE(window.ticks.at(convert::TableId::PohybyArchiv));
     // The last line says that not everything was converted, and shows it in red.
     EXPECT_EQ(window.statusLine, lines.back());
