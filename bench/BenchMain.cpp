@@ -58,6 +58,7 @@
 #include "convert/Run.h"
 #include "convert/TableBackup.h"
 #include "convert/Tables.h"
+#include "convert/TransferProtocol.h"
 #include "dbf/TableHeader.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
@@ -493,9 +494,13 @@ int main(int argc, char** argv) {
         unprinted.fingerprints = false;
         convert::Job unread = unprinted;
         unread.readBack = false;
+        // And without the control totals and the transfer protocol, everything else on.
+        convert::Job untotalled = job;
+        untotalled.controlTotals = false;
 
         struct Case {
             const char* name;
+            convert::TableId id;
             std::int64_t records;
             Converter convert;
             const char* oldFile;
@@ -505,11 +510,11 @@ int main(int argc, char** argv) {
             bool indexEntry;
         };
         const Case cases[] = {
-            {"POHYBY (movements)", options.history,
+            {"POHYBY (movements)", convert::TableId::Pohyby, options.history,
              [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); },
              legacy::layouts::History::FileName, static_cast<std::int32_t>(legacy::layouts::History::RecordSize),
              "POHYBY", nullptr, false},
-            {"ADRESY (address book, memo + index)", options.nadresy,
+            {"ADRESY (address book, memo + index)", convert::TableId::Adresy, options.nadresy,
              [&](const convert::Job& j) { return convert::ImportAdr(j, reporter); },
              legacy::layouts::Nadresy::FileName, static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize),
              "ADRESY", AddressMemoTexts, true},
@@ -519,15 +524,30 @@ int main(int argc, char** argv) {
             const bench::FloorShape shape{c.oldRecordSize,
                                           HeaderOf(agenda.Empty() / (std::string(c.table) + ".DBF")).RecordLength(),
                                           c.memoTexts, c.indexEntry};
+            // As a run converts the table: its part of the transfer protocol gathered,
+            // and the page written beside the table once it is done.
+            const Converter protocolled = [&](const convert::Job& j) {
+                convert::RunProtocol protocol;
+                protocol.Begin(c.id);
+                convert::Job noted = j;
+                noted.protocol = &protocol;
+                const convert::TableResult result = c.convert(noted);
+                if (!support::ReplaceFileWhole(j.TargetDir + "PROTOKOL.html", convert::ProtocolPage(protocol)))
+                    status = 1;
+                return result;
+            };
             // With and without reading the records back, in turn, each from the
             // empty table: the best time of each, so that neither pays for the
             // other's cache or for a moment when the machine was busy elsewhere.
             Timing with;
             double without = 0;
             double withoutPrints = 0;
+            double withoutTotals = 0;
             for (int round = 0; round < options.rounds; ++round) {
-                const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, job, status);
+                const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, protocolled, job, status);
                 with = round == 0 ? run : Best(with, run);
+                const double untotal = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, untotalled, status).seconds;
+                withoutTotals = round == 0 ? untotal : std::min(withoutTotals, untotal);
                 const double unchecked = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unread, status).seconds;
                 without = round == 0 ? unchecked : std::min(without, unchecked);
                 const double unprint =
@@ -564,6 +584,10 @@ int main(int argc, char** argv) {
                         static_cast<double>(tableBytes) / 1e6, durable, with.seconds / durable, without / durable);
             ReportSafety(with, withoutPrints - without, with.seconds - withoutPrints);
             ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
+            std::printf("  control totals (old beside new) and the transfer protocol: converter with them %8.2f s, "
+                        "without them %8.2f s: %5.3f x (%4.1f %%)\n",
+                        with.seconds, withoutTotals, with.seconds / withoutTotals,
+                        100.0 * (with.seconds - withoutTotals) / withoutTotals);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
                         "backup copy + journal %6.3f s, flushes %6.3f s\n",
                         static_cast<double>(tableBytes) / 1e6, overwrite.seconds, overwrite.seconds / durable,

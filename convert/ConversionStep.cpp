@@ -225,7 +225,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const std::size_t imageSize = target.Header.RecordLength();
     if (fields.AllInPlace() && imageSize <= target.RecordBuffer.size()) {
         try {
-            images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize, sums);
+            images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
         } catch (const std::system_error&) {
             // No thread to spare: the records are made here, one by one.
         }
@@ -242,10 +242,13 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const auto ended = WalkRecords(
         source, c, job, reporter, account,
         [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-            if (images) return postMade(images->Add(record, recNo));
+            if (images) {
+                if (sums) sums->AddOld(recNo, record, nullptr);
+                return postMade(images->Add(record));
+            }
             return post([&] {
                 fields.Fill(record, recNo);
-                if (sums) sums->AddOld(recNo, record, target.RecordBuffer.data(), fields.MadeNumbers());
+                if (sums) sums->AddOld(recNo, record, fields.MadeNumbers());
             });
         },
         &oldPrint);

@@ -258,13 +258,17 @@ struct ConvertTexts {
     std::string mendedLine;
     // Control totals, old beside new: what each counts, and the reason when they do
     // not agree: totalsDisagree + (totalField + FIELD + ", ") + what + totalInOld + old
-    // [+ totalAfterUnfit + expected + ")"] + totalInTable + new, "; " between them,
-    // then totalsMore + the count of those not named.
+    // + totalInTable + new, "; " between them, then totalsMore + the count of those
+    // not named. A count with its sum: n + totalSumOf + sum + ")"; dates: n + " (" +
+    // first + totalDateTo + last + ")".
     std::string totalRecords;
     std::string totalDeleted;
     std::string totalOtherMarks;
     std::string totalCount;
     std::string totalSum;
+    std::string totalWhole;
+    std::string totalUnfit;
+    std::string totalElsewhere;    // after the unfit counts when they agree but not the records
     std::string totalNotNumbers;
     std::string totalDates;
     std::string totalFirstDate;
@@ -276,8 +280,9 @@ struct ConvertTexts {
     std::string totalsDisagree;
     std::string totalField;
     std::string totalInOld;
-    std::string totalAfterUnfit;
     std::string totalInTable;
+    std::string totalSumOf;
+    std::string totalDateTo;
     std::string totalsMore;
     // The transfer protocol beside the run's backups: protocolLine + path (and
     // protocolCopyLine + path); one that cannot be written: protocolWord + path +

@@ -2,18 +2,16 @@
 
 #include <cstring>
 
-#include "convert/ControlTotals.h"
 #include "convert/FieldSlots.h"
 #include "platform/Locale.h"
 
 namespace convert {
 
-ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, ControlTotals* totals)
-    : fields_(fields), oldSize_(oldSize), imageSize_(imageSize), totals_(totals), blank_(imageSize, ' ') {
+ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize)
+    : fields_(fields), oldSize_(oldSize), imageSize_(imageSize), blank_(imageSize, ' ') {
     for (Batch& batch : batches_) {
         batch.old.resize(oldSize_ * BatchRecords);
         batch.images.resize(imageSize_ * BatchRecords);
-        batch.recNos.resize(BatchRecords);
     }
     // The regional settings are read on first use; the thread only ever reads them.
     platform::Regional();
@@ -29,10 +27,9 @@ ImageMaker::~ImageMaker() {
     thread_.join();
 }
 
-ImageMaker::Made ImageMaker::Add(OldRecord record, std::int32_t recNo) {
+ImageMaker::Made ImageMaker::Add(OldRecord record) {
     Batch& batch = batches_[filling_];
     std::memcpy(batch.old.data() + oldSize_ * static_cast<std::size_t>(batch.count), record, oldSize_);
-    batch.recNos[static_cast<std::size_t>(batch.count)] = recNo;
     if (++batch.count < BatchRecords) return {};
     const Made made = handedOut_ ? Wait() : Made{};
     Hand(batch);
@@ -56,11 +53,8 @@ void ImageMaker::Make(Batch& batch) const {
     batch.mended = 0;
     for (std::int32_t i = 0; i < batch.count; ++i) {
         char* const image = batch.images.data() + imageSize_ * static_cast<std::size_t>(i);
-        const std::uint8_t* const old = batch.old.data() + oldSize_ * static_cast<std::size_t>(i);
         std::memcpy(image, blank_.data(), imageSize_);
-        fields_.FillImage(image, old, batch.mended);
-        // Only one batch is made at a time, so the totals see one thread at a time.
-        if (totals_) totals_->AddOld(batch.recNos[static_cast<std::size_t>(i)], old, image, nullptr);
+        fields_.FillImage(image, batch.old.data() + oldSize_ * static_cast<std::size_t>(i), batch.mended);
     }
 }
 

@@ -19,7 +19,6 @@
 
 namespace convert {
 
-class ControlTotals;
 class FieldSlots;
 
 class ImageMaker {
@@ -27,9 +26,8 @@ public:
     static constexpr std::int32_t BatchRecords = 1024;
 
     // The images start as the target's blank record of imageSize bytes; fields must
-    // be AllInPlace. The thread starts here. Given totals, each record goes to their
-    // old side with its image, on the thread, in the records' order.
-    ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, ControlTotals* totals = nullptr);
+    // be AllInPlace. The thread starts here.
+    ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize);
     // Waits for the batch under way and ends the thread.
     ~ImageMaker();
     ImageMaker(const ImageMaker&) = delete;
@@ -42,10 +40,10 @@ public:
         std::int64_t mended = 0;  // numbers made to fit
     };
 
-    // Takes a copy of the old record, recNo its place in the old file. When it
-    // completes a batch, the batch goes to the thread and the batch made before it
-    // comes back (count 0 when none). The images given stay valid until the next call.
-    Made Add(OldRecord record, std::int32_t recNo);
+    // Takes a copy of the old record. When it completes a batch, the batch goes to
+    // the thread and the batch made before it comes back (count 0 when none). The
+    // images given stay valid until the next call.
+    Made Add(OldRecord record);
     // After the last record: the batches still to post, one per call, in order;
     // count 0 when none is left.
     Made Drain();
@@ -54,7 +52,6 @@ private:
     struct Batch {
         std::vector<std::uint8_t> old;
         std::vector<char> images;
-        std::vector<std::int32_t> recNos;
         std::int32_t count = 0;
         std::int64_t mended = 0;
     };
@@ -69,7 +66,6 @@ private:
     const FieldSlots& fields_;
     const std::size_t oldSize_;
     const std::size_t imageSize_;
-    ControlTotals* const totals_;
     std::vector<char> blank_;
     Batch batches_[2];
     int filling_ = 0;         // the batch taking old records

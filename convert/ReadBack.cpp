@@ -1,7 +1,9 @@
 #include "convert/ReadBack.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -225,45 +227,94 @@ private:
     Print memo_;
 };
 
-
-// One group of records read back against its digests, its memo texts and its
-// index entries: what does not agree, or empty.
-std::string GroupMismatch(const dbTable& check, const PostedRecords& posted, const char* block, std::int32_t n,
-                          std::int32_t g, std::int32_t first, std::int32_t last, MemoWindow& memoFile,
-                          const std::vector<MemoField>& memoFields, bool checkIndex, std::string_view& memo) {
-    const auto& texts = Texts();
-    const std::size_t length = posted.RecordLength();
-    const std::string& key = check.Settings.ScrambleKey;
-    support::Digest records;
-    support::Digest memos;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const char* image = block + static_cast<std::size_t>(i) * length;
-        records.Add(image, length);
-        for (const MemoField& f : memoFields) {
-            const std::string_view place = f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
-            const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
-            if (memoBlock <= 0) continue;
-            // A memo file that the check could not open was never read: its opening is the reason.
-            if (!memoFile.Text(memoBlock, memo))
-                return Unreadable(check.MemoFileName(),
-                                  check.MemoFile.IsOpen() ? memoFile.Failure() : check.OpenedWithoutBecause);
-            if (key.empty())
-                AddMemoText(memos, f.fieldNo, memo);
-            else
-                AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
+// The table's side of the control totals: the records read back through the
+// check's binding, in large reads of their own, while the check compares them.
+// A large table is taken in a few parts, each on a thread of its own (on the
+// check's thread when no other can be had), and the parts are added in order.
+class TotalsBeside {
+public:
+    TotalsBeside(const dbTable& check, const PostedRecords& posted, ControlTotals* totals)
+        : check_(check), posted_(posted), totals_(totals) {
+        if (!totals_) return;
+        const std::int32_t count = posted.Count();
+        const std::int32_t parts = std::clamp(count / RecordsPerPart, 1, MostParts);
+        for (std::int32_t p = 0; p < parts; ++p)
+            parts_.push_back({.first = static_cast<std::int32_t>(std::int64_t{count} * p / parts),
+                              .end = static_cast<std::int32_t>(std::int64_t{count} * (p + 1) / parts),
+                              .side = totals_->NewTableSide(),
+                              .failure = {},
+                              .thread = {}});
+        for (Part& part : parts_) {
+            try {
+                part.thread = std::thread([this, &part] { Read(part); });
+            } catch (const std::system_error&) {
+            }
         }
     }
-    if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
-        return GroupText(texts.checkRecords, first, last, FileOf(check.FileName));
-    if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
-        return GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName()));
-    if (!checkIndex) return {};
-    for (std::int32_t i = 0; i < n; ++i) {
-        const char* image = block + static_cast<std::size_t>(i) * length;
-        if (!IndexEntryAgrees(check, image, first + i))
-            return texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName);
+    ~TotalsBeside() {
+        stop_ = true;
+        for (Part& part : parts_)
+            if (part.thread.joinable()) part.thread.join();
     }
-    return {};
+    TotalsBeside(const TotalsBeside&) = delete;
+    TotalsBeside& operator=(const TotalsBeside&) = delete;
+
+    // What the totals found: the totals that do not agree, or the file that could
+    // not be read; empty when they agree (or none are kept).
+    std::string Mismatch(const std::string& targetPath) {
+        if (!totals_) return {};
+        for (Part& part : parts_) {
+            if (part.thread.joinable())
+                part.thread.join();
+            else
+                Read(part);
+            if (!part.failure) return Unreadable(targetPath, part.failure);
+        }
+        for (const Part& part : parts_) totals_->TakeTableSide(*part.side);
+        parts_.clear();
+        totals_->FinishOld();
+        return totals_->Agree() ? std::string() : totals_->Disagreement();
+    }
+
+private:
+    static constexpr std::size_t ReadBytes = 1024 * 1024;
+    static constexpr std::int32_t RecordsPerPart = 200000;
+    static constexpr std::int32_t MostParts = 3;
+
+    struct Part {
+        std::int32_t first = 0;  // among the records posted, from 0
+        std::int32_t end = 0;
+        std::unique_ptr<ControlTotals::TableSide> side;
+        platform::Result failure;
+        std::thread thread;
+    };
+
+    void Read(Part& part) {
+        const std::size_t length = posted_.RecordLength();
+        const auto perRead = static_cast<std::int32_t>(std::max<std::size_t>(1, ReadBytes / std::max<std::size_t>(length, 1)));
+        std::vector<char> block(static_cast<std::size_t>(perRead) * length);
+        for (std::int32_t done = part.first; done < part.end && !stop_; done += perRead) {
+            const std::int32_t n = std::min(perRead, part.end - done);
+            part.failure = check_.DataFile.ReadAt(dbf::RecordOffset(check_.Header, posted_.Before() + done + 1),
+                                                  block.data(), static_cast<std::size_t>(n) * length);
+            if (!part.failure) return;
+            DecodeImages(block.data(), static_cast<std::size_t>(n), length, check_.Settings.ScrambleKey);
+            for (std::int32_t i = 0; i < n; ++i)
+                totals_->AddNew(*part.side, block.data() + static_cast<std::size_t>(i) * length, done + i);
+        }
+    }
+
+    const dbTable& check_;
+    const PostedRecords& posted_;
+    ControlTotals* const totals_;
+    std::atomic<bool> stop_{false};
+    std::vector<Part> parts_;
+};
+
+// The check's own finding and the totals', in that order.
+std::string Both(const std::string& check, const std::string& totals) {
+    if (check.empty() || totals.empty()) return check + totals;
+    return check + "; " + totals;
 }
 
 } // namespace
@@ -307,6 +358,7 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
                         const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals) {
+    const auto& texts = Texts();
     dbTable check;
     check.ReadOnlyBinding = true;
     platform::Result opened = check.Init(targetPath, false);
@@ -314,6 +366,11 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
     FingerprintsBeside prints(check, fingerprints != nullptr);
+    TotalsBeside sums(check, posted, totals);
+    // A group that does not agree is named first, then what the totals found.
+    const auto differs = [&](const std::string& where) -> ReadBackResult {
+        return {Both(where, sums.Mismatch(targetPath))};
+    };
 
     const std::size_t length = posted.RecordLength();
     const std::string& key = check.Settings.ScrambleKey;
@@ -322,9 +379,6 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
     std::string_view memo;
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
-    // The first group that does not agree is named; the totals, when kept, still
-    // take every record, so that they say what differs in the table as a whole.
-    std::string mismatch;
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
         if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
         const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
@@ -336,15 +390,38 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
             return {Unreadable(targetPath, read)};
         // The records as the table holds them: scrambled on disk when the settings say so.
         DecodeImages(block.data(), static_cast<std::size_t>(n), length, key);
-        if (totals)
-            for (std::int32_t i = 0; i < n; ++i) totals->AddNew(block.data() + static_cast<std::size_t>(i) * length);
-        if (!mismatch.empty()) continue;
-        mismatch = GroupMismatch(check, posted, block.data(), n, g, first, last, memoFile, memoFields, checkIndex,
-                                 memo);
-        if (!mismatch.empty() && !totals) return {mismatch};
+        support::Digest records;
+        support::Digest memos;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const char* image = block.data() + static_cast<std::size_t>(i) * length;
+            records.Add(image, length);
+            for (const MemoField& f : memoFields) {
+                const std::string_view place =
+                    f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
+                const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
+                if (memoBlock <= 0) continue;
+                // A memo file that the check could not open was never read: its opening is the reason.
+                if (!memoFile.Text(memoBlock, memo))
+                    return {Unreadable(check.MemoFileName(), check.MemoFile.IsOpen() ? memoFile.Failure()
+                                                                                     : check.OpenedWithoutBecause)};
+                if (key.empty())
+                    AddMemoText(memos, f.fieldNo, memo);
+                else
+                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(memo), key));
+            }
+        }
+        if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
+            return differs(GroupText(texts.checkRecords, first, last, FileOf(targetPath)));
+        if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
+            return differs(GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName())));
+        if (!checkIndex) continue;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const char* image = block.data() + static_cast<std::size_t>(i) * length;
+            if (!IndexEntryAgrees(check, image, first + i))
+                return differs(texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName));
+        }
     }
-    if (totals && !totals->Agree()) mismatch += (mismatch.empty() ? "" : "; ") + totals->Disagreement();
-    if (!mismatch.empty()) return {mismatch};
+    if (std::string totalled = sums.Mismatch(targetPath); !totalled.empty()) return {totalled};
     if (fingerprints) *fingerprints = prints.Take();
     return {};
 }

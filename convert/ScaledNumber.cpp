@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace convert {
@@ -26,8 +27,6 @@ int BitWidth(UInt128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);
     return static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n)));
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -149,38 +148,55 @@ bool Wide256::Small(std::uint64_t& magnitude) const {
 std::size_t TextLength(const Wide256& scaled, int decimals) {
     std::uint64_t magnitude = 0;
     if (!scaled.Small(magnitude)) return scaled.Text(decimals).size();
-    std::size_t digits = 1;
-    for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++digits;
+    // The digits of the magnitude: one more than the powers of ten it reaches.
+    static constexpr std::array<std::uint64_t, 19> powers = [] {
+        std::array<std::uint64_t, 19> p{};
+        std::uint64_t power = 10;
+        for (auto& each : p) {
+            each = power;
+            power *= 10;
+        }
+        return p;
+    }();
+    const std::size_t digits =
+        1 + static_cast<std::size_t>(std::upper_bound(powers.begin(), powers.end(), magnitude) - powers.begin());
     const auto fraction = static_cast<std::size_t>(std::max(decimals, 0));
     return std::max(digits, fraction + 1) + (fraction > 0 ? 1 : 0) + (magnitude != 0 && scaled.Negative() ? 1 : 0);
 }
 
-FieldNumber ReadFieldNumber(std::string_view text, int decimals, Wide256& scaled) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && text[first] == ' ') ++first;
-    while (end > first && text[end - 1] == ' ') --end;
-    if (first == end) return FieldNumber::Empty;
+FieldNumber ReadFieldNumber(std::string_view text, int decimals, Wide256& scaled, int& fraction) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    // Right-aligned: the blanks lie on the left, eight of them at a time.
+    constexpr std::uint64_t eightBlanks = 0x2020202020202020u;
+    for (std::uint64_t eight; end - p >= 8 && (std::memcpy(&eight, p, 8), eight == eightBlanks);) p += 8;
+    while (p < end && *p == ' ') ++p;
+    while (end > p && end[-1] == ' ') --end;
+    if (p == end) return FieldNumber::Empty;
+    if (*p == '*') return std::all_of(p, end, [](char c) { return c == '*'; }) ? FieldNumber::Overflow : FieldNumber::Other;
     bool negative = false;
-    if (text[first] == '-' || text[first] == '+') negative = text[first++] == '-';
-    // The digits, up to 38 of them in 128 bits (a field holds at most 20); the
-    // first 19 in 64 bits, where a field's usually all lie.
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    // The first 19 digits in 64 bits, where a field's usually all lie; up to 38 in
+    // 128 (a field holds at most 20).
     std::uint64_t low = 0;
     UInt128 magnitude = 0;
     int digits = 0;
-    int fraction = -1;
-    for (std::size_t i = first; i < end; ++i) {
-        const char c = text[i];
-        if (c == '.' && fraction < 0) {
+    fraction = -1;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit < 10) {
+            if (++digits <= 19)
+                low = low * 10 + digit;
+            else if (digits <= 38)
+                magnitude = (digits == 20 ? UInt128{low} : magnitude) * 10 + digit;
+            else
+                return FieldNumber::Other;
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0) {
             fraction = 0;
-            continue;
+        } else {
+            return FieldNumber::Other;
         }
-        if (!IsDigit(c) || ++digits > 38) return FieldNumber::Other;
-        if (digits <= 19)
-            low = low * 10 + static_cast<unsigned>(c - '0');
-        else
-            magnitude = (digits == 20 ? UInt128{low} : magnitude) * 10 + static_cast<unsigned>(c - '0');
-        if (fraction >= 0) ++fraction;
     }
     if (digits <= 19) magnitude = low;
     if (digits == 0 || fraction > decimals) return FieldNumber::Other;

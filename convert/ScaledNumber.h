@@ -60,10 +60,12 @@ std::size_t TextLength(const Wide256& scaled, int decimals);
 
 // What a number field's text holds, read as the field's decimals count it.
 enum class FieldNumber {
-    Empty,   // blanks only
-    Number,  // [-]digits[.digits], at most `decimals` decimals, blanks around it
-    Other,   // anything else: the '*' of a value that did not fit, a damaged text
+    Empty,     // blanks only
+    Number,    // [-]digits[.digits], at most `decimals` decimals, blanks around it
+    Overflow,  // the '*' fill of a value whose whole part did not fit
+    Other,     // anything else: a damaged text
 };
-FieldNumber ReadFieldNumber(std::string_view text, int decimals, Wide256& scaled);
+// `fraction` is the count of digits after the point, -1 for a number without one.
+FieldNumber ReadFieldNumber(std::string_view text, int decimals, Wide256& scaled, int& fraction);
 
 } // namespace convert

@@ -196,7 +196,7 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
                     images.emplace_back(made.images + length * static_cast<std::size_t>(i), length);
                 mended += made.mended;
             };
-            for (std::size_t i = 0; i < olds.size(); ++i) take(maker.Add(olds[i].data(), static_cast<std::int32_t>(i)));
+            for (const auto& old : olds) take(maker.Add(old.data()));
             for (auto made = maker.Drain(); made.count > 0; made = maker.Drain()) take(made);
         }
         ASSERT_EQ(images.size(), olds.size()) << count << " records";
