@@ -86,7 +86,7 @@ void ControlTotals::Dates::Add(const Dates& part) {
 }
 
 ControlTotals::ControlTotals(const dbTable& target, const Conversion& conversion)
-    : recordSize_(static_cast<std::size_t>(conversion.recordSize)), deletionFlag_(conversion.deletionFlag) {
+    : deletionFlag_(conversion.deletionFlag) {
     for (const FieldCopy& copy : conversion.fields) {
         const int fieldNo = target.FieldNo(copy.field);
         if (!target.Valid || fieldNo <= 0) continue;
@@ -114,7 +114,30 @@ ControlTotals::ControlTotals(const dbTable& target, const Conversion& conversion
         total.made = static_cast<int>(copies.size() - 1);
     }
     madeCopies_ = std::move(copies);
-    entrySize_ = sizeof(std::int32_t) + recordSize_ + madeCopies_.size() * MadeSize;
+    // Of the old record only the bytes from its first slot counted to its last
+    // travel (numbers and dates lie together at the end of the old layouts); the
+    // slots are found there by their offsets from its start.
+    std::size_t first = static_cast<std::size_t>(conversion.recordSize);
+    std::size_t end = 0;
+    const auto span = [&](std::size_t offset, std::size_t size) {
+        first = std::min(first, offset);
+        end = std::max(end, offset + size);
+    };
+    for (const NumberTotal& total : numbers_) {
+        if (total.from == From::Real) span(total.offset, legacy::layouts::RealSlot::Size());
+        if (total.from == From::Byte) span(total.offset, legacy::layouts::ByteSlot::Size());
+        if (total.from == From::Int32) span(total.offset, legacy::layouts::Int32Slot::Size());
+    }
+    for (const DateTotal& total : dates_) span(total.offset, legacy::layouts::DateSlot::Size());
+    if (deletionFlag_) span(deletionFlag_->offset, legacy::layouts::ByteSlot::Size());
+    if (end <= first) first = end = 0;
+    spanStart_ = first;
+    spanSize_ = end - first;
+    for (NumberTotal& total : numbers_)
+        if (total.from != From::Made) total.offset -= first;
+    for (DateTotal& total : dates_) total.offset -= first;
+    if (deletionFlag_) deletionFlag_->offset -= first;
+    entrySize_ = sizeof(std::int32_t) + spanSize_ + madeCopies_.size() * MadeSize;
     table_ = NewTableSide();
     oldSide_ = std::make_unique<WorkBeside>([this](const std::vector<char>& block) {
         std::uint32_t count = 0;
@@ -135,8 +158,8 @@ void ControlTotals::AddOld(std::int32_t recNo, OldRecord record, const FieldValu
     }
     char* entry = filling_.data() + sizeof(std::uint32_t) + filled_ * entrySize_;
     std::memcpy(entry, &recNo, sizeof recNo);
-    std::memcpy(entry + sizeof recNo, record, recordSize_);
-    char* number = entry + sizeof recNo + recordSize_;
+    std::memcpy(entry + sizeof recNo, record + spanStart_, spanSize_);
+    char* number = entry + sizeof recNo + spanSize_;
     for (const int copy : madeCopies_) {
         MadeKind kind = MadeKind::None;
         long double value = 0;
@@ -168,7 +191,7 @@ void ControlTotals::CountOld(const char* entry) {
     std::int32_t recNo = 0;
     std::memcpy(&recNo, entry, sizeof recNo);
     const auto* record = reinterpret_cast<OldRecord>(entry + sizeof recNo);
-    const char* made = entry + sizeof recNo + recordSize_;
+    const char* made = entry + sizeof recNo + spanSize_;
     if (deletionFlag_ && legacy::layouts::Get(record, *deletionFlag_) != 0) ++oldDeleted_;
     for (NumberTotal& total : numbers_) CountOldNumber(total, recNo, record, made);
     for (DateTotal& total : dates_) {

@@ -153,11 +153,13 @@ private:
     bool WholeAgree(std::size_t number) const;
     bool UnfitAgree(std::size_t number) const;
 
-    // One record handed over: its place in the old file, its bytes, the made numbers.
+    // One record handed over: its place in the old file, the bytes of its slots, the made numbers.
     void CountOld(const char* entry);
     void CountOldNumber(NumberTotal& total, std::int32_t recNo, OldRecord record, const char* made);
 
-    std::size_t recordSize_ = 0;
+    // The bytes of an old record that travel with it: those of its slots counted.
+    std::size_t spanStart_ = 0;
+    std::size_t spanSize_ = 0;
     std::vector<int> madeCopies_;  // the made numbers that travel with a record, by their copy's place
     std::size_t entrySize_ = 0;
     std::optional<legacy::layouts::ByteSlot> deletionFlag_;
