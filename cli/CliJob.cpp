@@ -20,9 +20,9 @@ std::string Folder(const std::string& argument) {
     return support::AddBackslash(platform::WindowsPathFromArgument(argument));
 }
 
-// The target folder of the agenda whose line starts with the number; as in the
-// window, a line without a folder leaves the program's DATA folder.
-bool AgendaTarget(const std::string& number, const std::string& appDir, std::string& target, std::string& error) {
+// The target folder and the title of the agenda whose line starts with the
+// number; as in the window, a line without a folder leaves the program's DATA folder.
+bool AgendaTarget(const std::string& number, const std::string& appDir, convert::Job& job, std::string& error) {
     const std::string listPath = convert::AgendaListPath(appDir);
     if (!platform::FileExists(listPath)) {
         error = Cp(texts::NoAgendaList) + listPath;
@@ -38,7 +38,8 @@ bool AgendaTarget(const std::string& number, const std::string& appDir, std::str
         const std::string first = support::Trim(support::GetTabItem(line, 1));
         if (first.empty()) continue;
         if (first == support::Trim(number)) {
-            target = convert::AgendaFolder(appDir, line).value_or(appDir + "DATA\\");
+            job.TargetDir = convert::AgendaFolder(appDir, line).value_or(appDir + "DATA\\");
+            job.agendaName = convert::AgendaTitle(line);
             return true;
         }
         numbers += (numbers.empty() ? "" : ", ") + first;
@@ -53,7 +54,7 @@ ResolvedJob ResolveJob(const CliOptions& options, const std::string& appDir) {
     ResolvedJob resolved;
     convert::Job& job = resolved.run.job;
     if (options.agenda) {
-        if (!AgendaTarget(*options.agenda, appDir, job.TargetDir, resolved.error)) return resolved;
+        if (!AgendaTarget(*options.agenda, appDir, job, resolved.error)) return resolved;
     } else {
         job.TargetDir = Folder(options.target.value_or(""));
     }
@@ -65,6 +66,7 @@ ResolvedJob ResolveJob(const CliOptions& options, const std::string& appDir) {
     job.resume = options.resume;
     job.payMethods = convert::DefaultPayMethods();
     resolved.run.logPath = options.log ? platform::WindowsPathFromArgument(*options.log) : appDir + "import.log";
+    if (options.protocol) job.protocolCopy = platform::WindowsPathFromArgument(*options.protocol);
     resolved.run.tables = options.tables;
 
     const std::pair<const std::string*, const char*> folders[] = {

@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
             Say(*refused);
             return WrongUsage;
         }
+    // Nor a copy of the transfer protocol.
+    if (options.protocol && !trial)
+        if (const auto refused =
+                convert::ProtocolCopyRefusal(resolved.run.job, resolved.run.job.protocolCopy, resolved.run.logPath)) {
+            Say(*refused);
+            return WrongUsage;
+        }
 
     InstallConsoleHooks();
     cli::CatchStopSignals();

@@ -216,11 +216,13 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                                  "znovu." + kLineEnd);
     EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
     // The run's line in the agenda's history and its protocol at most: no backup was made.
-    if (fs::exists(folder.Host("DATA/ZALOHA")))
-        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
-            if (!entry.is_directory())
-                EXPECT_TRUE(entry.path().filename() == "PREVODY.txt" || entry.path().filename() == "PROTOKOL.html")
-                    << entry.path();
+    if (fs::exists(folder.Host("DATA/ZALOHA"))) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA"))) {
+            if (entry.is_directory()) continue;
+            EXPECT_TRUE(entry.path().filename() == "PREVODY.txt" || entry.path().filename() == "PROTOKOL.html")
+                << entry.path();
+        }
+    }
 }
 
 // Whatever key the address book's index file holds, the table converts: the items
