@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/Path.h"
 #include "support/Text.h"
 #include "tests/common/LogLines.h"
+#include "tests/common/ProtocolCheck.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
 
@@ -436,6 +438,79 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
         EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " +
                                      ShownUtf8(log) + c.said + refused +
                                      kLineEnd);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// The run's protocol lies in its backup folder and the log's last lines name it,
+// and its copy where --protokol (--protocol) says: the same page, which names the
+// computer and the user as the system does.
+TEST_F(CliRunTest, ProtocolBesideTheBackupsAndItsCopyWhereAsked) {
+    const std::string named = platform::Cp1250FromUtf8("Předávací protokol: ");
+    const std::string copied = platform::Cp1250FromUtf8("Kopie předávacího protokolu: ");
+    for (const char* option : {"--protokol", "--protocol"}) {
+        SCOPED_TRACE(option);
+        const std::string copy = folder.Win("kopie.html");
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", option, copy, "all"});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const auto lines = LogLines();
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(result.output, Console(lines));
+        const std::string& line = lines[lines.size() - 4];
+        ASSERT_EQ(line.rfind(named, 0), 0u) << line;
+        EXPECT_NE(line.find(platform::ShownPath(folder.Win("DATA\\ZALOHA\\"))), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("PROTOKOL.html")) << line;
+        EXPECT_EQ(lines[lines.size() - 3], copied + platform::ShownPath(copy));
+        const fs::path page = ProtocolNamedIn(lines);
+        std::ifstream in(page, std::ios::binary);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(folder.Read("kopie.html"), html);
+        EXPECT_NE(html.find("<tr><th>Agenda</th><td>1 TARVEX s.r.o. – hlavní účetní agenda</td></tr>"),
+                  std::string::npos);
+        for (const char* fact : {"<tr><th>Počítač</th><td>", "<tr><th>Uživatel</th><td>"}) {
+            const std::size_t at = html.find(fact);
+            ASSERT_NE(at, std::string::npos) << fact;
+            const std::string value = html.substr(at + std::strlen(fact), html.find("</td>", at) - at - std::strlen(fact));
+            EXPECT_FALSE(value.empty() || value == "nezjištěn") << fact << value;
+        }
+        fs::remove(folder.Host("kopie.html"));
+    }
+}
+
+// A copy of the protocol that would destroy a file is refused before anything is
+// touched, as a log would be, and so is one in the run's log's place; an earlier
+// protocol of this program, an empty file and a new one are written.
+TEST_F(CliRunTest, ProtocolCopyThatWouldDestroyAFileIsRefused) {
+    const struct {
+        const char* copy;  // in the folder of the program
+        std::string said;  // after the copy's path; empty: the run goes ahead
+    } cases[] = {
+        {"DATA\\HISTORY.DTA", " by přepsal starý soubor HISTORY.DTA."},
+        {"data\\adresy.dbf", " by přepsal soubor tabulky ADRESY.DBF."},
+        {"DEFAULT\\UHRADY.DBF", " by přepsal šablonu UHRADY.DBF."},
+        {"IMPORT.LOG", " by přepsal protokol převodu " + ShownUtf8(folder.Win("import.log")) + "."},
+        {"zavody.ini", " není předávacím protokolem tohoto programu (nezačíná jeho hlavičkou), a proto jej převod "
+                       "nepřepíše. Zadejte jiný soubor."},
+        {"earlier.html", ""},
+        {"empty.html", ""},
+        {"new.html", ""},
+    };
+    folder.Write("earlier.html", "<!DOCTYPE html><!-- Konverze dat: PROTOKOL.html -->\n<html lang=\"cs\"></html>\n");
+    folder.Write("empty.html", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const std::string copy = folder.Win(c.copy);
+        const auto before = Snapshot(folder);
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "--protokol", copy, "uzivatele"});
+        if (c.said.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_NE(folder.Read(c.copy).find("<h1>Předávací protokol převodu dat</h1>"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errors, "konverze-cli: Předávací protokol " + ShownUtf8(copy) + c.said +
+                                     " Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(Snapshot(folder), before);
     }
