@@ -25,6 +25,7 @@ h1 { font-size: 16pt; margin: 0 0 2mm; }
 h2 { font-size: 12.5pt; margin: 6mm 0 2mm; padding-bottom: 0.5mm; border-bottom: 1px solid #444; break-after: avoid; page-break-after: avoid; }
 h3 { font-size: 10pt; margin: 3mm 0 1mm; break-after: avoid; page-break-after: avoid; }
 p { margin: 1mm 0 2mm; }
+p.lead-in { break-after: avoid; page-break-after: avoid; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; margin: 0 0 2mm; }
 th, td { border: 0.5pt solid #888; padding: 1pt 3pt; text-align: left; vertical-align: top; overflow-wrap: anywhere; word-break: break-word; }
 th { background: #eee; font-weight: 600; }
@@ -251,7 +252,7 @@ void Totals(Page& page, const TableProtocol& table) {
         page.Paragraph(words.totalsNotMade);
         return;
     }
-    page.Paragraph(words.totalsScope);
+    page.Paragraph(words.totalsScope, "lead-in");
     page.TableHead("totals", {{words.fieldColumn, 13}, {words.whatColumn, 22}, {words.oldColumn, 19},
                               {words.tableColumnNew, 19}, {words.unfitColumn, 17}, {words.agreesColumn, 10}});
     for (const TotalRow& row : table.totals)
