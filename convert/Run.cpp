@@ -15,7 +15,6 @@
 #include "platform/Locale.h"
 #include "platform/Machine.h"
 #include "platform/Path.h"
-#include "support/FileNames.h"
 #include "support/Files.h"
 
 namespace convert {
@@ -66,7 +65,10 @@ void WriteProtocol(const Job& job, const RunProtocol& protocol, Reporter& report
     std::vector<std::pair<std::string, const std::string*>> places{{ProtocolPath(job.BackupFolder), &texts.protocolLine}};
     if (!job.protocolCopy.empty()) places.emplace_back(job.protocolCopy, &texts.protocolCopyLine);
     for (const auto& [path, line] : places) {
-        platform::Result written = platform::CreateFolder(support::FileFolder(path));
+        // The run's backup folder is made when missing (a run that saved no table
+        // made none); the copy's folder is the user's.
+        platform::Result written = path == places.front().first ? platform::CreateFolder(job.BackupFolder)
+                                                                 : platform::Result{};
         if (written) written = support::ReplaceFileWhole(path, page);
         if (written) {
             reporter.ShowState(-1, *line + platform::ShownPath(path));

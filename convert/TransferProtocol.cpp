@@ -359,7 +359,8 @@ void Signatures(Page& page) {
 } // namespace
 
 TableProtocol& RunProtocol::Begin(TableId id, bool reached) {
-    const TableStep& step = RunOrder()[static_cast<std::size_t>(id)];
+    const auto& order = RunOrder();
+    const TableStep& step = *std::find_if(order.begin(), order.end(), [id](const TableStep& s) { return s.id == id; });
     TableProtocol* table = Find(step.table);
     if (!table) {
         tables.push_back({});

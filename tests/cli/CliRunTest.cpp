@@ -553,10 +553,8 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
     // The run's line in the agenda's history and its protocol at most.
-    for (const auto& entry : fs::recursive_directory_iterator(folder.Host(target)))
-        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "PREVODY.txt" ||
-                    entry.path().filename() == "PROTOKOL.html")
-            << entry.path();
+    for (const std::string& file : FilesUnder(folder.Win(target) + "\\"))
+        EXPECT_TRUE(file == "ZALOHA\\PREVODY.txt" || file.ends_with("\\PROTOKOL.html")) << file;
 }
 
 // A name whose characters Windows-1250 lacks names no folder the program can

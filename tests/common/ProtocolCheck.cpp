@@ -7,6 +7,7 @@
 
 #include "RunCommand.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -103,4 +104,11 @@ std::filesystem::path ProtocolNamedIn(const std::vector<std::string>& cp1250LogL
         if (utf8.rfind(named, 0) == 0) return std::filesystem::u8path(utf8.substr(named.size()));
     }
     return {};
+}
+
+std::vector<std::string> FilesUnder(const std::string& winFolder) {
+    std::vector<std::string> names = platform::FolderEntries(winFolder, platform::EntryKind::Files);
+    for (const std::string& folder : platform::FolderEntries(winFolder, platform::EntryKind::Folders))
+        for (const std::string& name : FilesUnder(winFolder + folder + "\\")) names.push_back(folder + "\\" + name);
+    return names;
 }

@@ -39,3 +39,8 @@ TableFigures PageFigures(const ProtocolShown& shown, const std::string& table, S
 // The protocol that the log's line names ("Předávací protokol: PATH"); empty when
 // no line names one.
 std::filesystem::path ProtocolNamedIn(const std::vector<std::string>& cp1250LogLines);
+
+// The names of the files in a folder (a Windows path ending in a backslash) and
+// in the folders below it, as the program's own layer lists them (so also where a
+// path is longer than Windows' 260 characters): "ZALOHA\\<run>\\PROTOKOL.html".
+std::vector<std::string> FilesUnder(const std::string& winFolder);

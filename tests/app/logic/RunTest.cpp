@@ -12,6 +12,7 @@
 #include "support/Files.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/common/LogLines.h"
+#include "tests/common/ProtocolCheck.h"
 
 namespace {
 
@@ -152,11 +153,10 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
     EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
     EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
     // The old file, and the run's line in the agenda's history and its protocol at most.
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Host(agenda)))
-        if (!entry.is_directory() && entry.path().filename() != "PREVODY.txt" &&
-            entry.path().filename() != "PROTOKOL.html")
-            left.push_back(entry.path().filename().string());
+    std::vector<std::string> left = FilesUnder(folder);
+    std::erase_if(left, [](const std::string& file) {
+        return file == "ZALOHA\\PREVODY.txt" || file.ends_with("\\PROTOKOL.html");
+    });
     EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
 }
 
