@@ -208,8 +208,11 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     }
     // A run that reached no table (none chosen, cancelled at the history's question,
     // nothing to resume, a table of a dead run that could not go back) leaves the
-    // agenda as it found it, and nothing to keep a record of.
-    if (std::any_of(protocol.tables.begin(), protocol.tables.end(), [](const TableProtocol& t) { return t.reached; })) {
+    // agenda as it found it, and nothing to keep a record of; nor is anything
+    // written into an agenda folder that is not there.
+    const bool reached =
+        std::any_of(protocol.tables.begin(), protocol.tables.end(), [](const TableProtocol& t) { return t.reached; });
+    if (reached && platform::FolderExists(BackupRoot(job.TargetDir))) {
         protocol.end = platform::ShortDateText(ended) + " " + end;
         protocol.result = last;
         WriteProtocol(job, protocol, reporter);

@@ -32,7 +32,8 @@ th { background: #eee; font-weight: 600; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 .facts th { width: 30%; }
-.num { text-align: right; }
+.num { text-align: right; overflow-wrap: normal; word-break: normal; }
+.totals { font-size: 9pt; }
 .mono { font-family: Consolas, "DejaVu Sans Mono", "Courier New", monospace; font-size: 8.5pt; }
 .hash { font-family: Consolas, "DejaVu Sans Mono", "Courier New", monospace; font-size: 8pt; word-break: break-all; }
 .stored { white-space: pre-wrap; }
@@ -76,8 +77,9 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-// A whole number or an amount as Czech writes it: groups of three digits apart by
-// a no-break space, a decimal comma.
+// A whole number or an amount as Czech writes it, as markup: groups of three
+// digits apart by a thin space (where a long sum may break onto the next line),
+// a decimal comma.
 std::string CzechNumber(const std::string& plain) {
     const bool negative = !plain.empty() && plain[0] == '-';
     const std::string digits = negative ? plain.substr(1) : plain;
@@ -85,19 +87,20 @@ std::string CzechNumber(const std::string& plain) {
     const std::string whole = digits.substr(0, point);
     std::string out = negative ? "-" : "";
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) out += '\xA0';
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += "&#x2009;";
         out += whole[i];
     }
     if (point != std::string::npos) out += ',' + digits.substr(point + 1);
     return out;
 }
 
+// A total as markup.
 std::string Shown(const TotalValue& value) {
     switch (value.kind) {
         case TotalValue::Kind::None: return {};
         case TotalValue::Kind::Count:
         case TotalValue::Kind::Amount: return CzechNumber(TotalText(value));
-        case TotalValue::Kind::Date: return TotalText(value);
+        case TotalValue::Kind::Date: return Escape(TotalText(value));
     }
     return {};
 }
@@ -253,14 +256,14 @@ void Totals(Page& page, const TableProtocol& table) {
         return;
     }
     page.Paragraph(words.totalsScope, "lead-in");
-    page.TableHead("totals", {{words.fieldColumn, 13}, {words.whatColumn, 22}, {words.oldColumn, 19},
-                              {words.tableColumnNew, 19}, {words.unfitColumn, 17}, {words.agreesColumn, 10}});
+    page.TableHead("totals", {{words.fieldColumn, 12}, {words.whatColumn, 19}, {words.oldColumn, 22},
+                              {words.tableColumnNew, 22}, {words.unfitColumn, 14}, {words.agreesColumn, 11}});
     for (const TotalRow& row : table.totals)
         page.Cells({{Escape(row.field.empty() ? words.tableTotals : row.field), nullptr},
                     {Escape(row.what), nullptr},
-                    {Escape(Shown(row.old)), "num"},
-                    {Escape(Shown(row.table)), "num"},
-                    {Escape(Shown(row.explained)), "num"},
+                    {Shown(row.old), "num"},
+                    {Shown(row.table), "num"},
+                    {Shown(row.explained), "num"},
                     {Escape(row.agrees ? words.yes : words.no), row.agrees ? nullptr : "bad"}});
     page.TableEnd();
     page.Paragraph(TotalsVerdict(table), TotalsAgree(table) ? "ok" : "bad");
@@ -269,7 +272,7 @@ void Totals(Page& page, const TableProtocol& table) {
 void UnfitValues(Page& page, const TableProtocol& table) {
     const auto& words = ProtocolWords();
     page.Heading("h3", words.unfit);
-    if (table.mended > 0) page.Paragraph(words.unfitLogged + Count(table.mended));
+    if (table.mended > 0) page.Paragraph(words.unfitLogged + Decimal(table.mended));
     if (table.unfit.empty()) {
         if (table.totalsMade) page.Paragraph(words.unfitNone);
         return;

@@ -54,10 +54,9 @@ TEST_F(WiringTest, TicksChooseTheTablesOfTheRun) {
     window.rgAkce->SetItemIndex(1);
     window.logic.BtnAkceClick();
     HandleEventsWhileWorking(window);
-    // No old file here: its under-way line, then the line that says so, then the
-    // one that names the run's protocol.
+    // No old file here: its under-way line, then the line that says so.
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
     EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
     EXPECT_TRUE(window.HstArcCHB->isChecked());  // not converted: the tick stays

@@ -48,6 +48,18 @@ protected:
         return SplitLogLines(folder.Read(name));
     }
 
+    // A file in the program's folder that the option names for the run to write
+    // afresh, and what is said after its path when it is refused (empty: the run
+    // goes ahead and writes it).
+    struct NamedFile {
+        const char* file;
+        std::string said;
+    };
+    // Refused before anything is touched (exit 2, `word` and the path in the
+    // message), or written, starting with `start`.
+    void ExpectRefusedOrWritten(const char* option, const std::string& word, const std::vector<NamedFile>& cases,
+                                const std::string& start) const;
+
     testutil::TempFolder folder;
 };
 
@@ -398,18 +410,34 @@ TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
     }
 }
 
+void CliRunTest::ExpectRefusedOrWritten(const char* option, const std::string& word, const std::vector<NamedFile>& cases,
+                                        const std::string& start) const {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = folder.Win(c.file);
+        const auto before = Snapshot(folder);
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", option, file, "uzivatele"});
+        if (c.said.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_EQ(folder.Read(c.file).rfind(start, 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errors, "konverze-cli: " + word + ShownUtf8(file) + c.said +
+                                     " Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
 // A --log that would destroy a file is refused before anything is touched: one
 // that is no log of this program (its first line), and the place of an old file, a
 // table's file or a template, however the path is spelled. A log of this program,
 // and an empty file, are started afresh.
 TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
-    const std::string refused = " Převod nezačal, žádná tabulka se nezměnila.";
     const std::string notALog = " není protokolem tohoto programu (jeho první řádek nezačíná „Import databáze“), a proto "
                                 "jej převod nepřepíše. Zadejte jiný soubor.";
-    const struct {
-        const char* log;  // in the folder of the program
-        std::string said;  // after the log's path; empty: the run goes ahead
-    } cases[] = {
+    const std::vector<NamedFile> cases{
         {"DATA\\NADRESY.DTA", " by přepsal starý soubor NADRESY.DTA."},
         {"data\\nadresy.dta", " by přepsal starý soubor NADRESY.DTA."},
         {"DATA\\HISTORY.arc", " by přepsal starý soubor HISTORY.arc."},
@@ -424,23 +452,7 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
     };
     folder.Write("earlier.log", platform::Cp1250FromUtf8("Import databáze 1.2.2026 8:00:00\r\n================\r\n"));
     folder.Write("empty.log", "");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.log);
-        const std::string log = folder.Win(c.log);
-        const auto before = Snapshot(folder);
-        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "--log", log, "uzivatele"});
-        if (c.said.empty()) {
-            EXPECT_EQ(result.exitCode, 0) << result.errors;
-            EXPECT_EQ(folder.Read(c.log).rfind(platform::Cp1250FromUtf8("Import databáze "), 0), 0u);
-            continue;
-        }
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.errors, "konverze-cli: Protokol převodu " +
-                                     ShownUtf8(log) + c.said + refused +
-                                     kLineEnd);
-        EXPECT_EQ(result.output, "");
-        EXPECT_EQ(Snapshot(folder), before);
-    }
+    ExpectRefusedOrWritten("--log", "Protokol převodu ", cases, platform::Cp1250FromUtf8("Import databáze "));
 }
 
 // The run's protocol lies in its backup folder and the log's last lines name it,
@@ -482,10 +494,7 @@ TEST_F(CliRunTest, ProtocolBesideTheBackupsAndItsCopyWhereAsked) {
 // touched, as a log would be, and so is one in the run's log's place; an earlier
 // protocol of this program, an empty file and a new one are written.
 TEST_F(CliRunTest, ProtocolCopyThatWouldDestroyAFileIsRefused) {
-    const struct {
-        const char* copy;  // in the folder of the program
-        std::string said;  // after the copy's path; empty: the run goes ahead
-    } cases[] = {
+    const std::vector<NamedFile> cases{
         {"DATA\\HISTORY.DTA", " by přepsal starý soubor HISTORY.DTA."},
         {"data\\adresy.dbf", " by přepsal soubor tabulky ADRESY.DBF."},
         {"DEFAULT\\UHRADY.DBF", " by přepsal šablonu UHRADY.DBF."},
@@ -498,22 +507,8 @@ TEST_F(CliRunTest, ProtocolCopyThatWouldDestroyAFileIsRefused) {
     };
     folder.Write("earlier.html", "<!DOCTYPE html><!-- Konverze dat: PROTOKOL.html -->\n<html lang=\"cs\"></html>\n");
     folder.Write("empty.html", "");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.copy);
-        const std::string copy = folder.Win(c.copy);
-        const auto before = Snapshot(folder);
-        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "--protokol", copy, "uzivatele"});
-        if (c.said.empty()) {
-            EXPECT_EQ(result.exitCode, 0) << result.errors;
-            EXPECT_NE(folder.Read(c.copy).find("<h1>Předávací protokol převodu dat</h1>"), std::string::npos);
-            continue;
-        }
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.errors, "konverze-cli: Předávací protokol " + ShownUtf8(copy) + c.said +
-                                     " Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
-        EXPECT_EQ(result.output, "");
-        EXPECT_EQ(Snapshot(folder), before);
-    }
+    ExpectRefusedOrWritten("--protokol", "Předávací protokol ", cases,
+                           "<!DOCTYPE html><!-- Konverze dat: PROTOKOL.html -->\n<html lang=\"cs\">\n<head>");
 }
 
 // The agenda's folder may not be the templates' folder, however either is named:

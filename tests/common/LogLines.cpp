@@ -21,6 +21,15 @@ std::vector<std::string> SplitLogLines(const std::string& log) {
     return lines;
 }
 
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        items.push_back(line.substr(start, tab - start));
+    items.push_back(line.substr(start));
+    return items;
+}
+
 void ExpectRunFrame(const std::vector<std::string>& lines) {
     ASSERT_GE(lines.size(), 4u);
     // Checked byte for byte against the Windows-1250 code page.

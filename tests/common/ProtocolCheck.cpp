@@ -5,20 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "LogLines.h"
 #include "RunCommand.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 
 namespace {
-
-std::vector<std::string> ProtocolItems(const std::string& line) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        items.push_back(line.substr(start, tab - start));
-    items.push_back(line.substr(start));
-    return items;
-}
 
 // The lines a mode of the script prints, each cut into its items.
 std::vector<std::vector<std::string>> CheckScript(const std::vector<std::string>& args, bool mayFail = false) {
@@ -30,7 +22,7 @@ std::vector<std::vector<std::string>> CheckScript(const std::vector<std::string>
     }
     std::vector<std::vector<std::string>> lines;
     std::istringstream in(result.output);
-    for (std::string line; std::getline(in, line);) lines.push_back(ProtocolItems(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(SplitTabs(line));
     return lines;
 }
 

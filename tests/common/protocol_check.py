@@ -38,8 +38,8 @@ VOID = {'meta', 'col', 'br', 'hr', 'img', 'input', 'link', 'wbr', 'area', 'base'
 
 
 def czech_number(text):
-    """ '28 893 955,40' -> '28893955.40' """
-    return text.replace('\xa0', '').replace(' ', '').replace(',', '.')
+    """ '28 893 955,40' (thin spaces between the groups) -> '28893955.40' """
+    return text.replace('\u2009', '').replace('\xa0', '').replace(' ', '').replace(',', '.')
 
 
 class Page(html.parser.HTMLParser):

@@ -93,20 +93,12 @@ std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool 
     const CommandResult dump = RunCommand(args);
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
 
-    auto split = [](const std::string& line) {
-        std::vector<std::string> items;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            items.push_back(line.substr(start, tab - start));
-        items.push_back(line.substr(start));
-        return items;
-    };
     std::istringstream lines(dump.output);
     std::string line;
     std::vector<std::string> names;
     std::vector<DbfRecord> records;
     while (std::getline(lines, line)) {
-        const auto items = split(line);
+        const auto items = SplitTabs(line);
         if (items[0] == "FIELDS") {
             names.assign(items.begin() + 1, items.end());
             continue;

@@ -167,10 +167,9 @@ TEST_F(LogicRunTest, TableWithoutItsOldFileKeepsItsTick) {
     window.way = 1;
     window.BtnAkceClick();
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], Cp("Probíhá import historie pohybu ..."));
     EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
-    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
     EXPECT_TRUE(window.ticks.at(convert::TableId::PohybyArchiv));
     // The last line says that not everything was converted, and shows it in red.
     EXPECT_EQ(window.statusLine, lines.back());

@@ -231,9 +231,8 @@ TEST_F(WinViewTest, NotificationsReachTheLogic) {
     SendMessageW(window.BtnAkce, BM_CLICK, 0, 0);
     HandleEventsWhileWorking(window);
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], Cp(" - soubor HISTORY.arc nebyl nalezen, tabulka zůstala beze změny"));
-    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
     EXPECT_TRUE(Checked(window.HstArcCHB));
     EXPECT_EQ(CoreTextOf(window.StatePnl), lines.back());
     EXPECT_EQ(window.StatePnlColor(), RGB(255, 0, 0));
