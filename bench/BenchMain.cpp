@@ -11,9 +11,11 @@
 // its empty template copy, as in an agenda of the new version before its first
 // conversion (ADRESY with its empty index file), with no backups yet; the state is
 // put back and the disk settled (sync) before each run, outside the timing. Each
-// converter runs --rounds times (default 3) with every safety step, as often
-// without the fingerprints that the agenda's history keeps, and as often without
-// those and the read-back check, in turn; the best time of each counts.
+// converter runs --rounds times (default 3) with every safety step and the
+// control totals, writing its table's transfer protocol as a run's end does; as
+// often without the totals and the protocol, as often without the fingerprints
+// that the agenda's history keeps, and as often without those and the read-back
+// check, in turn; the best time of each counts.
 //
 // For each converter it prints: records per second, peak memory, its time divided
 // by loop (i)'s (the faithful per-record calls of record-by-record writing: size,
@@ -25,7 +27,9 @@
 // and the cost of overwriting the table once it is full, when the backup copies the
 // whole table; the cost of the fingerprints that the agenda's history keeps, of the second
 // reading an append check makes when the history holds a file of the same size,
-// and of one line added to a history of a thousand lines. Then it converts the
+// and of one line added to a history of a thousand lines, and what the control
+// totals with the protocol cost (the ratio of the runs with them to those
+// without them). Then it converts the
 // demo-size agenda as the window does and shows apart how much of that run is the
 // 200 ms pauses that let a person read each line.
 //
