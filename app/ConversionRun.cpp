@@ -3,6 +3,7 @@
 
 #include "app/MainKonvLogic.h"
 #include "app/MainKonvTexts.h"
+#include "convert/Agendas.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Run.h"
 #include "platform/File.h"
@@ -111,5 +112,11 @@ convert::Job MainKonvLogic::MakeJob() const {
     job.overwrite = view_.WayOfTransfer() == OverwriteItem;
     job.leaveOutDeleted = view_.LeaveOutDeleted();
     job.payMethods = view_.PayMethodItems();
+    // The agenda chosen in the list, when its folder is the one the run goes to.
+    const int chosen = view_.ChosenAgenda();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < agendaLines_.size()) {
+        const std::string& line = agendaLines_[static_cast<std::size_t>(chosen)];
+        if (convert::AgendaFolder(AppDir, line) == TargetDir) job.agendaName = convert::AgendaTitle(line);
+    }
     return job;
 }

@@ -11,9 +11,11 @@
 // its empty template copy, as in an agenda of the new version before its first
 // conversion (ADRESY with its empty index file), with no backups yet; the state is
 // put back and the disk settled (sync) before each run, outside the timing. Each
-// converter runs --rounds times (default 3) with every safety step, as often
-// without the fingerprints that the agenda's history keeps, and as often without
-// those and the read-back check, in turn; the best time of each counts.
+// converter runs --rounds times (default 3) with every safety step and the
+// control totals, writing its table's transfer protocol as a run's end does; as
+// often without the totals and the protocol, as often without the fingerprints
+// that the agenda's history keeps, and as often without those and the read-back
+// check, in turn; the best time of each counts.
 //
 // For each converter it prints: records per second, peak memory, its time divided
 // by loop (i)'s (the faithful per-record calls of record-by-record writing: size,
@@ -25,7 +27,9 @@
 // and the cost of overwriting the table once it is full, when the backup copies the
 // whole table; the cost of the fingerprints that the agenda's history keeps, of the second
 // reading an append check makes when the history holds a file of the same size,
-// and of one line added to a history of a thousand lines. Then it converts the
+// and of one line added to a history of a thousand lines, and what the control
+// totals with the protocol cost (the ratio of the runs with them to those
+// without them). Then it converts the
 // demo-size agenda as the window does and shows apart how much of that run is the
 // 200 ms pauses that let a person read each line.
 //
@@ -60,6 +64,7 @@
 #include "convert/Run.h"
 #include "convert/TableBackup.h"
 #include "convert/Tables.h"
+#include "convert/TransferProtocol.h"
 #include "dbf/TableHeader.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
@@ -513,9 +518,13 @@ int main(int argc, char** argv) {
         unprinted.fingerprints = false;
         convert::Job unread = unprinted;
         unread.readBack = false;
+        // And without the control totals and the transfer protocol, everything else on.
+        convert::Job untotalled = job;
+        untotalled.controlTotals = false;
 
         struct Case {
             const char* name;
+            convert::TableId id;
             std::int64_t records;
             Converter convert;
             const char* oldFile;
@@ -525,11 +534,11 @@ int main(int argc, char** argv) {
             bool indexEntry;
         };
         const Case cases[] = {
-            {"POHYBY (movements)", options.history,
+            {"POHYBY (movements)", convert::TableId::Pohyby, options.history,
              [&](const convert::Job& j) { return convert::ImportHst(j, reporter, false); },
              legacy::layouts::History::FileName, static_cast<std::int32_t>(legacy::layouts::History::RecordSize),
              "POHYBY", nullptr, false},
-            {"ADRESY (address book, memo + index)", options.nadresy,
+            {"ADRESY (address book, memo + index)", convert::TableId::Adresy, options.nadresy,
              [&](const convert::Job& j) { return convert::ImportAdr(j, reporter); },
              legacy::layouts::Nadresy::FileName, static_cast<std::int32_t>(legacy::layouts::Nadresy::RecordSize),
              "ADRESY", AddressMemoTexts, true},
@@ -539,15 +548,30 @@ int main(int argc, char** argv) {
             const bench::FloorShape shape{c.oldRecordSize,
                                           HeaderOf(agenda.Empty() / (std::string(c.table) + ".DBF")).RecordLength(),
                                           c.memoTexts, c.indexEntry};
+            // As a run converts the table: its part of the transfer protocol gathered,
+            // and the page written beside the table once it is done.
+            const Converter protocolled = [&](const convert::Job& j) {
+                convert::RunProtocol protocol;
+                protocol.Begin(c.id);
+                convert::Job noted = j;
+                noted.protocol = &protocol;
+                const convert::TableResult result = c.convert(noted);
+                if (!support::ReplaceFileWhole(j.TargetDir + "PROTOKOL.html", convert::ProtocolPage(protocol)))
+                    status = 1;
+                return result;
+            };
             // With and without reading the records back, in turn, each from the
             // empty table: the best time of each, so that neither pays for the
             // other's cache or for a moment when the machine was busy elsewhere.
             Timing with;
             double without = 0;
             double withoutPrints = 0;
+            double withoutTotals = 0;
             for (int round = 0; round < options.rounds; ++round) {
-                const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, job, status);
+                const Timing run = ConvertFrom(agenda, agenda.Empty(), c.table, protocolled, job, status);
                 with = round == 0 ? run : Best(with, run);
+                const double untotal = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, untotalled, status).seconds;
+                withoutTotals = round == 0 ? untotal : std::min(withoutTotals, untotal);
                 const double unchecked = ConvertFrom(agenda, agenda.Empty(), c.table, c.convert, unread, status).seconds;
                 without = round == 0 ? unchecked : std::min(without, unchecked);
                 const double unprint =
@@ -588,6 +612,10 @@ int main(int argc, char** argv) {
                         with.seconds / durable, without / durable);
             ReportSafety(with, withoutPrints - without, with.seconds - withoutPrints);
             ReportFingerprints(with.seconds, withoutPrints, agenda.OldFile(c.oldFile), options.rounds);
+            std::printf("  control totals (old beside new) and the transfer protocol: converter with them %8.2f s, "
+                        "without them %8.2f s: %5.3f x (%4.1f %%)\n",
+                        with.seconds, withoutTotals, with.seconds / withoutTotals,
+                        100.0 * (with.seconds - withoutTotals) / withoutTotals);
             std::printf("  overwriting the full table (its %.1f MB saved first) %8.2f s: %5.2f x the durable floor; "
                         "backup copy + journal %6.3f s, flushes %6.3f s\n",
                         static_cast<double>(tableBytes) / 1e6, overwrite.seconds, overwrite.seconds / durable,

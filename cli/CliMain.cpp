@@ -85,6 +85,14 @@ int main(int argc, char** argv) {
             Say(*refused);
             return WrongUsage;
         }
+    // Nor a copy of the transfer protocol (a trial writes none, but the run it
+    // tries would not start).
+    if (options.protocol)
+        if (const auto refused =
+                convert::ProtocolCopyRefusal(resolved.run.job, resolved.run.job.protocolCopy, resolved.run.logPath)) {
+            Say(*refused);
+            return WrongUsage;
+        }
 
     InstallConsoleHooks();
     cli::CatchStopSignals();

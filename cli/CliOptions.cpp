@@ -75,6 +75,7 @@ struct Parser {
         if (name == "--source") return Value(name, inlineValue, options.source);
         if (name == "--templates") return Value(name, inlineValue, options.templates);
         if (name == "--log") return Value(name, inlineValue, options.log);
+        if (name == "--protokol" || name == "--protocol") return Value(name, inlineValue, options.protocol);
         if (name == "--overwrite") return Flag(name, inlineValue, options.overwrite);
         if (name == "--append") return Flag(name, inlineValue, options.append);
         if (name == "--keep-deleted") return Flag(name, inlineValue, options.keepDeleted);

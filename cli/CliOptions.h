@@ -18,6 +18,7 @@ struct CliOptions {
     std::optional<std::string> source;     // --source DIR
     std::optional<std::string> templates;  // --templates DIR
     std::optional<std::string> log;        // --log FILE
+    std::optional<std::string> protocol;   // --protokol, --protocol FILE: a copy of the transfer protocol
     bool overwrite = false;
     bool append = false;
     bool keepDeleted = false;

@@ -5,6 +5,7 @@ namespace cli::texts {
 inline constexpr const char* Usage =
     "Použití: konverze-cli (--agenda N | --target SLOŽKA) (--overwrite | --append) [volby] TABULKY...\n"
     "         konverze-cli (--agenda N | --target SLOŽKA) --pokracovat [--znovu] [--zkouska] [--log SOUBOR]\n"
+    "                      [--protokol SOUBOR]\n"
     "\n"
     "Převede data ze staré verze programu do tabulek nové verze, stejně jako okno programu.\n"
     "\n"
@@ -19,6 +20,8 @@ inline constexpr const char* Usage =
     "Další volby:\n"
     "  --keep-deleted      importovat i vymazané záznamy (výchozí: vynechat)\n"
     "  --log SOUBOR        protokol běhu (výchozí: import.log vedle programu)\n"
+    "  --protokol, --protocol SOUBOR  kopie předávacího protokolu; ten se zapíše vždy\n"
+    "                      do ZALOHA\\<datum-čas>\\PROTOKOL.html v agendě\n"
     "  --zkouska, --dry-run  jen vypsat, co by převod udělal; nic se nezapíše ani nezmění\n"
     "  --znovu, --again    přidat i záznamy, které podle historie agendy (ZALOHA\\PREVODY.txt)\n"
     "                      už v tabulce jsou; bez ní zůstane taková tabulka beze změny\n"

@@ -3,6 +3,7 @@
 #include "convert/ConvertTexts.h"
 #include "platform/Path.h"
 #include "support/Text.h"
+#include "support/Trim.h"
 
 namespace convert {
 
@@ -13,6 +14,12 @@ std::optional<std::string> AgendaFolder(const std::string& appDir, const std::st
     if (folder.empty()) return std::nullopt;
     const bool absolute = folder.find(':') != std::string::npos || folder.find("\\\\") != std::string::npos;
     return support::AddBackslash(absolute ? folder : appDir + folder);
+}
+
+std::string AgendaTitle(const std::string& agendaLine) {
+    const std::string number = support::Trim(support::GetTabItem(agendaLine, 1));
+    const std::string name = support::Trim(support::GetTabItem(agendaLine, 2));
+    return number.empty() || name.empty() ? number + name : number + " " + name;
 }
 
 std::optional<std::string> ProgramFolderProblem(const std::string& appDir) {

@@ -14,6 +14,10 @@ std::string AgendaListPath(const std::string& appDir);
 // folder. Nothing when the line has no third item.
 std::optional<std::string> AgendaFolder(const std::string& appDir, const std::string& agendaLine);
 
+// An agenda line's number and name (its first two items), as the transfer
+// protocol names the agenda.
+std::string AgendaTitle(const std::string& agendaLine);
+
 // The message for a program folder whose name has characters that Windows-1250
 // lacks (platform::ProgramFilePathHeld): the agenda list, the templates and the
 // log beside the program cannot be reached. Nothing when the name came through.

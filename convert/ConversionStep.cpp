@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/AgendaLock.h"
+#include "convert/ControlTotals.h"
 #include "convert/ConvertTexts.h"
 #include "convert/FieldSlots.h"
 #include "convert/ImageMaker.h"
@@ -18,17 +19,20 @@
 #include "convert/RunRefusals.h"
 #include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
+#include "convert/TransferProtocol.h"
 #include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
 #include "platform/FileHold.h"
+#include "platform/FileState.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/Dropped.h"
 #include "platform/Path.h"
+#include "support/FileNames.h"
 #include "support/Files.h"
 #include "support/Timing.h"
 
@@ -119,6 +123,34 @@ std::string UnreadLine(std::int32_t count) {
 
 TableResult Failed(const std::string& reason) { return {Outcome::Failed, reason}; }
 
+// What the check and the control totals found, for the run's protocol.
+void NoteCheck(TableProtocol& entry, const ReadBackResult& check, std::int32_t count, const ControlTotals* totals) {
+    const auto& texts = Texts();
+    entry.checkAgrees = check.Agrees();
+    entry.check = check.Agrees() ? Decimal(count) + texts.checkAgrees : texts.checkFailed + check.mismatch;
+    if (!totals) return;
+    entry.totalsMade = true;
+    entry.totals = totals->Rows();
+    entry.unfit = totals->UnfitFields();
+}
+
+// The table's files after it is done, with the fingerprints the check took of
+// them ("NAME.DBF:<hex> NAME.DBT:<hex>"), or without when it took none.
+std::vector<TableFileAfter> FilesAfter(const Job& job, const Conversion& c, const std::string& prints) {
+    std::vector<TableFileAfter> files;
+    for (const std::string& path : TableFilePaths(job, c)) {
+        if (!platform::FileExists(path)) continue;
+        const platform::Expected<platform::FileState> state = platform::LookAt(path);
+        if (!state) continue;
+        TableFileAfter file{.name = support::BareFileName(path), .size = state->size, .fingerprint = {}};
+        const std::size_t at = prints.find(file.name + ":");
+        if (at != std::string::npos)
+            file.fingerprint = prints.substr(at + file.name.size() + 1, prints.find(' ', at) - at - file.name.size() - 1);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 // A target that cannot be bound is left as it is; the box and the log say so,
 // and the reason follows each on a line of its own.
 TableResult NotBound(Reporter& reporter, const Conversion& c, const std::string& targetPath,
@@ -155,6 +187,10 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const bool keyless = target.IndexWithoutKey();
     // Bound once: the loop writes each field in its place.
     FieldSlots fields(target, c);
+    std::optional<ControlTotals> totals;
+    if (job.controlTotals) totals.emplace(target, c);
+    ControlTotals* const sums = totals ? &*totals : nullptr;
+    TableProtocol* const entry = job.protocol ? job.protocol->Find(c.table) : nullptr;
     if (job.overwrite)
         if (platform::Result emptied = target.Zap(); !emptied) return Failed(emptied);
     if (platform::Result opened = target.Open(); !opened) return Failed(opened);
@@ -199,8 +235,14 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const auto ended = WalkRecords(
         source, c, job, reporter, account,
         [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-            if (images) return postMade(images->Add(record));
-            return post([&] { fields.Fill(record, recNo); });
+            if (images) {
+                if (sums) sums->AddOld(recNo, record, nullptr);
+                return postMade(images->Add(record));
+            }
+            return post([&] {
+                fields.Fill(record, recNo);
+                if (sums) sums->AddOld(recNo, record, fields.MadeNumbers());
+            });
         },
         &oldPrint);
     if (ended) return *ended;
@@ -215,6 +257,12 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (stopRequested()) return stopped;
 
     const OldFileSeen old = oldPrint.Finish(source.DataStream, c.oldFile);
+    account.written = count;
+    if (entry) {
+        entry->old = old;
+        entry->account = account;
+        entry->mended = target.MendedNumbers();
+    }
     // The old file was only read: nothing of it is lost when its closing fails.
     platform::Drop(source.Close(), platform::Dropped::OnlyRead);
     if (job.bulkWrites)
@@ -234,8 +282,9 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     std::string tablePrints;
     if (job.readBack) {
         const ReadBackResult check =
-            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr);
+            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr, sums);
         if (check.stopped) return stopped;
+        if (entry) NoteCheck(*entry, check, count, sums);
         if (!check.Agrees()) {
             reporter.ShowState(texts.checkFailedLine + check.mismatch);
             return Failed(texts.checkFailed + check.mismatch);
@@ -244,7 +293,6 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     }
     // In the history with the table: its commit below keeps both, a put-back neither
     // (rule J5).
-    account.written = count;
     RecordConvertedTable(job, backup.Folder(), backup.RunStart(), c.table, old, account, tablePrints, reporter);
     // On the disk before the journal goes: from here on a power cut keeps the table,
     // and a stop comes too late for it (rule J4).
@@ -253,7 +301,9 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const std::int32_t unread = account.leftOut[static_cast<std::size_t>(LeftOut::Unreadable)];
     if (unread > 0) reporter.ShowState(UnreadLine(unread));
     reporter.ShowState(AccountLine(account));
+    if (target.MendedNumbers() > 0) reporter.ShowState(MendedLine(target.MendedNumbers(), false));
     if (job.readBack) reporter.ShowState(CheckedLine(count));
+    if (entry) entry->files = FilesAfter(job, c, tablePrints);
     // Kept up as its key says, which is not what the user may expect of an index.
     if (keyless) reporter.ShowState(KeylessIndexLine(c, !platform::FileExists(target.IndexFileName()), false));
     // Finished all the same: a journal held open by another program goes at the next start.
@@ -376,6 +426,10 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
         reporter.ShowMessage(texts.backupFailedBox + c.table + texts.backupFailed + saved.Reason() + "\n" +
                              texts.runEnded);
         return Failed(c.table + ": " + saved.Reason());
+    }
+    if (TableProtocol* entry = job.protocol ? job.protocol->Find(c.table) : nullptr) {
+        entry->backupFolder = backup.Folder();
+        entry->saved = backup.SavedFiles();
     }
 
     // What the steps cannot go on without (memory, a thread) fails the table as a

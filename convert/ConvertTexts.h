@@ -253,6 +253,49 @@ struct ConvertTexts {
     std::string trialPutBackFrom;
     std::string trialCannotPutBack;   // + NAME + trialCannotPutBackWhy + reason + trialNotStartingEnd
     std::string trialCannotPutBackWhy;   // + notConverted + count
+
+    // Values that did not fit their fields, in a run: mendedLine + count.
+    std::string mendedLine;
+    // Control totals, old beside new: what each counts, and the reason when they do
+    // not agree: totalsDisagree + (totalField + FIELD + ", ") + what + totalInOld + old
+    // + totalInTable + new, "; " between them, then totalsMore + the count of those
+    // not named. A count with its sum: n + totalSumOf + sum + ")"; dates: n + " (" +
+    // first + totalDateTo + last + ")".
+    std::string totalRecords;
+    std::string totalDeleted;
+    std::string totalOtherMarks;
+    std::string totalCount;
+    std::string totalSum;
+    std::string totalWhole;
+    std::string totalUnfit;
+    std::string totalElsewhere;    // after the unfit counts when they agree but not the records
+    std::string totalNotNumbers;
+    std::string totalDates;
+    std::string totalFirstDate;
+    std::string totalLastDate;
+    std::string totalNotDates;
+    std::string totalNoDate;
+    std::string totalNotANumber;   // an old value that is no number, in place of its value
+    std::string totalOutOfRange;
+    std::string totalsDisagree;
+    std::string totalField;
+    std::string totalInOld;
+    std::string totalInTable;
+    std::string totalSumOf;
+    std::string totalDateTo;
+    std::string totalsMore;
+    // The transfer protocol beside the run's backups: protocolLine + path (and
+    // protocolCopyLine + path); one that cannot be written: protocolWord + path +
+    // protocolNotWritten + reason (log line and box).
+    std::string protocolLine;
+    std::string protocolCopyLine;
+    std::string protocolWord;
+    std::string protocolNotWritten;
+    // A copy the user names that would destroy a file: protocolWord + PATH + one of
+    // logWouldOverwrite + kind + NAME + "." | logUnreadable + words + "." |
+    // protocolNotAProtocol | protocolOverLog + log + "."; then "\n" + runNotStarted.
+    std::string protocolNotAProtocol;
+    std::string protocolOverLog;
 };
 const ConvertTexts& Texts();
 
@@ -262,5 +305,38 @@ std::string CountLine(std::int32_t count);
 
 // A count as the log writes it: plain digits.
 std::string Decimal(std::int64_t number);
+
+} // namespace convert
+
+namespace convert {
+
+// The transfer protocol's own texts (the page's headings and words), in Windows-1250.
+struct ProtocolTexts {
+    std::string title;
+    std::string lead;
+    // The run.
+    std::string agenda, noAgenda, targetDir, sourceDir, templateDir, way, overwrite, append, deleted,
+        deletedLeftOut, deletedKept, start, end, result, program, programName, computer, user, backups, log,
+        unknown, runLines;
+    // The overview of the tables.
+    std::string overview, tableColumn, oldFileColumn, writtenColumn, totalsColumn, outcomeColumn;
+    // Each table.
+    std::string tableHeading;  // + NAME + " – " + what it holds
+    std::array<std::string, 7> tableWhat;  // by TableId
+    std::string converted, notConverted, putBack, stopped, notReached;
+    std::string oldFile, oldPath, size, bytes, changed, fingerprint, notTaken, notRead;
+    std::string records, oldRecords, written, leftOut, noneLeftOut;
+    std::string check, notChecked;
+    std::string totals, totalsScope, fieldColumn, whatColumn, oldColumn, tableColumnNew, unfitColumn, agreesColumn,
+        yes, no, tableTotals, totalsAgree, totalsAgreeWithUnfit, totalsDisagree, totalsNotMade;
+    std::string unfit, unfitNone, unfitOfField, unfitCount, unfitListed, unfitOf, recordColumn, oldValueColumn,
+        storedColumn, unfitLogged;
+    std::string filesAfter, fileColumn, sizeColumn, fingerprintColumn, noFilesAfter;
+    std::string backup, backupSaved, backupNothingSaved, backupNone;
+    std::string tableLines;
+    // The signatures at the end.
+    std::string responsible, responsibleText, name, role, date, signature;
+};
+const ProtocolTexts& ProtocolWords();
 
 } // namespace convert

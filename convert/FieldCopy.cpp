@@ -27,6 +27,8 @@ void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {
 
 } // namespace
 
+void FieldCopy::Put(dbTable& target, int fieldNo, const FieldValue& value) { WriteField(target, fieldNo, value); }
+
 void FieldCopy::Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const {
     namespace layouts = legacy::layouts;
     switch (from_) {

@@ -38,6 +38,13 @@ class FieldCopy {
 public:
     // A value the converter makes from the old record.
     FieldCopy(const char* name, MadeValue value) : field(name), from_(From::Made), made_(std::move(value)) {}
+    // A number the converter makes from old numbers (an amount kept as text, a
+    // product of two reals): it counts in the table's control totals as its slots do.
+    static FieldCopy Number(const char* name, MadeValue value) {
+        FieldCopy copy(name, std::move(value));
+        copy.number_ = true;
+        return copy;
+    }
 
     // The usual copies: a slot's value to the setter of its kind, as the old
     // encodings give them (texts and characters byte for byte, bytes as numbers 0
@@ -55,6 +62,10 @@ public:
 
     // Writes the field of the target's current record (by its number) from the old record.
     void Write(dbTable& target, int fieldNo, OldRecord record, std::int32_t recNo) const;
+    // The same in two steps, for a made value that is wanted afterwards: the value,
+    // then the field written from it.
+    FieldValue Made(OldRecord record, std::int32_t recNo) const { return made_(record, recNo); }
+    static void Put(dbTable& target, int fieldNo, const FieldValue& value);
 
     const char* field;
 
@@ -63,9 +74,15 @@ public:
     From Source() const { return from_; }
     std::size_t Offset() const { return offset_; }
     std::size_t Capacity() const { return capacity_; }
+    // Whether the value is an old number: a real, a byte or an integer of the old
+    // record, or a number made from them (Number). Codes made from texts are not.
+    bool FromOldNumber() const {
+        return from_ == From::Real || from_ == From::Byte || from_ == From::Int32 || number_;
+    }
 
 private:
     From from_;
+    bool number_ = false;
     std::size_t offset_ = 0;
     std::size_t capacity_ = 0;
     MadeValue made_;

@@ -61,6 +61,7 @@ FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion)
         }
         slots_.push_back(slot);
     }
+    madeNumbers_.resize(slots_.size());
 }
 
 bool FieldSlots::AllInPlace() const {
@@ -100,8 +101,17 @@ void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
     Moment moment;
     char* const buffer = target_.RecordToFill();
     std::int64_t mended = 0;
-    for (const Slot& slot : slots_)
-        if (!Place(slot, buffer, record, moment, mended)) slot.copy->Write(target_, slot.fieldNo, record, recNo);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        if (Place(slot, buffer, record, moment, mended)) continue;
+        if (slot.copy->Source() != FieldCopy::From::Made || !slot.copy->FromOldNumber()) {
+            slot.copy->Write(target_, slot.fieldNo, record, recNo);
+            continue;
+        }
+        // Kept for the control totals: the value the field was given.
+        madeNumbers_[i] = slot.copy->Made(record, recNo);
+        FieldCopy::Put(target_, slot.fieldNo, madeNumbers_[i]);
+    }
     target_.CountMended(mended);
 }
 

@@ -30,6 +30,9 @@ public:
     // The deletion mark and every field of the target's current record, from the
     // old record; recNo is its place in the old file.
     void Fill(OldRecord record, std::int32_t recNo);
+    // The numbers that the last Fill made from old numbers (FieldCopy::Number), by
+    // the copy's place in the conversion's list; monostate for every other copy.
+    const FieldValue* MadeNumbers() const { return madeNumbers_.data(); }
 
     // Whether every copy writes its field in place and the record has no deletion
     // mark to set: nothing of the table is then needed to make a record, and
@@ -73,6 +76,7 @@ private:
     const Conversion& conversion_;
     std::vector<Slot> slots_;
     const platform::RegionalSettings regional_;
+    std::vector<FieldValue> madeNumbers_;
 };
 
 } // namespace convert

@@ -22,7 +22,7 @@ long double AmountOfText(const std::string& text) {
 }
 
 FieldCopy Amount(const char* field, legacy::layouts::TextSlot slot) {
-    return {field, [slot](OldRecord r, std::int32_t) -> FieldValue { return AmountOfText(Get(r, slot)); }};
+    return FieldCopy::Number(field, [slot](OldRecord r, std::int32_t) -> FieldValue { return AmountOfText(Get(r, slot)); });
 }
 
 } // namespace
@@ -65,7 +65,9 @@ TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
             Copy("KURZ", Old::KURZ),
             Amount("ZAPLA", Old::ZAPLA),
             // A byte, but the field takes it as a real.
-            {"ZKOEF", [](OldRecord r, std::int32_t) -> FieldValue { return static_cast<long double>(Get(r, Old::ZKOEF)); }},
+            FieldCopy::Number("ZKOEF", [](OldRecord r, std::int32_t) -> FieldValue {
+                return static_cast<long double>(Get(r, Old::ZKOEF));
+            }),
             Copy("POCI", Old::POCI),
             Copy("TYPST", Old::TYPST),
             Copy("ZDD", Old::ZDD),

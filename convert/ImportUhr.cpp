@@ -60,7 +60,8 @@ TableResult ImportUhr(const Job& job, Reporter& reporter) {
             Copy("DATUM", Old::DATUM),
             Copy("PLATBA", Old::PLATBA),
             Copy("KURZ", Old::KURZ),
-            {"PLATBA_KC", [](OldRecord r, std::int32_t) -> FieldValue { return Get(r, Old::PLATBA) * Get(r, Old::KURZ); }},
+            FieldCopy::Number("PLATBA_KC",
+                              [](OldRecord r, std::int32_t) -> FieldValue { return Get(r, Old::PLATBA) * Get(r, Old::KURZ); }),
             {"IC", [](OldRecord r, std::int32_t recNo) -> FieldValue { return PaymentKey(Get(r, Old::DATUM), recNo); }},
         },
     });

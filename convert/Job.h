@@ -7,6 +7,8 @@
 
 namespace convert {
 
+struct RunProtocol;
+
 struct Job {
     std::string TargetDir;    // folder of the new tables
     std::string TemplateDir;  // folder of the empty template tables
@@ -41,6 +43,18 @@ struct Job {
     // The run takes the way, the deleted records, the old files' folder and the
     // tables that remain from the agenda's last run, when that one was not finished.
     bool resume = false;
+    // Each table's control totals, old beside new, are made and must agree before
+    // the table counts as done; off only to measure what they cost.
+    bool controlTotals = true;
+    // The agenda's line of zavody.ini as the list shows it, for the transfer
+    // protocol; empty when the folder was given otherwise.
+    std::string agendaName;
+    // Where the run writes a copy of its transfer protocol besides its backup
+    // folder (Windows path); empty: nowhere else.
+    std::string protocolCopy;
+    // Where each table's conversion notes what it found for the run's transfer
+    // protocol; set by the run (nullptr: a conversion asked for on its own).
+    RunProtocol* protocol = nullptr;
 };
 
 // The payment methods as the new version numbers them.

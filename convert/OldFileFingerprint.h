@@ -6,16 +6,14 @@
 // read at the end. The hashing runs on a thread of its own, beside the loop,
 // with a few blocks of copies between them; without a thread to spare it runs on
 // the loop's.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "convert/WorkBeside.h"
 #include "platform/File.h"
 #include "platform/Sha256.h"
 
@@ -32,7 +30,6 @@ class OldFileFingerprint {
 public:
     // Not taking: only the size and the time are found at the end.
     explicit OldFileFingerprint(bool taking = true);
-    ~OldFileFingerprint();
     OldFileFingerprint(const OldFileFingerprint&) = delete;
     OldFileFingerprint& operator=(const OldFileFingerprint&) = delete;
 
@@ -43,19 +40,11 @@ public:
     OldFileSeen Finish(const platform::File& file, const std::string& name);
 
 private:
-    void Hash();
-    void StopHashing();
-
     bool taking_;
     platform::Sha256 sha_;
     std::int64_t next_ = 0;
-    // Copies on their way to the hashing thread, and spent buffers to reuse.
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::vector<char>> waiting_;
-    std::vector<std::vector<char>> spare_;
-    bool ending_ = false;
-    std::thread hashing_;
+    // The copies on their way to the hashing.
+    std::optional<WorkBeside> hashing_;
 };
 
 } // namespace convert

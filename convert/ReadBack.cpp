@@ -1,11 +1,14 @@
 #include "convert/ReadBack.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "convert/ControlTotals.h"
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/FormatLimits.h"
@@ -220,6 +223,96 @@ private:
     Print memo_;
 };
 
+// The table's side of the control totals: the records read back through the
+// check's binding, in large reads of their own, while the check compares them.
+// A large table is taken in a few parts, each on a thread of its own (on the
+// check's thread when no other can be had), and the parts are added in order.
+class TotalsBeside {
+public:
+    TotalsBeside(const dbTable& check, const PostedRecords& posted, ControlTotals* totals)
+        : check_(check), posted_(posted), totals_(totals) {
+        if (!totals_) return;
+        const std::int32_t count = posted.Count();
+        const std::int32_t parts = std::clamp(count / RecordsPerPart, 1, MostParts);
+        for (std::int32_t p = 0; p < parts; ++p)
+            parts_.push_back({.first = static_cast<std::int32_t>(std::int64_t{count} * p / parts),
+                              .end = static_cast<std::int32_t>(std::int64_t{count} * (p + 1) / parts),
+                              .side = totals_->NewTableSide(),
+                              .failure = {},
+                              .thread = {}});
+        for (Part& part : parts_) {
+            try {
+                part.thread = std::thread([this, &part] { Read(part); });
+            } catch (const std::system_error&) {
+            }
+        }
+    }
+    ~TotalsBeside() {
+        stop_ = true;
+        for (Part& part : parts_)
+            if (part.thread.joinable()) part.thread.join();
+    }
+    TotalsBeside(const TotalsBeside&) = delete;
+    TotalsBeside& operator=(const TotalsBeside&) = delete;
+
+    // What the totals found: the totals that do not agree, or the file that could
+    // not be read; empty when they agree (or none are kept).
+    std::string Mismatch(const std::string& targetPath) {
+        if (!totals_) return {};
+        for (Part& part : parts_) {
+            if (part.thread.joinable())
+                part.thread.join();
+            else
+                Read(part);
+            if (!part.failure) return Unreadable(targetPath, part.failure);
+        }
+        for (const Part& part : parts_) totals_->TakeTableSide(*part.side);
+        parts_.clear();
+        totals_->FinishOld();
+        return totals_->Agree() ? std::string() : totals_->Disagreement();
+    }
+
+private:
+    static constexpr std::size_t ReadBytes = 1024 * 1024;
+    static constexpr std::int32_t RecordsPerPart = 200000;
+    static constexpr std::int32_t MostParts = 3;
+
+    struct Part {
+        std::int32_t first = 0;  // among the records posted, from 0
+        std::int32_t end = 0;
+        std::unique_ptr<ControlTotals::TableSide> side;
+        platform::Result failure;
+        std::thread thread;
+    };
+
+    void Read(Part& part) {
+        const std::size_t length = posted_.RecordLength();
+        const auto perRead = static_cast<std::int32_t>(std::max<std::size_t>(1, ReadBytes / std::max<std::size_t>(length, 1)));
+        std::vector<char> block(static_cast<std::size_t>(perRead) * length);
+        for (std::int32_t done = part.first; done < part.end && !stop_; done += perRead) {
+            const std::int32_t n = std::min(perRead, part.end - done);
+            part.failure = check_.DataFile().ReadAt(dbf::RecordOffset(check_.Header(), posted_.Before() + done + 1),
+                                                  block.data(), static_cast<std::size_t>(n) * length);
+            if (!part.failure) return;
+            DecodeImages(block.data(), static_cast<std::size_t>(n), length, check_.Settings().ScrambleKey);
+            for (std::int32_t i = 0; i < n; ++i)
+                totals_->AddNew(*part.side, block.data() + static_cast<std::size_t>(i) * length, done + i);
+        }
+    }
+
+    const dbTable& check_;
+    const PostedRecords& posted_;
+    ControlTotals* const totals_;
+    std::atomic<bool> stop_{false};
+    std::vector<Part> parts_;
+};
+
+// The check's own finding and the totals', in that order.
+std::string Both(const std::string& check, const std::string& totals) {
+    if (check.empty() || totals.empty()) return check + totals;
+    return check + "; " + totals;
+}
+
 } // namespace
 
 void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
@@ -260,7 +353,7 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 }
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested, std::string* fingerprints) {
+                        const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals) {
     const auto& texts = Texts();
     dbTable check;
     check.SetReadOnlyBinding(true);
@@ -269,6 +362,11 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
     FingerprintsBeside prints(check, fingerprints != nullptr);
+    TotalsBeside sums(check, posted, totals);
+    // A group that does not agree is named first, then what the totals found.
+    const auto differs = [&](const std::string& where) -> ReadBackResult {
+        return {Both(where, sums.Mismatch(targetPath))};
+    };
 
     const std::size_t length = posted.RecordLength();
     const std::string& key = check.Settings().ScrambleKey;
@@ -309,16 +407,17 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
             }
         }
         if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
-            return {GroupText(texts.checkRecords, first, last, FileOf(targetPath))};
+            return differs(GroupText(texts.checkRecords, first, last, FileOf(targetPath)));
         if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
-            return {GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName()))};
+            return differs(GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName())));
         if (!checkIndex) continue;
         for (std::int32_t i = 0; i < n; ++i) {
             const char* image = block.data() + static_cast<std::size_t>(i) * length;
             if (!IndexEntryAgrees(check, image, first + i))
-                return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName())};
+                return differs(texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName()));
         }
     }
+    if (std::string totalled = sums.Mismatch(targetPath); !totalled.empty()) return {totalled};
     if (fingerprints) *fingerprints = prints.Take();
     return {};
 }

@@ -17,6 +17,8 @@ class dbTable;
 
 namespace convert {
 
+class ControlTotals;
+
 class PostedRecords {
 public:
     // Records per digest: where a check fails, it names a group this large.
@@ -59,9 +61,12 @@ struct ReadBackResult {
 // records; true ends the check there, stopped. Given `fingerprints`, the SHA-256
 // of the table's files as the check's binding holds them is made on a thread of
 // its own while the records are compared, and goes there when the check agrees:
-// "NAME.DBF:<hex> NAME.DBT:<hex> NAME.idx:<hex>".
+// "NAME.DBF:<hex> NAME.DBT:<hex> NAME.idx:<hex>". Given `totals`, every record
+// read back goes to their table's side, also past a group that does not agree, and
+// totals that do not agree are named after whatever else did not.
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested = {}, std::string* fingerprints = nullptr);
+                        const std::function<bool()>& stopRequested = {}, std::string* fingerprints = nullptr,
+                        ControlTotals* totals = nullptr);
 
 // " - kontrola: N záznamů přečteno zpět a shoduje se".
 std::string CheckedLine(std::int32_t count);

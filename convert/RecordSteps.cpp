@@ -88,4 +88,9 @@ std::string KeylessIndexLine(const Conversion& conversion, bool removed, bool tr
     return texts.indexLine + conversion.table + ".idx" + texts.keyless + what;
 }
 
+std::string MendedLine(std::int64_t count, bool trial) {
+    const auto& texts = Texts();
+    return trial ? texts.wouldMend + Decimal(count) + texts.wouldMendAs : texts.mendedLine + Decimal(count);
+}
+
 } // namespace convert

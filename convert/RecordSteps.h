@@ -44,6 +44,10 @@ std::string UnreadableIndexLine(const Conversion& conversion, const platform::Re
 // did (or, in a trial, would do) with it: `removed` when no index file is left.
 std::string KeylessIndexLine(const Conversion& conversion, bool removed, bool trial);
 
+// The log line of the values that did not fit their fields and were stored as '*'
+// or with fewer decimals: as a run says it, or as a trial says it would.
+std::string MendedLine(std::int64_t count, bool trial);
+
 // Reads the old record, applies the skip test and the preparation; nullptr when
 // the record is left out, which the account then counts.
 std::uint8_t* TakeRecord(RecordSource& records, const Conversion& conversion, const Job& job, std::int32_t recNo,

@@ -1,15 +1,19 @@
 #include "convert/Run.h"
 
+#include <algorithm>
+
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
 #include "convert/RunRefusals.h"
 #include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
+#include "convert/TransferProtocol.h"
 #include "convert/UnfinishedTables.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/Machine.h"
 #include "platform/Path.h"
 #include "support/Files.h"
 
@@ -29,6 +33,59 @@ platform::Result StartLog(const std::string& logPath, Reporter& reporter) {
     return support::CreateEmptyFile(logPath);
 }
 
+// Every line of the run goes where the reporter sends it, and into the run's
+// transfer protocol.
+class ProtocolReporter : public Reporter {
+public:
+    ProtocolReporter(Reporter& reporter, RunProtocol& protocol) : reporter_(reporter), protocol_(protocol) {}
+    void ShowState(const std::string& line) override {
+        protocol_.Line(line);
+        reporter_.ShowState(line);
+    }
+    void ShowMessage(const std::string& text) override { reporter_.ShowMessage(text); }
+    void Beep() override { reporter_.Beep(); }
+    void Progress(std::int32_t done, std::int32_t total) override { reporter_.Progress(done, total); }
+    bool StopRequested() override { return reporter_.StopRequested(); }
+    void TableFinished(TableId table) override { reporter_.TableFinished(table); }
+    void RunFinished(bool complete) override { reporter_.RunFinished(complete); }
+    void RunRefused(const std::string& why) override { reporter_.RunRefused(why); }
+    AddAgain AskAddAgain(const std::string& tables) override { return reporter_.AskAddAgain(tables); }
+
+private:
+    Reporter& reporter_;
+    RunProtocol& protocol_;
+};
+
+// The protocol in the run's backup folder, and its copy where the job asks for
+// one; the log's lines name them. One that cannot be written is said in the log
+// and in a box: the tables stay as the run left them.
+void WriteProtocol(const Job& job, const RunProtocol& protocol, Reporter& reporter) {
+    const auto& texts = Texts();
+    const std::string page = ProtocolPage(protocol);
+    std::vector<std::pair<std::string, const std::string*>> places{{ProtocolPath(job.BackupFolder), &texts.protocolLine}};
+    if (!job.protocolCopy.empty()) places.emplace_back(job.protocolCopy, &texts.protocolCopyLine);
+    for (const auto& [path, line] : places) {
+        // The run's backup folder is made when missing (a run that saved no table
+        // made none); the copy's folder is the user's.
+        platform::Result written = path == places.front().first ? platform::CreateFolder(job.BackupFolder)
+                                                                 : platform::Result{};
+        if (written) written = support::ReplaceFileWhole(path, page);
+        if (written) {
+            reporter.ShowState(*line + platform::ShownPath(path));
+            continue;
+        }
+        const std::string failure = texts.protocolWord + platform::ShownPath(path) + texts.protocolNotWritten + written.Reason();
+        reporter.ShowState(failure);
+        reporter.ShowMessage(failure);
+    }
+}
+
+// The reason of a table put back without the table's name before it, as the run's last line has it.
+std::string WithoutTable(const std::string& why, const std::string& table) {
+    const std::string named = table + ": ";
+    return why.rfind(named, 0) == 0 ? why.substr(named.size()) : why;
+}
+
 // The box says why the run does not start, and so does the window's status line.
 bool Refuse(Reporter& reporter, const std::string& why) {
     reporter.ShowMessage(why);
@@ -38,28 +95,39 @@ bool Refuse(Reporter& reporter, const std::string& why) {
 
 } // namespace
 
-bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& reporter) {
+bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& logPath, Reporter& caller) {
     const auto& texts = Texts();
     // Templates that would take one agenda's records, and another run in the
     // agenda: this one touches nothing then, not even the log.
-    if (const auto refused = TemplatesRefusal(runJob)) return Refuse(reporter, *refused);
+    if (const auto refused = TemplatesRefusal(runJob)) return Refuse(caller, *refused);
     AgendaLock lock;
-    if (platform::Result entered = lock.Enter(runJob.TargetDir); !entered) return Refuse(reporter, entered.What());
-    if (platform::Result fresh = StartLog(logPath, reporter); !fresh)
-        return Refuse(reporter, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
+    if (platform::Result entered = lock.Enter(runJob.TargetDir); !entered) return Refuse(caller, entered.What());
+    if (platform::Result fresh = StartLog(logPath, caller); !fresh)
+        return Refuse(caller, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
                                     ".\n" + texts.runNotStarted);
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());
     const std::string time = platform::LongTimeText(platform::Now());
-    reporter.ShowState(texts.importHeader + date + " " + time);
-    reporter.ShowState(texts.headerRule);
+    caller.ShowState(texts.importHeader + date + " " + time);
+    caller.ShowState(texts.headerRule);
 
     // One backup folder for every table of the run.
     Job job = runJob;
     if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
     job.RunStart = date + " " + time;
     job.agendaEntered = true;
+    RunProtocol protocol;
+    protocol.agenda = job.agendaName;
+    protocol.start = job.RunStart;
+    protocol.backupFolder = job.BackupFolder;
+    protocol.logPath = logPath;
+    protocol.computer = platform::ComputerName();
+    protocol.user = platform::UserName();
+    job.protocol = &protocol;
+    // From here on every line goes into the protocol too.
+    ProtocolReporter logged(caller, protocol);
+    Reporter& reporter = logged;
 
     int notConverted = 0;
     std::string stoppedWhy;
@@ -88,6 +156,12 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             stoppedWhy = history.why;
         }
     }
+    // As the run converts: a resumed run takes its choices from the run it resumes.
+    protocol.targetDir = job.TargetDir;
+    protocol.sourceDir = job.SourceDir;
+    protocol.templateDir = job.TemplateDir;
+    protocol.overwrite = job.overwrite;
+    protocol.leaveOutDeleted = job.leaveOutDeleted;
     for (const TableStep& step : RunOrder()) {
         if (!stoppedWhy.empty()) break;
         if (!tables.contains(step.id)) continue;
@@ -97,6 +171,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             stoppedWhy = texts.stoppedByUser;
             break;
         }
+        TableProtocol& noted = protocol.Begin(step.id);
         reporter.ShowState(step.underWay);
         if (LeftAsItIs(history, step.id, reporter)) {
             lastFinished.clear();
@@ -104,6 +179,8 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             continue;
         }
         const TableResult result = step.convert(job, reporter);
+        noted.outcome = result.outcome;
+        noted.why = WithoutTable(result.why, step.table);
         if (result.outcome == Outcome::Converted) {
             reporter.TableFinished(step.id);
             lastFinished = step.table;
@@ -120,16 +197,33 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     // A stop answered while the last table was committed: it is converted, and
     // the log says that the stop came after it.
     if (stoppedWhy.empty() && !lastFinished.empty()) stopAfterTable();
-    reporter.ShowState(texts.footerRule);
-    const std::string end = platform::LongTimeText(platform::Now());
+    // The chosen tables whose turn did not come.
+    for (const TableStep& step : RunOrder())
+        if (tables.contains(step.id) && !protocol.Find(step.table)) protocol.Begin(step.id, false);
+    const double ended = platform::Now();
+    const std::string end = platform::LongTimeText(ended);
+    std::string last;
     if (!stoppedWhy.empty()) {
-        reporter.ShowState(texts.importStopped + end + " - " + stoppedWhy);
+        last = texts.importStopped + end + " - " + stoppedWhy;
     } else if (notConverted > 0) {
-        reporter.ShowState(texts.importIncomplete + end + texts.notConverted + std::to_string(notConverted));
+        last = texts.importIncomplete + end + texts.notConverted + std::to_string(notConverted);
     } else {
-        reporter.ShowState(texts.importEnded + end);
+        last = texts.importEnded + end;
     }
-    reporter.RunFinished(notConverted == 0);
+    // A run that reached no table (none chosen, cancelled at the history's question,
+    // nothing to resume, a table of a dead run that could not go back) leaves the
+    // agenda as it found it, and nothing to keep a record of; nor is anything
+    // written into an agenda folder that is not there.
+    const bool reached =
+        std::any_of(protocol.tables.begin(), protocol.tables.end(), [](const TableProtocol& t) { return t.reached; });
+    if (reached && platform::FolderExists(BackupRoot(job.TargetDir))) {
+        protocol.end = platform::ShortDateText(ended) + " " + end;
+        protocol.result = last;
+        WriteProtocol(job, protocol, reporter);
+    }
+    caller.ShowState(texts.footerRule);
+    caller.ShowState(last);
+    caller.RunFinished(notConverted == 0);
     return notConverted == 0;
 }
 

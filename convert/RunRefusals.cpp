@@ -5,6 +5,7 @@
 
 #include "convert/ConvertTexts.h"
 #include "convert/Tables.h"
+#include "convert/TransferProtocol.h"
 #include "legacy/Table.h"
 #include "legacy/layouts/Fuhrady.h"
 #include "legacy/layouts/Headers.h"
@@ -77,9 +78,40 @@ bool StartsAsLog(const std::string& line) {
     return false;
 }
 
-std::string Refused(const std::string& logPath, const std::string& what) {
+std::string Refused(const std::string& word, const std::string& path, const std::string& what) {
+    return word + platform::ShownPath(path) + what + "\n" + Texts().runNotStarted;
+}
+
+// Whether the two paths name one file, existing or not: the same folder, however
+// it is spelled, and the same name in any letter case.
+bool SameFile(const std::string& a, const std::string& b) {
+    const std::string folderA = support::FileFolder(a);
+    const std::string folderB = support::FileFolder(b);
+    return platform::SameEntry(folderA.empty() ? ".\\" : folderA, folderB.empty() ? ".\\" : folderB) &&
+           platform::UpperCp1250(support::BareFileName(a)) == platform::UpperCp1250(support::BareFileName(b));
+}
+
+// A file the user names for the run to write afresh (`word` calls it): refused when
+// it would take the place of an old file, a table's file or a template, and when
+// it exists, holds something and is not such a file of this program (its first
+// line, as `ours` knows it).
+std::optional<std::string> WouldDestroy(const Job& job, const std::string& path, const std::string& word,
+                                        bool (*ours)(const std::string& firstLine), const std::string& notOurs) {
     const auto& texts = Texts();
-    return texts.logWord + platform::ShownPath(logPath) + what + "\n" + texts.runNotStarted;
+    const std::string folder = support::FileFolder(path);
+    const std::string name = support::BareFileName(path);
+    for (const Place& place : PlacesOf(job)) {
+        if (!platform::SameEntry(folder.empty() ? ".\\" : folder, place.folder)) continue;
+        for (const std::string& taken : place.names)
+            if (platform::UpperCp1250(taken) == platform::UpperCp1250(name))
+                return Refused(word, path, texts.logWouldOverwrite + place.kind + taken + ".");
+    }
+    if (!platform::FileExists(path)) return std::nullopt;
+    const platform::Expected<std::optional<std::string>> line = FirstLine(path);
+    if (!line) return Refused(word, path, texts.logUnreadable + line.Status().What() + ".");
+    // A file whose first line is blank is none of ours either: each starts with its header.
+    if (!line->has_value() || ours(**line)) return std::nullopt;
+    return Refused(word, path, notOurs);
 }
 
 } // namespace
@@ -92,21 +124,14 @@ std::optional<std::string> TemplatesRefusal(const Job& job) {
 }
 
 std::optional<std::string> LogRefusal(const Job& job, const std::string& logPath) {
+    return WouldDestroy(job, logPath, Texts().logWord, StartsAsLog, Texts().logNotALog);
+}
+
+std::optional<std::string> ProtocolCopyRefusal(const Job& job, const std::string& copyPath, const std::string& logPath) {
     const auto& texts = Texts();
-    const std::string folder = support::FileFolder(logPath);
-    const std::string name = support::BareFileName(logPath);
-    for (const Place& place : PlacesOf(job)) {
-        if (!platform::SameEntry(folder.empty() ? ".\\" : folder, place.folder)) continue;
-        for (const std::string& taken : place.names)
-            if (platform::UpperCp1250(taken) == platform::UpperCp1250(name))
-                return Refused(logPath, texts.logWouldOverwrite + place.kind + taken + ".");
-    }
-    if (!platform::FileExists(logPath)) return std::nullopt;
-    const platform::Expected<std::optional<std::string>> line = FirstLine(logPath);
-    if (!line) return Refused(logPath, texts.logUnreadable + line.Status().What() + ".");
-    // A file whose first line is blank is no log either: every log starts with its header.
-    if (!line->has_value() || StartsAsLog(**line)) return std::nullopt;
-    return Refused(logPath, texts.logNotALog);
+    if (SameFile(copyPath, logPath))
+        return Refused(texts.protocolWord, copyPath, texts.protocolOverLog + platform::ShownPath(logPath) + ".");
+    return WouldDestroy(job, copyPath, texts.protocolWord, StartsAsProtocol, texts.protocolNotAProtocol);
 }
 
 } // namespace convert

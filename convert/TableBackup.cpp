@@ -202,6 +202,13 @@ platform::Result TableBackup::LookBeforeSaving() {
 // leaves no half copy that looks like a backup, with its size and fingerprint
 // (rules J1, J2).
 // Flushed before its rights are copied: a read-only file cannot be flushed on Windows.
+std::vector<std::string> TableBackup::SavedFiles() const {
+    std::vector<std::string> names;
+    for (const Entry& entry : entries_)
+        if (!entry.copy.empty()) names.push_back(support::BareFileName(entry.copy));
+    return names;
+}
+
 platform::Result TableBackup::SaveCopy(Entry& entry, const std::function<bool()>& stopRequested) {
     const std::string copy = backupFolder_ + support::BareFileName(entry.target);
     const std::string part = copy + PartEnd;

@@ -92,6 +92,8 @@ public:
     const std::string& Folder() const { return backupFolder_; }
     const std::string& Table() const { return table_; }
     const std::string& RunStart() const { return runStart_; }
+    // The names of the table's files that Save copied into the backup folder.
+    std::vector<std::string> SavedFiles() const;
     // A line for the log after a Finish or Restore that succeeded with a journal
     // left behind; empty otherwise.
     const std::string& Note() const { return note_; }

@@ -182,8 +182,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
 
     reporter.ShowState(texts.wouldWrite + Decimal(account.written) + texts.records);
     reporter.ShowState(AccountLine(account));
-    if (target.MendedNumbers() > 0)
-        reporter.ShowState(texts.wouldMend + Decimal(target.MendedNumbers()) + texts.wouldMendAs);
+    if (target.MendedNumbers() > 0) reporter.ShowState(MendedLine(target.MendedNumbers(), true));
     if (target.IndexWithoutKey()) reporter.ShowState(KeylessIndexLine(c, c.reindex, true));
     return {Outcome::Converted, ""};
 }

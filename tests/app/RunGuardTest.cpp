@@ -89,9 +89,10 @@ TEST_F(RunGuardTest, ClosingDuringARunAsksWhetherToStop) {
             EXPECT_TRUE(window->isVisible());
             EXPECT_FALSE(window->logic.RunUnderWay());
             EXPECT_TRUE(window->BtnAkce->isEnabled());
-            // Asked during the first line: a stop comes before the table is touched.
+            // Asked during the first line: a stop comes before the table is touched
+            // (and the run, which reached no table, names no protocol).
             const auto lines = LogLines();
-            ASSERT_EQ(lines.size(), stop ? 4u : 8u);
+            ASSERT_EQ(lines.size(), stop ? 4u : 9u);
             EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
             EXPECT_EQ(window->usrchb->isChecked(), stop);
             EXPECT_EQ(fs::exists(HostFile("DATA/UZIVATEL.DBF")), !stop);

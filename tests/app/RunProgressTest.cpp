@@ -12,6 +12,7 @@
 #include "RunCommand.h"
 #include "tests/common/PollGaps.h"
 #include "WindowFixture.h"
+#include "tests/common/LogLines.h"
 #include "app/RadioGroup.h"
 #include "platform/Encoding.h"
 #include "tests/common/DemoAgenda.h"
@@ -99,13 +100,14 @@ TEST_P(RunProgressTest, StopThroughTheQuestionPutsTheTableBack) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     // Then where the table the run had made went.
     EXPECT_EQ(lines[3].rfind(Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel; "), 0),
               0u);
-    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
+    EXPECT_EQ(lines[6].rfind(Cp("Import přerušen "), 0), 0u);
     // The status panel shows that last line, in red; the window stays open.
-    EXPECT_EQ(window.StatePnl->text().toStdString(), platform::Utf8FromCp1250(lines[5]));
+    EXPECT_EQ(window.StatePnl->text().toStdString(), platform::Utf8FromCp1250(lines[6]));
     EXPECT_EQ(window.StatePnl->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.HstchB->isChecked());

@@ -49,8 +49,9 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
     const auto lines = LogLines();
     ExpectRunFrame(lines);
     std::vector<std::string> underWay;
-    // Each table: its under-way line, the count, the account and the check.
-    for (std::size_t i = 2; i + 2 < lines.size(); i += 4) underWay.push_back(lines[i]);
+    // Each table: its under-way line, the count, the account and the check; then
+    // the line that names the run's protocol.
+    for (std::size_t i = 2; i + 3 < lines.size(); i += 4) underWay.push_back(lines[i]);
     const std::vector<std::string> expected{
         Cp("Probíhá import adres ..."),
         Cp("Probíhá import uživatelů ..."),
@@ -60,7 +61,8 @@ TEST_F(RunTest, EveryTickedTableInTheFixedOrder) {
         Cp("Probíhá import historie pohybu ..."),
         Cp("Probíhá import úhrad dokladů ..."),
     };
-    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 2u);
+    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 1u + 2u);
+    EXPECT_TRUE(IsProtocolLine(lines[lines.size() - 3])) << lines[lines.size() - 3];
     EXPECT_EQ(underWay, expected);
 
     // The run clears the ticks of what it converted, not the option.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,17 +54,27 @@ std::string HistoryWithoutTimes(const std::string& bytes) {
     return kept;
 }
 
+// A run's protocol and the log's line that names it, without what two runs cannot
+// share: the agenda's place, the backup folder's name, dates and times.
+std::string WithoutPlaceAndTimes(std::string text, const fs::path& root) {
+    for (std::size_t at; (at = text.find(root.string())) != std::string::npos;) text.replace(at, root.string().size(), "ROOT");
+    static const std::regex varying(R"(\d{8}-\d{6}(-\d+)?|\d{1,4}[./]\d{1,2}[./]\d{2,4}|\d{1,2}:\d{2}:\d{2})");
+    return std::regex_replace(text, varying, "#");
+}
+
 // What must agree: tables without their date bytes, the log without its first and
-// last line, the history without its times, every other file whole.
-std::string Comparable(const fs::path& file) {
+// last line, the history without its times, the protocol without its places and
+// times, every other file whole.
+std::string Comparable(const fs::path& file, const fs::path& root) {
     std::string bytes = Bytes(file);
     if (file.filename() == "PREVODY.txt") return HistoryWithoutTimes(bytes);
+    if (file.filename() == "PROTOKOL.html") return WithoutPlaceAndTimes(bytes, root);
     if (file.extension() == ".DBF" && bytes.size() >= 4) bytes.erase(1, 3);
     if (file.filename() == "import.log") {
         const std::size_t first = bytes.find("\r\n");
         const std::size_t last = bytes.rfind("\r\n", bytes.size() - 3);
         if (first != std::string::npos && last != std::string::npos && last > first)
-            bytes = bytes.substr(first, last - first);
+            bytes = WithoutPlaceAndTimes(bytes.substr(first, last - first), root);
     }
     return bytes;
 }
@@ -96,7 +107,7 @@ void ExpectSameFiles(const fs::path& a, const fs::path& b) {
     EXPECT_EQ(inA.size(), inB.size());
     for (const auto& [relative, file] : inA) {
         ASSERT_TRUE(inB.contains(relative)) << relative;
-        EXPECT_EQ(Comparable(file), Comparable(inB.at(relative))) << relative;
+        EXPECT_EQ(Comparable(file, a), Comparable(inB.at(relative), b)) << relative;
     }
 }
 

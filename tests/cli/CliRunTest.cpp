@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/Path.h"
 #include "support/Text.h"
 #include "tests/common/LogLines.h"
+#include "tests/common/ProtocolCheck.h"
 #include "tests/platform/TempFolder.h"
 #include "tools/AgendaIndexes.h"
 
@@ -45,6 +47,18 @@ protected:
     std::vector<std::string> LogLines(const std::string& name = "import.log") const {
         return SplitLogLines(folder.Read(name));
     }
+
+    // A file in the program's folder that the option names for the run to write
+    // afresh, and what is said after its path when it is refused (empty: the run
+    // goes ahead and writes it).
+    struct NamedFile {
+        const char* file;
+        std::string said;
+    };
+    // Refused before anything is touched (exit 2, `word` and the path in the
+    // message), or written, starting with `start`.
+    void ExpectRefusedOrWritten(const char* option, const std::string& word, const std::vector<NamedFile>& cases,
+                                const std::string& start) const;
 
     testutil::TempFolder folder;
 };
@@ -92,7 +106,8 @@ TEST_F(CliRunTest, TargetSourceTemplatesAndLogInHostOrWindowsForm) {
                                       "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_TRUE(fs::exists(folder.Host("NOVA/UZIVATEL.DBF")));
-    EXPECT_EQ(LogLines("run.log").size(), 8u);
+    // The header's two lines, the table's four, the protocol's, the footer's two.
+    EXPECT_EQ(LogLines("run.log").size(), 9u);
     EXPECT_FALSE(fs::exists(folder.Host("import.log")));
 }
 
@@ -216,10 +231,13 @@ TEST_F(CliRunTest, RefusalsNameTheFileAndTheSystemsWords) {
                                      "). Tabulka ADRESY zůstala beze změny. Zavřete ji v tom programu a spusťte "
                                      "převod znovu." + kLineEnd);
         EXPECT_TRUE(folder.Read("DATA/ADRESY.DBF") == before);
-        // The run's line in the agenda's history at most: no backup was made.
+        // The run's line in the agenda's history and its protocol at most: no backup was made.
         if (fs::exists(folder.Host("DATA/ZALOHA"))) {
-            for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA")))
-                EXPECT_EQ(entry.path().filename(), "PREVODY.txt") << entry.path();
+            for (const auto& entry : fs::recursive_directory_iterator(folder.Host("DATA/ZALOHA"))) {
+                if (entry.is_directory()) continue;
+                EXPECT_TRUE(entry.path().filename() == "PREVODY.txt" || entry.path().filename() == "PROTOKOL.html")
+                    << entry.path();
+            }
         }
     }
 }
@@ -432,18 +450,38 @@ TEST_F(CliRunTest, LogThatCannotBeStartedFreshExitsWithOneAndChangesNothing) {
     }
 }
 
+void CliRunTest::ExpectRefusedOrWritten(const char* option, const std::string& word, const std::vector<NamedFile>& cases,
+                                        const std::string& start) const {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = folder.Win(c.file);
+        const auto before = Snapshot(folder);
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", option, file, "uzivatele"});
+        if (c.said.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_EQ(folder.Read(c.file).rfind(start, 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errors, "konverze-cli: " + word + ShownUtf8(file) + c.said +
+                                     " Převod nezačal, žádná tabulka se nezměnila." + kLineEnd);
+        EXPECT_EQ(result.output, "");
+        // A trial of that run is refused so too: the run it tries would not start.
+        const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", option, file, "uzivatele"});
+        EXPECT_EQ(trial.exitCode, 2);
+        EXPECT_EQ(trial.errors, result.errors);
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
 // A --log that would destroy a file is refused before anything is touched: one
 // that is no log of this program (its first line), and the place of an old file, a
 // table's file or a template, however the path is spelled. A log of this program,
 // and an empty file, are started afresh.
 TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
-    const std::string refused = " Převod nezačal, žádná tabulka se nezměnila.";
     const std::string notALog = " není protokolem tohoto programu (jeho první řádek nezačíná „Import databáze“), a proto "
                                 "jej převod nepřepíše. Zadejte jiný soubor.";
-    const struct {
-        const char* log;  // in the folder of the program
-        std::string said;  // after the log's path; empty: the run goes ahead
-    } cases[] = {
+    const std::vector<NamedFile> cases{
         {"DATA\\NADRESY.DTA", " by přepsal starý soubor NADRESY.DTA."},
         {"data\\nadresy.dta", " by přepsal starý soubor NADRESY.DTA."},
         {"DATA\\HISTORY.arc", " by přepsal starý soubor HISTORY.arc."},
@@ -460,26 +498,63 @@ TEST_F(CliRunTest, LogThatWouldDestroyAFileIsRefused) {
     folder.Write("earlier.log", platform::Cp1250FromUtf8("Import databáze 1.2.2026 8:00:00\r\n================\r\n"));
     folder.Write("empty.log", "");
     folder.Write("notes.txt", "\r\nmy notes\r\n");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.log);
-        const std::string log = folder.Win(c.log);
-        const auto before = Snapshot(folder);
-        const CommandResult result = Cli({"--agenda", "1", "--overwrite", "--log", log, "uzivatele"});
-        if (c.said.empty()) {
-            EXPECT_EQ(result.exitCode, 0) << result.errors;
-            EXPECT_EQ(folder.Read(c.log).rfind(platform::Cp1250FromUtf8("Import databáze "), 0), 0u);
-            continue;
+    ExpectRefusedOrWritten("--log", "Protokol převodu ", cases, platform::Cp1250FromUtf8("Import databáze "));
+}
+
+// The run's protocol lies in its backup folder and the log's last lines name it,
+// and its copy where --protokol (--protocol) says: the same page, which names the
+// computer and the user as the system does.
+TEST_F(CliRunTest, ProtocolBesideTheBackupsAndItsCopyWhereAsked) {
+    const std::string named = platform::Cp1250FromUtf8("Předávací protokol: ");
+    const std::string copied = platform::Cp1250FromUtf8("Kopie předávacího protokolu: ");
+    for (const char* option : {"--protokol", "--protocol"}) {
+        SCOPED_TRACE(option);
+        const std::string copy = folder.Win("kopie.html");
+        const CommandResult result = Cli({"--agenda", "1", "--overwrite", option, copy, "all"});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const auto lines = LogLines();
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(result.output, Console(lines));
+        const std::string& line = lines[lines.size() - 4];
+        ASSERT_EQ(line.rfind(named, 0), 0u) << line;
+        EXPECT_NE(line.find(platform::ShownPath(folder.Win("DATA\\ZALOHA\\"))), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("PROTOKOL.html")) << line;
+        EXPECT_EQ(lines[lines.size() - 3], copied + platform::ShownPath(copy));
+        const fs::path page = ProtocolNamedIn(lines);
+        std::ifstream in(page, std::ios::binary);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(folder.Read("kopie.html"), html);
+        EXPECT_NE(html.find("<tr><th>Agenda</th><td>1 TARVEX s.r.o. – hlavní účetní agenda</td></tr>"),
+                  std::string::npos);
+        for (const char* fact : {"<tr><th>Počítač</th><td>", "<tr><th>Uživatel</th><td>"}) {
+            const std::size_t at = html.find(fact);
+            ASSERT_NE(at, std::string::npos) << fact;
+            const std::string value = html.substr(at + std::strlen(fact), html.find("</td>", at) - at - std::strlen(fact));
+            EXPECT_FALSE(value.empty() || value == "nezjištěn") << fact << value;
         }
-        const std::string expected = "konverze-cli: Protokol převodu " + ShownUtf8(log) + c.said + refused + kLineEnd;
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.errors, expected);
-        EXPECT_EQ(result.output, "");
-        // A trial of that run is refused so too: the run it tries would not start.
-        const CommandResult trial = Cli({"--agenda", "1", "--overwrite", "--zkouska", "--log", log, "uzivatele"});
-        EXPECT_EQ(trial.exitCode, 2);
-        EXPECT_EQ(trial.errors, expected);
-        EXPECT_EQ(Snapshot(folder), before);
+        fs::remove(folder.Host("kopie.html"));
     }
+}
+
+// A copy of the protocol that would destroy a file is refused before anything is
+// touched, as a log would be, and so is one in the run's log's place; an earlier
+// protocol of this program, an empty file and a new one are written.
+TEST_F(CliRunTest, ProtocolCopyThatWouldDestroyAFileIsRefused) {
+    const std::vector<NamedFile> cases{
+        {"DATA\\HISTORY.DTA", " by přepsal starý soubor HISTORY.DTA."},
+        {"data\\adresy.dbf", " by přepsal soubor tabulky ADRESY.DBF."},
+        {"DEFAULT\\UHRADY.DBF", " by přepsal šablonu UHRADY.DBF."},
+        {"IMPORT.LOG", " by přepsal protokol převodu " + ShownUtf8(folder.Win("import.log")) + "."},
+        {"zavody.ini", " není předávacím protokolem tohoto programu (nezačíná jeho hlavičkou), a proto jej převod "
+                       "nepřepíše. Zadejte jiný soubor."},
+        {"earlier.html", ""},
+        {"empty.html", ""},
+        {"new.html", ""},
+    };
+    folder.Write("earlier.html", "<!DOCTYPE html><!-- Konverze dat: PROTOKOL.html -->\n<html lang=\"cs\"></html>\n");
+    folder.Write("empty.html", "");
+    ExpectRefusedOrWritten("--protokol", "Předávací protokol ", cases,
+                           "<!DOCTYPE html><!-- Konverze dat: PROTOKOL.html -->\n<html lang=\"cs\">\n<head>");
 }
 
 // The agenda's folder may not be the templates' folder, however either is named:
@@ -518,9 +593,9 @@ TEST_F(CliRunTest, TablePathLongerThanATableTakes) {
     EXPECT_EQ(result.errors, "konverze-cli: Chyba inicializace TB " + ShownUtf8(users) +
                                  " otevření souboru UZIVATEL.DBF: cesta k souboru je delší, než tabulka dovoluje "
                                  "(256 znaků, nejvýš 255)" + kLineEnd);
-    // The run's line in the agenda's history at most.
-    for (const auto& entry : fs::recursive_directory_iterator(folder.Host(target)))
-        EXPECT_TRUE(entry.path().filename() == "ZALOHA" || entry.path().filename() == "PREVODY.txt") << entry.path();
+    // The run's line in the agenda's history and its protocol at most.
+    for (const std::string& file : FilesUnder(folder.Win(target) + "\\"))
+        EXPECT_TRUE(file == "ZALOHA\\PREVODY.txt" || file.ends_with("\\PROTOKOL.html")) << file;
 }
 
 // A name whose characters Windows-1250 lacks names no folder the program can
@@ -568,7 +643,7 @@ TEST_F(CliRunTest, NamesThatWindows1250CannotHold) {
     result = inJapanese({"--target", folder.Win("DATA"), "--templates", folder.Win("DEFAULT"), "--log",
                          folder.Win("run.log"), "--overwrite", "uzivatele"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(LogLines("run.log").size(), 8u);
+    EXPECT_EQ(LogLines("run.log").size(), 9u);
 }
 
 std::string Cp1250Of(const char* utf8) { return platform::Cp1250FromUtf8(utf8); }

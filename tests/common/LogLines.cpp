@@ -21,6 +21,15 @@ std::vector<std::string> SplitLogLines(const std::string& log) {
     return lines;
 }
 
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        items.push_back(line.substr(start, tab - start));
+    items.push_back(line.substr(start));
+    return items;
+}
+
 void ExpectRunFrame(const std::vector<std::string>& lines) {
     ASSERT_GE(lines.size(), 4u);
     // Checked byte for byte against the Windows-1250 code page.
@@ -30,4 +39,15 @@ void ExpectRunFrame(const std::vector<std::string>& lines) {
     EXPECT_EQ(lines[1], "================");
     EXPECT_EQ(lines[lines.size() - 2], "==================");
     EXPECT_TRUE(std::regex_match(lines.back(), footer)) << lines.back();
+}
+
+bool IsProtocolLine(const std::string& line) {
+    // "Předávací protokol: " and "Kopie předávacího protokolu: " in Windows-1250.
+    return line.rfind("P\xF8" "ed\xE1vac\xED protokol: ", 0) == 0 ||
+           line.rfind("Kopie p\xF8" "ed\xE1vac\xEDho protokolu: ", 0) == 0;
+}
+
+std::vector<std::string> WithoutProtocolLines(std::vector<std::string> lines) {
+    std::erase_if(lines, IsProtocolLine);
+    return lines;
 }

@@ -93,20 +93,12 @@ std::vector<DbfRecord> ConvertFixture::ReadTable(const std::string& table, bool 
     const CommandResult dump = RunCommand(args);
     EXPECT_EQ(dump.exitCode, 0) << dump.output;
 
-    auto split = [](const std::string& line) {
-        std::vector<std::string> items;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            items.push_back(line.substr(start, tab - start));
-        items.push_back(line.substr(start));
-        return items;
-    };
     std::istringstream lines(dump.output);
     std::string line;
     std::vector<std::string> names;
     std::vector<DbfRecord> records;
     while (std::getline(lines, line)) {
-        const auto items = split(line);
+        const auto items = SplitTabs(line);
         if (items[0] == "FIELDS") {
             names.assign(items.begin() + 1, items.end());
             continue;
@@ -127,8 +119,15 @@ std::set<std::string> ConvertFixture::LeftInBackupFolder() const {
     std::set<std::string> names;
     if (!fs::exists(Target("ZALOHA"))) return names;
     for (const auto& entry : fs::directory_iterator(Target("ZALOHA")))
-        if (entry.path().filename() != "PREVODY.txt") names.insert(entry.path().filename().string());
+        if (entry.path().filename() != "PREVODY.txt" && !RunsProtocolOnly(entry.path()))
+            names.insert(entry.path().filename().string());
     return names;
+}
+
+bool ConvertFixture::RunsProtocolOnly(const fs::path& path) {
+    if (path.filename() == "PROTOKOL.html") return true;
+    return fs::is_directory(path) && fs::exists(path / "PROTOKOL.html") &&
+           std::distance(fs::directory_iterator(path), fs::directory_iterator()) == 1;
 }
 
 std::map<std::string, std::string> ConvertFixture::TableFiles(const std::string& table) const {
@@ -198,7 +197,8 @@ std::vector<std::string> ConvertFixture::LogLines() const { return SplitLogLines
 std::vector<std::string> ConvertFixture::TableLines() const {
     const auto lines = LogLines();
     if (lines.size() < 4) return {};
-    return std::vector<std::string>(lines.begin() + 2, lines.end() - 2);
+    // The lines that name the run's protocol are the run's, not a table's.
+    return WithoutProtocolLines(std::vector<std::string>(lines.begin() + 2, lines.end() - 2));
 }
 
 std::string ConvertFixture::CountLine(int count) {
@@ -206,16 +206,22 @@ std::string ConvertFixture::CountLine(int count) {
                       : Cp(" - provedeno pro ") + std::to_string(count) + Cp(" záznamů");
 }
 
-std::vector<std::string> ConvertFixture::DoneLines(int count, int oldRecords, const std::string& leftOut) {
-    return {CountLine(count),
-            Cp(" - ve starém souboru ") + std::to_string(oldRecords) + Cp(" záznamů: ") +
-                Cp(leftOut.empty() ? "žádný nevynechán" : leftOut.c_str()),
-            Cp(" - kontrola: ") + std::to_string(count) + Cp(" záznamů přečteno zpět a shoduje se")};
+std::vector<std::string> ConvertFixture::DoneLines(int count, int oldRecords, const std::string& leftOut,
+                                                   int mended) {
+    std::vector<std::string> lines{CountLine(count),
+                                   Cp(" - ve starém souboru ") + std::to_string(oldRecords) + Cp(" záznamů: ") +
+                                       Cp(leftOut.empty() ? "žádný nevynechán" : leftOut.c_str())};
+    if (mended > 0)
+        lines.push_back(Cp(" - hodnoty, které se nevešly do svých polí a uložily se jako * nebo s méně desetinnými "
+                           "místy: ") +
+                        std::to_string(mended));
+    lines.push_back(Cp(" - kontrola: ") + std::to_string(count) + Cp(" záznamů přečteno zpět a shoduje se"));
+    return lines;
 }
 
 std::vector<std::string> ConvertFixture::Converted(const std::string& underWay, int count, int oldRecords,
-                                                   const std::string& leftOut) {
+                                                   const std::string& leftOut, int mended) {
     std::vector<std::string> lines{underWay};
-    for (std::string& line : DoneLines(count, oldRecords, leftOut)) lines.push_back(std::move(line));
+    for (std::string& line : DoneLines(count, oldRecords, leftOut, mended)) lines.push_back(std::move(line));
     return lines;
 }

@@ -5,6 +5,7 @@
 // STARA\. The produced tables are read back with Debian's dbfread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -93,8 +94,12 @@ protected:
     // the backup: "; soubory, které vrácení nahradilo, jsou v ZALOHA\<run>\pred-vracenim\"
     // for the backup folder that has them; empty when none has.
     std::string MovedAside() const;
-    // What DATA\ZALOHA holds besides the agenda's history: backups, the lock.
+    // What DATA\ZALOHA holds besides the agenda's history and the runs' protocols:
+    // backups, the lock.
     std::set<std::string> LeftInBackupFolder() const;
+    // Whether the path is a run's transfer protocol, or a run's folder that holds
+    // nothing else: what a run leaves that changed no table.
+    static bool RunsProtocolOnly(const std::filesystem::path& path);
 
     // The table's three files as bytes, "absent" for one that does not exist.
     std::map<std::string, std::string> TableFiles(const std::string& table) const;
@@ -110,16 +115,19 @@ protected:
                                const std::vector<std::string>& keyFields) const;
 
     std::vector<std::string> LogLines() const;
-    // The lines a run of one table writes between the header and the footer.
+    // The lines a run of one table writes between the header and the footer, without
+    // those that name the run's transfer protocol.
     std::vector<std::string> TableLines() const;
     static std::string CountLine(int count);
     // The lines that follow a converted table's under-way line: the count, the
     // account of the old file's records (leftOut the parts after the colon, UTF-8;
-    // empty when none was left out) and the check.
-    static std::vector<std::string> DoneLines(int count, int oldRecords, const std::string& leftOut = "");
+    // empty when none was left out), the values that did not fit their fields when
+    // there were any, and the check.
+    static std::vector<std::string> DoneLines(int count, int oldRecords, const std::string& leftOut = "",
+                                              int mended = 0);
     // The under-way line followed by those.
     static std::vector<std::string> Converted(const std::string& underWay, int count, int oldRecords,
-                                              const std::string& leftOut = "");
+                                              const std::string& leftOut = "", int mended = 0);
 
     std::string appDir;  // Windows form of the folder, ending in a backslash
     RecordingReporter reporter{""};

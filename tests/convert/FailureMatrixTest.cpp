@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ConvertFixture.h"
+#include "tests/common/LogLines.h"
 #include "convert/Run.h"
 #include "platform/FailureInjection.h"
 #include "platform/File.h"
@@ -127,7 +128,7 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
     EXPECT_EQ(messages[0].rfind(Cp("Tabulku EVIDENCE se nepodařilo převést: ") + reason + "\n", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(Cp("Tabulka EVIDENCE je ve stavu před převodem, převod skončil.")), std::string::npos);
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[6], Cp("Probíhá import vystavených dokladů ..."));
     // The files that the put-back replaced are kept in the backup: those the run
     // had written to or made, in every case once the records go in.
@@ -137,8 +138,9 @@ TEST_P(FailureMatrixTest, TableIsPutBackAndTheNextRunCompletes) {
         EXPECT_NE(messages[0].find(Cp("\nSoubory, které vrácení nahradilo, jsou ve složce ") + TargetShown("ZALOHA\\")),
                   std::string::npos);
     }
-    EXPECT_EQ(lines[9].rfind(Cp("Import přerušen "), 0), 0u);
-    EXPECT_NE(lines[9].find(" - EVIDENCE: " + reason), std::string::npos);
+    EXPECT_TRUE(IsProtocolLine(lines[8])) << lines[8];
+    EXPECT_EQ(lines[10].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_NE(lines[10].find(" - EVIDENCE: " + reason), std::string::npos);
 
     // No file of the table is held open.
     for (const char* extension : {".DBF", ".DBT", ".idx"}) {

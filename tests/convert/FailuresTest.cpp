@@ -44,10 +44,11 @@ TEST_F(FailuresTest, ReadOnlyMemoTableIsPutBackAndReleasesItsFiles) {
         << messages[0];
     EXPECT_TRUE(LeftInBackupFolder().empty());
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3].rfind(Cp(" - tabulka ADRESY byla vrácena do stavu před převodem: ") + why, 0), 0u);
-    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
-    EXPECT_NE(lines[5].find(" - ADRESY: " + why), std::string::npos);
+    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
+    EXPECT_EQ(lines[6].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_NE(lines[6].find(" - ADRESY: " + why), std::string::npos);
     EXPECT_TRUE(reporter.finished.empty());
 
     // Nothing holds the table's files any more.
@@ -299,7 +300,8 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
     // The first run saved the index file it found; no later run saves anything.
     auto backups = [this] {
         std::set<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(Target("ZALOHA"))) names.insert(entry.path());
+        for (const auto& entry : fs::recursive_directory_iterator(Target("ZALOHA")))
+            if (!RunsProtocolOnly(entry.path())) names.insert(entry.path());
         return names;
     };
     const auto backupsBefore = backups();

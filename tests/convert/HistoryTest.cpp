@@ -234,7 +234,7 @@ TEST_F(HistoryTest, LinesSayWhatArrivedFromWhichFile) {
     EXPECT_FALSE(pohyby.oldChanged.empty());
     EXPECT_EQ(pohyby.account.oldRecords, 6000);
     EXPECT_EQ(Cp(" - provedeno pro ") + std::to_string(pohyby.account.written) + Cp(" záznamů"),
-              LogLines()[LogLines().size() - 5]);
+              LogLines()[LogLines().size() - 6]);
     EXPECT_EQ(pohyby.account.written + pohyby.account.LeftOutTotal(), 6000);
     EXPECT_EQ(pohyby.tableFingerprint, "POHYBY.DBF:" + Sha256Sum(Target("POHYBY.DBF")) +
                                            " POHYBY.idx:" + Sha256Sum(Target("POHYBY.idx")));

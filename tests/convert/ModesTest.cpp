@@ -20,6 +20,7 @@ struct ModeCase {
     bool memo;         // the template's .DBT comes with the table
     int old;           // records of the old file
     const char* leftOutAs;  // how the account names what the converter's test leaves out
+    int mended = 0;         // values that do not fit their fields, in each run
 };
 
 const ModeCase kModes[] = {
@@ -27,8 +28,9 @@ const ModeCase kModes[] = {
      " vymazaných vynecháno"},
     {"Payments", convert::TableId::Uhrady, "UHRADY", "Probíhá import úhrad dokladů ...", 10, 8, 2, false, 10,
      " vymazaných vynecháno"},
+    // One amount kept as text is too large for a 6-byte real (record 3, ZAPLA): stored as *.
     {"Documents", convert::TableId::Doklady, "EVIDENCE", "Probíhá import vystavených dokladů ...", 10, 9, 0, true,
-     10, " bez čísla dokladu vynecháno"},
+     10, " bez čísla dokladu vynecháno", 1},
     {"DocumentArchive", convert::TableId::DokladyArchiv, "EVIDENCE_ARC", "Probíhá import vystavených dokladů ...", 2, 2,
      0, true, 2, " bez čísla dokladu vynecháno"},
     // Movements without an item are never taken, whatever the option says.
@@ -49,7 +51,8 @@ protected:
     std::vector<std::string> Lines(int count) const {
         const ModeCase& c = GetParam();
         const int leftOut = c.old - count;
-        return Converted(Cp(c.underWay), count, c.old, leftOut == 0 ? "" : std::to_string(leftOut) + c.leftOutAs);
+        return Converted(Cp(c.underWay), count, c.old, leftOut == 0 ? "" : std::to_string(leftOut) + c.leftOutAs,
+                         c.mended);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Exception.h"
 #include "platform/TestPoints.h"
 #include "tests/common/DemoAgenda.h"
+#include "tests/common/LogLines.h"
 #include "tests/common/LongTables.h"
 
 namespace fs = std::filesystem;
@@ -78,9 +79,10 @@ TEST_F(LogicRunGuardTest, ClosingDuringARunAsksWhetherToStop) {
             EXPECT_FALSE(window->closed);
             EXPECT_FALSE(window->RunUnderWay());
             EXPECT_TRUE(window->optionsEnabled);
-            // Asked during the first line: a stop comes before the table is touched.
+            // Asked during the first line: a stop comes before the table is touched
+            // (and the run, which reached no table, names no protocol).
             const auto lines = LogLines();
-            ASSERT_EQ(lines.size(), stop ? 4u : 8u);
+            ASSERT_EQ(lines.size(), stop ? 4u : 9u);
             EXPECT_EQ(lines.back().rfind(Cp(stop ? "Import přerušen " : "Import ukončen "), 0), 0u);
             EXPECT_EQ(window->look, stop ? StatusLook::Stopped : StatusLook::Resting);
             EXPECT_EQ(window->ticks.at(convert::TableId::Uzivatele), stop);
@@ -263,13 +265,14 @@ TEST_P(LogicLongTableTest, StopThroughTheQuestionPutsTheTableBack) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(Cp("Převod byl přerušen.\nTabulka POHYBY je ve stavu před převodem"), 0), 0u);
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     // Then where the table the run had made went.
     EXPECT_EQ(lines[3].rfind(Cp(" - tabulka POHYBY byla vrácena do stavu před převodem: převod přerušil uživatel; "), 0),
               0u);
-    EXPECT_EQ(lines[5].rfind(Cp("Import přerušen "), 0), 0u);
+    EXPECT_TRUE(IsProtocolLine(lines[4])) << lines[4];
+    EXPECT_EQ(lines[6].rfind(Cp("Import přerušen "), 0), 0u);
     // The status line shows that last line, in red; the window stays open.
-    EXPECT_EQ(window.statusLine, lines[5]);
+    EXPECT_EQ(window.statusLine, lines[6]);
     EXPECT_EQ(window.look, StatusLook::Stopped);
     EXPECT_FALSE(window.closed);
     EXPECT_TRUE(window.ticks.at(convert::TableId::Pohyby));

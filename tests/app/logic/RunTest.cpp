@@ -12,6 +12,7 @@
 #include "support/Files.h"
 #include "tests/common/DemoAgenda.h"
 #include "tests/common/LogLines.h"
+#include "tests/common/ProtocolCheck.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
     const auto lines = LogLines();
     ExpectRunFrame(lines);
     std::vector<std::string> underWay;
-    // Each table: its under-way line, the count, the account and the check.
-    for (std::size_t i = 2; i + 2 < lines.size(); i += 4) underWay.push_back(lines[i]);
+    // Each table: its under-way line, the count, the account and the check; then
+    // the line that names the run's protocol.
+    for (std::size_t i = 2; i + 3 < lines.size(); i += 4) underWay.push_back(lines[i]);
     const std::vector<std::string> expected{
         Cp("Probíhá import adres ..."),
         Cp("Probíhá import uživatelů ..."),
@@ -68,7 +70,8 @@ TEST_F(LogicRunTest, EveryTickedTableInTheFixedOrder) {
         Cp("Probíhá import historie pohybu ..."),
         Cp("Probíhá import úhrad dokladů ..."),
     };
-    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 2u);
+    EXPECT_EQ(lines.size(), 2u + 4u * 7u + 1u + 2u);
+    EXPECT_TRUE(IsProtocolLine(lines[lines.size() - 3])) << lines[lines.size() - 3];
     EXPECT_EQ(underWay, expected);
 
     // The run clears the ticks of what it converted, not the option.
@@ -95,9 +98,10 @@ TEST_F(LogicRunTest, OnlyTheTickedTablesRun) {
     window.BtnAkceClick();
 
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[2], Cp("Probíhá import vystavených dokladů ..."));
     EXPECT_EQ(lines[6], Cp("Probíhá import úhrad dokladů ..."));
+    EXPECT_TRUE(IsProtocolLine(lines[10])) << lines[10];
 }
 
 // An index key of prefixes, a memo field and an empty item: the address book
@@ -144,15 +148,15 @@ TEST_F(LogicRunTest, TablePathLongerThanATableTakesGivesItsReason) {
     EXPECT_EQ(messages, std::vector<std::string>{Cp("Chyba inicializace TB\n") +
                                                  platform::ShownPath(folder + "UZIVATEL.DBF") + "\n" + reason});
     const auto lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[3], Cp(" - tabulku UZIVATEL.DBF nelze otevřít, zůstala beze změny"));
     EXPECT_EQ(lines[4], Cp(" - důvod: ") + reason);
     EXPECT_TRUE(window.ticks.at(convert::TableId::Uzivatele));
-    // The old file, and the run's line in the agenda's history at most.
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Host(agenda)))
-        if (entry.path().filename() != "ZALOHA" && entry.path().filename() != "PREVODY.txt")
-            left.push_back(entry.path().filename().string());
+    // The old file, and the run's line in the agenda's history and its protocol at most.
+    std::vector<std::string> left = FilesUnder(folder);
+    std::erase_if(left, [](const std::string& file) {
+        return file == "ZALOHA\\PREVODY.txt" || file.ends_with("\\PROTOKOL.html");
+    });
     EXPECT_EQ(left, std::vector<std::string>{"USERS.DTA"});
 }
 
