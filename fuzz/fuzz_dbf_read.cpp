@@ -91,7 +91,8 @@ Reading Read(bool readOnly, const std::string& dbf, const std::string* dbt, cons
         CheckKey(table, *idx, key);
     }
     reading.keyExpr = table.KeyExpr;
-    reading.keyFields.assign(table.KeyFields.FieldNos.begin(), table.KeyFields.FieldNos.begin() + table.KeyFields.Count);
+    const auto keyFields = table.KeyFields.FieldNos.begin();
+    reading.keyFields.assign(keyFields, keyFields + table.KeyFields.Count);
     reading.hasIndex = table.HasIndex;
 
     const std::int32_t count = table.RecordCount();
@@ -129,13 +130,14 @@ Reading Read(bool readOnly, const std::string& dbf, const std::string* dbt, cons
 void CheckFilesUntouched(const std::string& dbf, const std::string* dbt, const std::string* idx, const char* how) {
     const auto& folder = fuzz::WorkFolder();
     FUZZ_CHECK(dbftest::ReadBytes(folder.Host("T.DBF")) == dbf, std::string(how) + " changed the data file");
-    const auto same = [&](const char* name, const std::string* bytes) {
+    const auto check = [&](const char* name, const std::string* bytes) {
         const auto path = folder.Host(name);
-        FUZZ_CHECK(std::filesystem::exists(path) == (bytes != nullptr) && (!bytes || dbftest::ReadBytes(path) == *bytes),
-                   std::string(how) + " changed or made " + name);
+        const bool same = std::filesystem::exists(path) == (bytes != nullptr) &&
+                          (!bytes || dbftest::ReadBytes(path) == *bytes);
+        FUZZ_CHECK(same, std::string(how) + " changed or made " + name);
     };
-    same("T.DBT", dbt);
-    same("T.idx", idx);
+    check("T.DBT", dbt);
+    check("T.idx", idx);
 }
 
 }  // namespace
