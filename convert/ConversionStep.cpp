@@ -104,7 +104,7 @@ bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& repo
     const platform::Result& failure = target.IndexReadFailure();
     if (failure) return true;
     const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName) + texts.indexUnreadable +
+    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName()) + texts.indexUnreadable +
                          failure.What() + ".\n" + texts.tableUnchanged);
     reporter.ShowState(UnreadableIndexLine(c, failure));
     return false;
@@ -147,7 +147,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
 
     // The table closes its files when it goes out of scope, also on an exception.
     dbTable target;
-    target.ShowMessage = [&reporter](const std::string& text) { reporter.ShowMessage(text); };
+    target.SetShowMessage([&reporter](const std::string& text) { reporter.ShowMessage(text); });
     if (platform::Result bound = target.Init(targetPath, false); !bound)
         return NotBound(reporter, c, targetPath, bound);
     if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
@@ -179,8 +179,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     // A record needs nothing of the table but its place when every field is copied
     // in place: the images are then made on a second thread, ahead of the posting.
     std::optional<ImageMaker> images;
-    const std::size_t imageSize = target.Header.RecordLength();
-    if (fields.AllInPlace() && imageSize <= target.RecordBuffer.size()) {
+    const std::size_t imageSize = target.Header().RecordLength();
+    if (fields.AllInPlace() && imageSize <= target.RecordBuffer().size()) {
         try {
             images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
         } catch (const std::system_error&) {
@@ -188,10 +188,10 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
         }
     }
     auto postMade = [&](const ImageMaker::Made& made) -> std::optional<TableResult> {
-        target.MendedNumbers += made.mended;
+        target.CountMended(made.mended);
         for (std::int32_t i = 0; i < made.count; ++i) {
             const char* const image = made.images + imageSize * static_cast<std::size_t>(i);
-            if (auto end = post([&] { std::memcpy(target.RecordBuffer.data(), image, imageSize); })) return end;
+            if (auto end = post([&] { std::memcpy(target.RecordToFill(), image, imageSize); })) return end;
         }
         return std::nullopt;
     };
@@ -223,8 +223,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (stopRequested()) return stopped;
     // A table without an index file has nothing to rebuild. A key that names no
     // field to sort by gets no entries: the index file only goes.
-    if (c.reindex && target.HasIndex) {
-        target.StopRequested = stopRequested;
+    if (c.reindex && target.HasIndex()) {
+        target.SetStopRequested(stopRequested);
         platform::Result rebuilt = keyless ? target.ResetIndexFile() : target.Reindex();
         if (stop.Answered()) return stopped;
         if (!rebuilt) return Failed(rebuilt);
@@ -255,7 +255,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     reporter.ShowState(AccountLine(account));
     if (job.readBack) reporter.ShowState(CheckedLine(count));
     // Kept up as its key says, which is not what the user may expect of an index.
-    if (keyless) reporter.ShowState(KeylessIndexLine(c, !platform::FileExists(target.IndexFileName), false));
+    if (keyless) reporter.ShowState(KeylessIndexLine(c, !platform::FileExists(target.IndexFileName()), false));
     // Finished all the same: a journal held open by another program goes at the next start.
     if (!backup.Note().empty()) reporter.ShowState(backup.Note());
     return {Outcome::Converted, ""};

@@ -42,13 +42,14 @@ bool InPlace(From from, char type) {
 
 } // namespace
 
-FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion) : target_(target), conversion_(conversion) {
+FieldSlots::FieldSlots(dbTable& target, const Conversion& conversion)
+    : target_(target), conversion_(conversion), regional_(platform::Regional()) {
     for (const FieldCopy& copy : conversion.fields) {
         Slot slot;
         slot.copy = &copy;
         slot.fieldNo = target.FieldNo(copy.field);
-        if (target.Valid && slot.fieldNo > 0) {
-            const FieldDesc& field = target.Fields[static_cast<std::size_t>(slot.fieldNo - 1)];
+        if (const FieldDesc* described = slot.fieldNo > 0 ? target.Field(slot.fieldNo) : nullptr) {
+            const FieldDesc& field = *described;
             if (InPlace(copy.Source(), field.type)) {
                 slot.path = copy.Source();
                 slot.length = field.length;
@@ -72,7 +73,7 @@ bool FieldSlots::AllInPlace() const {
 // The copies of most fields in the loop itself: a call per field would cost about
 // as much as the copy. False for a copy that goes through its setter.
 inline bool FieldSlots::Place(const Slot& slot, char* buffer, OldRecord record, Moment& moment,
-                              std::int64_t& mended) {
+                              std::int64_t& mended) const {
     char* const at = buffer + slot.at;
     switch (slot.path) {
         case From::Text:
@@ -97,10 +98,11 @@ inline bool FieldSlots::Place(const Slot& slot, char* buffer, OldRecord record, 
 void FieldSlots::Fill(OldRecord record, std::int32_t recNo) {
     if (conversion_.deletionFlag) target_.SetDeleted(legacy::layouts::Get(record, *conversion_.deletionFlag) != 0);
     Moment moment;
-    char* const buffer = target_.RecordBuffer.data();
+    char* const buffer = target_.RecordToFill();
+    std::int64_t mended = 0;
     for (const Slot& slot : slots_)
-        if (!Place(slot, buffer, record, moment, target_.MendedNumbers))
-            slot.copy->Write(target_, slot.fieldNo, record, recNo);
+        if (!Place(slot, buffer, record, moment, mended)) slot.copy->Write(target_, slot.fieldNo, record, recNo);
+    target_.CountMended(mended);
 }
 
 void FieldSlots::FillImage(char* image, OldRecord record, std::int64_t& mended) const {
@@ -131,7 +133,7 @@ void FieldSlots::PutNumberText(const Slot& slot, char* at, const char* digits, s
     ++mended;
 }
 
-void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& moments, std::int64_t& mended) {
+void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& moments, std::int64_t& mended) const {
     switch (slot.path) {
         // Made in Place, or through the setter.
         case From::Text:
@@ -149,9 +151,10 @@ void FieldSlots::Put(const Slot& slot, char* at, OldRecord record, Moment& momen
         case From::Time: {
             const Moment& moment = Decoded(record, slot.from, moments);
             char text[32];
-            const std::size_t n = moment.valid ? platform::PutLongTimeText(moment.parts, text, sizeof text) : 0;
+            const std::size_t n =
+                moment.valid ? platform::PutLongTimeText(moment.parts, regional_, text, sizeof text) : 0;
             if (n <= sizeof text) dbf::PlaceLeftAligned(at, slot.length, std::string_view(text, n));
-            else dbf::PlaceLeftAligned(at, slot.length, platform::LongTimeText(moment.parts));
+            else dbf::PlaceLeftAligned(at, slot.length, platform::LongTimeText(moment.parts, regional_));
             return;
         }
         case From::Byte:

@@ -6,12 +6,15 @@
 // directly. Every other copy (values the converter makes, memo texts, a value
 // into a field of another kind) goes through the table's setter for its value.
 // Both ways give the same bytes, and numbers that must be mended are counted the
-// same (dbTable::MendedNumbers).
+// same (dbTable::MendedNumbers). The regional settings that a time of day is
+// written in are taken when the slots are bound, on the thread that binds them:
+// FillImage reads those, never the process's, whichever thread it runs on.
 #include <cstdint>
 #include <vector>
 
 #include "convert/FieldCopy.h"
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 
 class dbTable;
 
@@ -34,7 +37,7 @@ public:
     bool AllInPlace() const;
     // Fill's copies of such a conversion into an image that holds the target's blank
     // record; numbers made to fit are added to `mended`. Reads nothing but its
-    // arguments and the bound slots.
+    // arguments, the bound slots and their settings.
     void FillImage(char* image, OldRecord record, std::int64_t& mended) const;
 
 private:
@@ -61,14 +64,15 @@ private:
     static const Moment& Decoded(OldRecord record, std::size_t from, Moment& moment);
     // One copy in place into the record at buffer; false for one that goes
     // through its setter.
-    static bool Place(const Slot& slot, char* buffer, OldRecord record, Moment& moment, std::int64_t& mended);
+    bool Place(const Slot& slot, char* buffer, OldRecord record, Moment& moment, std::int64_t& mended) const;
     // The copies in place that Place does not make itself.
-    static void Put(const Slot& slot, char* at, OldRecord record, Moment& moment, std::int64_t& mended);
+    void Put(const Slot& slot, char* at, OldRecord record, Moment& moment, std::int64_t& mended) const;
     static void PutNumberText(const Slot& slot, char* at, const char* digits, std::size_t n, std::int64_t& mended);
 
     dbTable& target_;
     const Conversion& conversion_;
     std::vector<Slot> slots_;
+    const platform::RegionalSettings regional_;
 };
 
 } // namespace convert

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "convert/FieldSlots.h"
-#include "platform/Locale.h"
 
 namespace convert {
 
@@ -13,8 +12,8 @@ ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_
         batch.old.resize(oldSize_ * BatchRecords);
         batch.images.resize(imageSize_ * BatchRecords);
     }
-    // The regional settings are read on first use; the thread only ever reads them.
-    platform::Regional();
+    // The thread reads the slots and the batches handed to it; the slots hold the
+    // regional settings they were bound with.
     thread_ = std::thread([this] { Work(); });
 }
 

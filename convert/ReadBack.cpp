@@ -37,11 +37,11 @@ std::string GroupText(const std::string& what, std::int32_t first, std::int32_t 
 std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
     const auto& texts = Texts();
     TableHeader header;
-    const platform::Expected<std::int64_t> measured = check.DataFile.Size();
-    if (!measured) return Unreadable(check.FileName, measured.Status());
+    const platform::Expected<std::int64_t> measured = check.DataFile().Size();
+    if (!measured) return Unreadable(check.FileName(), measured.Status());
     const std::int64_t size = *measured;
-    if (platform::Result read = check.DataFile.ReadAt(0, &header, sizeof header); !read)
-        return Unreadable(check.FileName, read);
+    if (platform::Result read = check.DataFile().ReadAt(0, &header, sizeof header); !read)
+        return Unreadable(check.FileName(), read);
     const std::int32_t expected = posted.Before() + posted.Count();
     const std::int32_t inFile = dbf::RecordsInFile(size, header);
     const std::int64_t end = dbf::RecordOffset(header, std::int64_t{expected} + 1);
@@ -49,10 +49,10 @@ std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
                   header.RecordLength() == posted.RecordLength() && (size == end || size == end + 1);
     if (agrees && size == end + 1) {
         char last = 0;
-        agrees = check.DataFile.ReadAt(end, &last, 1) && last == EndOfFileMark;
+        agrees = check.DataFile().ReadAt(end, &last, 1) && last == EndOfFileMark;
     }
     if (agrees) return {};
-    return texts.checkHeader + FileOf(check.FileName) + texts.checkHeaderSays + Decimal(header.RecordCount()) +
+    return texts.checkHeader + FileOf(check.FileName()) + texts.checkHeaderSays + Decimal(header.RecordCount()) +
            texts.records + texts.checkExpected + Decimal(expected) + texts.checkFileHolds + Decimal(inFile);
 }
 
@@ -61,9 +61,9 @@ std::string HeaderMismatch(const dbTable& check, const PostedRecords& posted) {
 bool IndexEntryAgrees(const dbTable& check, const char* image, std::int32_t recNo) {
     char entry[dbTable::MaxEntryLength];
     const std::size_t length = check.RecordEntry(image, entry);
-    const std::int64_t at = IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * check.KeyLength;
-    if (at + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(check.IndexData.size())) return false;
-    return std::memcmp(entry, check.IndexData.data() + at, length) == 0;
+    const std::int64_t at = IndexHeaderLength + static_cast<std::int64_t>(recNo - 1) * check.KeyLength();
+    if (at + static_cast<std::int64_t>(length) > static_cast<std::int64_t>(check.IndexData().size())) return false;
+    return std::memcmp(entry, check.IndexData().data() + at, length) == 0;
 }
 
 // Where a memo field lies in the check's record images, as FieldBytes finds it.
@@ -78,8 +78,8 @@ std::vector<MemoField> MemoFieldsOf(const dbTable& check, const std::vector<int>
     std::vector<MemoField> fields;
     for (const int f : fieldNos) {
         MemoField field{.fieldNo = f};
-        if (check.Valid && f >= 1 && f <= check.FieldCount) {
-            const FieldDesc& desc = check.Fields[static_cast<std::size_t>(f - 1)];
+        if (check.Valid() && f >= 1 && f <= check.FieldCount()) {
+            const FieldDesc& desc = check.Fields()[static_cast<std::size_t>(f - 1)];
             field = {f, static_cast<std::size_t>(desc.Position() - 1), desc.length, true};
         }
         fields.push_back(field);
@@ -171,8 +171,8 @@ class FingerprintsBeside {
 public:
     FingerprintsBeside(const dbTable& check, bool wanted) : check_(check) {
         if (!wanted) return;
-        Start(data_, check.DataFile);
-        if (check.MemoFile.IsOpen()) Start(memo_, check.MemoFile);
+        Start(data_, check.DataFile());
+        if (check.MemoFile().IsOpen()) Start(memo_, check.MemoFile());
     }
     ~FingerprintsBeside() {
         for (Print* print : {&data_, &memo_})
@@ -182,12 +182,12 @@ public:
     FingerprintsBeside& operator=(const FingerprintsBeside&) = delete;
 
     std::string Take() {
-        const std::string data = FileOf(check_.FileName);
+        const std::string data = FileOf(check_.FileName());
         std::string prints = data + ":" + Hex(data_);
         if (memo_.file) prints += " " + support::ChangeExtension(data, ".DBT") + ":" + Hex(memo_);
-        if (check_.HasIndex) {
+        if (check_.HasIndex()) {
             platform::Sha256 sha;
-            sha.Add(check_.IndexData.data(), check_.IndexData.size());
+            sha.Add(check_.IndexData().data(), check_.IndexData().size());
             prints += " " + support::ChangeExtension(data, ".idx") + ":" + sha.FinishHex();
         }
         return prints;
@@ -231,10 +231,10 @@ void AddMemoText(support::Digest& digest, int fieldNo, std::string_view text) {
 
 void PostedRecords::Start(const dbTable& target) {
     *this = PostedRecords{};
-    before_ = target.Header.RecordCount();
-    recordLength_ = target.Header.RecordLength();
-    for (int f = 1; f <= target.FieldCount; ++f)
-        if (target.Fields[static_cast<std::size_t>(f - 1)].type == 'M') memoFields_.push_back(f);
+    before_ = target.Header().RecordCount();
+    recordLength_ = target.Header().RecordLength();
+    for (int f = 1; f <= target.FieldCount(); ++f)
+        if (target.Fields()[static_cast<std::size_t>(f - 1)].type == 'M') memoFields_.push_back(f);
 }
 
 void PostedRecords::BeforePost(const dbTable& target) {
@@ -243,7 +243,7 @@ void PostedRecords::BeforePost(const dbTable& target) {
 }
 
 void PostedRecords::AfterPost(const dbTable& target) {
-    records_.Add(target.RecordBuffer.data(), recordLength_);
+    records_.Add(target.RecordBuffer().data(), recordLength_);
     if (++count_ % PerDigest != 0) return;
     recordDigests_.push_back(records_.Value());
     memoDigests_.push_back(memos_.Value());
@@ -263,7 +263,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                         const std::function<bool()>& stopRequested, std::string* fingerprints) {
     const auto& texts = Texts();
     dbTable check;
-    check.ReadOnlyBinding = true;
+    check.SetReadOnlyBinding(true);
     platform::Result opened = check.Init(targetPath, false);
     if (opened) opened = check.Open();
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
@@ -271,9 +271,9 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     FingerprintsBeside prints(check, fingerprints != nullptr);
 
     const std::size_t length = posted.RecordLength();
-    const std::string& key = check.Settings.ScrambleKey;
-    const bool checkIndex = check.HasIndex && check.KeyLength > 0;
-    MemoWindow memoFile(check.MemoFile);
+    const std::string& key = check.Settings().ScrambleKey;
+    const bool checkIndex = check.HasIndex() && check.KeyLength() > 0;
+    MemoWindow memoFile(check.MemoFile());
     const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
     std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
     for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
@@ -282,7 +282,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         const std::int32_t first = posted.Before() + done + 1;
         const std::int32_t last = first + n - 1;
         const std::size_t bytes = static_cast<std::size_t>(n) * length;
-        if (platform::Result read = check.DataFile.ReadAt(dbf::RecordOffset(check.Header, first), block.data(), bytes);
+        if (platform::Result read = check.DataFile().ReadAt(dbf::RecordOffset(check.Header(), first), block.data(), bytes);
             !read)
             return {Unreadable(targetPath, read)};
         // The records as the table holds them: scrambled on disk when the settings say so.
@@ -300,8 +300,8 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
                 // A memo file that the check could not open was never read: its opening is the reason.
                 const platform::Expected<std::string_view> memo = memoFile.Text(memoBlock);
                 if (!memo)
-                    return {Unreadable(check.MemoFileName(), check.MemoFile.IsOpen() ? memo.Status()
-                                                                                     : check.OpenedWithoutBecause)};
+                    return {Unreadable(check.MemoFileName(), check.MemoFile().IsOpen() ? memo.Status()
+                                                                                     : check.OpenedWithoutBecause())};
                 if (key.empty())
                     AddMemoText(memos, f.fieldNo, *memo);
                 else
@@ -316,7 +316,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         for (std::int32_t i = 0; i < n; ++i) {
             const char* image = block.data() + static_cast<std::size_t>(i) * length;
             if (!IndexEntryAgrees(check, image, first + i))
-                return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName)};
+                return {texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName())};
         }
     }
     if (fingerprints) *fingerprints = prints.Take();

@@ -28,7 +28,7 @@ std::string TableLine(const Job& job, bool fromTemplate, const dbTable& target) 
     const auto& texts = Texts();
     if (fromTemplate) return texts.wouldCopyTemplate;
     if (job.overwrite) return texts.wouldEmpty;
-    return texts.wouldAppend + Decimal(target.Header.RecordCount()) + texts.wouldAppendTo;
+    return texts.wouldAppend + Decimal(target.Header().RecordCount()) + texts.wouldAppendTo;
 }
 
 TableResult NotConverted() { return {Outcome::NotConverted, ""}; }
@@ -129,7 +129,7 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     const std::string templatePath = job.TemplateDir + tableFile;
     const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
     dbTable target;
-    target.ReadOnlyBinding = true;
+    target.SetReadOnlyBinding(true);
     // A run refuses a target path it cannot take before it makes the table, and
     // then files of it that it could not have for itself or write.
     platform::Result opened = dbTable::PathFits(targetPath);
@@ -143,13 +143,13 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
     // Without its memo file a run could only read the table (and its template copy
     // would fail), so it would end there.
     const std::string memoFile = target.MemoFileName();
-    if ((target.Header.HasMemo() || (fromTemplate && c.withMemo)) && !platform::FileExists(memoFile)) {
+    if ((target.Header().HasMemo() || (fromTemplate && c.withMemo)) && !platform::FileExists(memoFile)) {
         reporter.ShowState(texts.memoMissingLine + tableFile + texts.memoMissing + c.table + ".DBT");
         return NotConverted();
     }
     // One that cannot be opened even for reading fails the run's opening too.
-    if (target.Header.HasMemo() && !target.MemoFile.IsOpen()) {
-        reporter.ShowState(texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause.Reason());
+    if (target.Header().HasMemo() && !target.MemoFile().IsOpen()) {
+        reporter.ShowState(texts.memoMissingLine + tableFile + texts.memoUnopened + target.OpenedWithoutBecause().Reason());
         return NotConverted();
     }
     if (!fromTemplate && !TableFilesWritable(job, reporter, c)) return NotConverted();
@@ -182,8 +182,8 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
 
     reporter.ShowState(texts.wouldWrite + Decimal(account.written) + texts.records);
     reporter.ShowState(AccountLine(account));
-    if (target.MendedNumbers > 0)
-        reporter.ShowState(texts.wouldMend + Decimal(target.MendedNumbers) + texts.wouldMendAs);
+    if (target.MendedNumbers() > 0)
+        reporter.ShowState(texts.wouldMend + Decimal(target.MendedNumbers()) + texts.wouldMendAs);
     if (target.IndexWithoutKey()) reporter.ShowState(KeylessIndexLine(c, c.reindex, true));
     return {Outcome::Converted, ""};
 }

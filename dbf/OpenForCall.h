@@ -13,12 +13,12 @@ public:
     // markCall: the operation keeps OpenedForCall set while it holds the table
     // (GoTo, Post). networkWaitMs: the wait before opening in network mode.
     OpenForCall(dbTable& table, bool markCall, std::int32_t networkWaitMs) : table_(table), markCall_(markCall) {
-        if (table_.IsOpen) return;
-        if (markCall_) table_.OpenedForCall = true;
-        if (table_.Settings.NetworkMode && networkWaitMs > 0) support::BusyWait(networkWaitMs);
+        if (table_.IsOpen()) return;
+        if (markCall_) table_.record_.SetOpenedForCall(true);
+        if (table_.settings_.NetworkMode && networkWaitMs > 0) support::BusyWait(networkWaitMs);
         failure_ = table_.Open();
         if (!failure_) {
-            if (markCall_) table_.OpenedForCall = false;
+            if (markCall_) table_.record_.SetOpenedForCall(false);
             ok_ = false;
             return;
         }
@@ -27,7 +27,7 @@ public:
     // A closing that fails here has nobody to tell: the operation's own result
     // stands (the runs of bulk mode went out before, or their failure was given).
     ~OpenForCall() {
-        if (opened_ && table_.Close() && markCall_) table_.OpenedForCall = false;
+        if (opened_ && table_.Close() && markCall_) table_.record_.SetOpenedForCall(false);
     }
     OpenForCall(const OpenForCall&) = delete;
     OpenForCall& operator=(const OpenForCall&) = delete;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/File.h"
-#include "platform/FlushBehind.h"
+#include "dbf/TableFile.h"
+#include "platform/Result.h"
 
 namespace dbf {
 
@@ -33,21 +33,14 @@ public:
         return true;
     }
 
-    // Sends the run out and empties it; the write's failure when it failed. What
-    // was written goes on towards the disk meanwhile (StartWriteBack, and every so
-    // many MiB a flush beside the writes), so that the table's flush at the end has
-    // little left to wait for.
-    platform::Result WriteOut(platform::File& file) {
+    // Sends the run out and empties it; the write's failure when it failed. The
+    // file starts what was written on its way to the disk meanwhile.
+    platform::Result WriteOut(TableFile& file) {
         if (used_ == 0) return {};
-        platform::Result written = file.WriteAt(start_, bytes_.data(), used_);
-        if (written) StartWriteBack(file);
+        platform::Result written = file.WriteRun(start_, bytes_.data(), used_);
         used_ = 0;
         return written;
     }
-
-    // Waits for the flush beside the writes; its failure, if it had one. Before
-    // the file is closed.
-    platform::Result Settle() { return flusher_.Settle(); }
 
     void Drop() { used_ = 0; }
     bool Empty() const { return used_ == 0; }
@@ -56,38 +49,9 @@ public:
     std::int64_t End() const { return start_ + static_cast<std::int64_t>(used_); }
 
 private:
-    // Runs written one after the other, each starting inside the last or right
-    // after it (a table's next records start on its end byte), make a stretch. Its
-    // whole pages are started on their way in steps of some MiB: a call costs the
-    // system about as much for a few pages as for many, and a page that the next
-    // run fills up is not sent twice.
-    static constexpr std::int64_t Page = 4096;
-    static constexpr std::int64_t WriteBackStep = 4 << 20;
-    // A disk that keeps a cache of its own makes a flush wait for all that was
-    // written since the last one: flushed beside the writes in steps this large,
-    // the flush at the end waits for the last step only.
-    static constexpr std::int64_t FlushStep = 32 << 20;
-    void StartWriteBack(platform::File& file) {
-        if (start_ < stretchStart_ || start_ > stretchEnd_) stretchStart_ = start_;
-        stretchEnd_ = std::max(stretchEnd_, End());
-        const std::int64_t whole = stretchEnd_ / Page * Page;
-        if (whole - stretchStart_ < WriteBackStep) return;
-        file.StartWriteBack(stretchStart_, whole - stretchStart_);
-        startedSinceFlush_ += whole - stretchStart_;
-        stretchStart_ = whole;
-        if (startedSinceFlush_ < FlushStep) return;
-        flusher_.Request(file);
-        startedSinceFlush_ = 0;
-    }
-
     std::int64_t start_ = 0;
     std::size_t used_ = 0;
     std::vector<char> bytes_;
-    // The stretch written whose pages have not been started yet.
-    std::int64_t stretchStart_ = 0;
-    std::int64_t stretchEnd_ = -1;
-    std::int64_t startedSinceFlush_ = 0;
-    platform::FlushBehind flusher_;
 };
 
 }  // namespace dbf

@@ -2,6 +2,7 @@
 // and sends them out in large positioned writes, instead of some six system calls
 // per record. The order of sending keeps every state on disk sound: memo blocks
 // first, then index entries, then the records and the header that counts them.
+// The mode's state is the table's BulkWriter (BulkWriter.h).
 #include <algorithm>
 
 #include "dbf/Texts.h"
@@ -16,7 +17,7 @@ namespace {
 // size it had, which needs no space; cutBack does that for the data file, which
 // must also keep its end byte and header.
 template <class Follow, class CutBack>
-platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool followPending, Follow follow,
+platform::Result SendRun(dbf::WriteBehind& run, dbf::TableFile& file, bool followPending, Follow follow,
                          CutBack cutBack) {
     if (run.Empty() && !followPending) return {};
     const platform::Expected<std::int64_t> sizeBefore = file.Size();
@@ -33,72 +34,55 @@ platform::Result SendRun(dbf::WriteBehind& run, platform::File& file, bool follo
 dbTable::~dbTable() { platform::Drop(FlushBulk(), platform::Dropped::NoOneToTell); }
 
 void dbTable::BeginBulk(std::size_t bulkBufferSize) {
-    BulkBufferSize = std::max<std::size_t>(bulkBufferSize, 1);
-    if (Bulk) return;
-    Bulk = true;
-    BulkFailed = false;
-    MemoFileSize.reset();
+    if (bulk_.Begin(bulkBufferSize)) memo_.ForgetFileSize();
 }
 
 platform::Result dbTable::EndBulk() {
     platform::Result sent = FlushBulk();
-    Bulk = false;
-    BulkFailed = false;
-    MemoFileSize.reset();
+    bulk_.End();
+    memo_.ForgetFileSize();
     return sent;
-}
-
-platform::Result dbTable::SettleFlushes() {
-    const std::string& step = support::texts::StepFlush();
-    platform::Result settled = MemoRun.Settle().During(step);
-    settled = platform::FirstFailure(std::move(settled), IndexRun.Settle().During(step));
-    return platform::FirstFailure(std::move(settled), DataRun.Settle().During(step));
 }
 
 platform::Result dbTable::FlushBulk() {
     const dbf::TableTexts& texts = dbf::Texts();
-    if (!Bulk) return {};
-    auto dropRuns = [this] {
-        DataRun.Drop();
-        MemoRun.Drop();
-        IndexRun.Drop();
-        HeaderPending = false;
-        MemoHeaderPending = false;
-    };
-    if (BulkFailed) {
-        dropRuns();
-        return BulkFailure;
+    if (!bulk_.On()) return {};
+    if (bulk_.Failed()) {
+        bulk_.DropRuns();
+        return bulk_.Failure();
     }
+    dbf::TableFile& memoFile = binding_.Memo();
+    dbf::TableFile& indexFile = binding_.Index();
     // Cutting back is as far as the disk lets it; the failed write is the reason.
-    auto cutTo = [](platform::File& file) { return [&file](std::int64_t size) { platform::Drop(file.Truncate(size), platform::Dropped::AfterFailure); }; };
+    auto cutTo = [](dbf::TableFile& file) { return [&file](std::int64_t size) { platform::Drop(file.Truncate(size), platform::Dropped::AfterFailure); }; };
     platform::Result sent =
         SendRun(
-            MemoRun, MemoFile, MemoHeaderPending,
-            [this] { return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes); }, cutTo(MemoFile))
+            bulk_.MemoRun(), memoFile, bulk_.MemoHeaderPending(),
+            [&] { return memoFile.WriteAt(0, memo_.Header().data(), MemoFileHeader::NextFreeBlockBytes); },
+            cutTo(memoFile))
             .During(texts.stepMemo);
     if (sent)
-        sent = SendRun(IndexRun, IndexFile, false, [] { return platform::Result(); }, cutTo(IndexFile))
+        sent = SendRun(bulk_.IndexRun(), indexFile, false, [] { return platform::Result(); }, cutTo(indexFile))
                    .During(texts.stepIndexWrite);
     if (sent)
-        sent = SendRun(DataRun, DataFile, HeaderPending, [this] { return WriteHeader(); },
+        sent = SendRun(bulk_.DataRun(), binding_.Data(), bulk_.HeaderPending(), [this] { return WriteHeader(); },
                        [this](std::int64_t size) { CutBackData(size); })
                    .During(texts.stepWrite);
-    dropRuns();
+    bulk_.DropRuns();
     if (sent) return sent;
     // The records gathered are lost: the table must not go on as if they were written.
-    BulkFailed = true;
-    RecNo = 0;
-    MemoFileSize.reset();
-    IndexFileSize.reset();
-    BulkFailure = sent;
+    bulk_.Fail(sent);
+    record_.SetRecNo(0);
+    memo_.ForgetFileSize();
+    index_.ForgetFileSize();
     ReportError(texts.writing);
     return sent;
 }
 
-platform::Result dbTable::WriteBytes(platform::File& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
+platform::Result dbTable::WriteBytes(dbf::TableFile& file, dbf::WriteBehind& run, std::int64_t pos, const void* data,
                                      std::size_t n) {
-    if (!Bulk) return file.WriteAt(pos, data, n);
-    if (BulkFailed) return BulkFailure;
+    if (!bulk_.On()) return file.WriteAt(pos, data, n);
+    if (bulk_.Failed()) return bulk_.Failure();
     if (run.Gather(pos, data, n)) return {};
     // An empty run takes any write.
     platform::Result sent = FlushBulk();

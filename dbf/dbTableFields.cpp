@@ -1,5 +1,5 @@
 // Field access: finding fields, reading them from and writing them into the
-// record buffer, and the typed setters.
+// current record's bytes, and the typed setters.
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -27,30 +27,20 @@ std::string DateText(double dateTime) {
 
 }  // namespace
 
-bool dbTable::HasField(int fieldNo) const {
-    if (fieldNo >= 1 && fieldNo <= FieldCount) return true;
-    if (ShowMessage) ShowMessage(FieldErrorText(""));
-    return false;
-}
+namespace dbf {
 
-int dbTable::FieldNo(const std::string& name) const {
+int TableLayout::FieldNo(const std::string& name) const {
     if (name.empty()) return 0;
-    for (std::int32_t i = 1; i <= FieldCount; ++i) {
-        const FieldDesc& field = Fields[i - 1];
+    for (std::int32_t i = 1; i <= fieldCount; ++i) {
+        const FieldDesc& field = Field(i);
         if (platform::EqualUpperAscii(std::string_view(field.name, strnlen(field.name, sizeof field.name)), name))
             return i;
     }
     return 0;
 }
 
-std::string dbTable::FieldName(int fieldNo) const {
-    if (!HasField(fieldNo)) return {};
-    return platform::UpperAscii(Fields[fieldNo - 1].Name());
-}
-
-int dbTable::FieldType(int fieldNo) const {
-    if (!HasField(fieldNo)) return ftOther;
-    switch (Fields[fieldNo - 1].type) {
+int TableLayout::TypeCode(int fieldNo) const {
+    switch (Field(fieldNo).type) {
         case 'C': return ftCharacter;
         case 'D': return ftDate;
         case 'N': return ftNumeric;
@@ -60,20 +50,45 @@ int dbTable::FieldType(int fieldNo) const {
     }
 }
 
-std::string_view dbTable::FieldBytes(int fieldNo) const {
-    if (!Valid) return {};
+}  // namespace dbf
+
+bool dbTable::HasField(int fieldNo) const {
+    if (binding_.Layout().Names(fieldNo)) return true;
+    if (showMessage_) showMessage_(FieldErrorText(""));
+    return false;
+}
+
+const FieldDesc* dbTable::Field(int fieldNo) const {
+    const dbf::TableLayout& layout = binding_.Layout();
+    return Valid() && layout.Names(fieldNo) ? &layout.Field(fieldNo) : nullptr;
+}
+
+int dbTable::FieldNo(const std::string& name) const { return binding_.Layout().FieldNo(name); }
+
+std::string dbTable::FieldName(int fieldNo) const {
     if (!HasField(fieldNo)) return {};
-    const FieldDesc& field = Fields[fieldNo - 1];
-    return std::string_view(RecordBuffer.data() + field.Position() - 1, field.length);
+    return platform::UpperAscii(binding_.Layout().Field(fieldNo).Name());
+}
+
+int dbTable::FieldType(int fieldNo) const {
+    if (!HasField(fieldNo)) return ftOther;
+    return binding_.Layout().TypeCode(fieldNo);
+}
+
+std::string_view dbTable::FieldBytes(int fieldNo) const {
+    if (!Valid()) return {};
+    if (!HasField(fieldNo)) return {};
+    const FieldDesc& field = binding_.Layout().Field(fieldNo);
+    return std::string_view(record_.Bytes() + field.Position() - 1, field.length);
 }
 
 std::string dbTable::GetFieldRaw(int fieldNo) const { return std::string(FieldBytes(fieldNo)); }
 
 std::string dbTable::GetFieldStr(int fieldNo) {
-    if (!Valid) return {};
+    if (!Valid()) return {};
     if (!HasField(fieldNo)) return {};
     const std::string raw = GetFieldRaw(fieldNo);
-    if (Fields[fieldNo - 1].type != 'M') return std::string(dbf::WithoutTrailingBlanks(raw));
+    if (binding_.Layout().Field(fieldNo).type != 'M') return std::string(dbf::WithoutTrailingBlanks(raw));
     const std::int32_t block = dbf::WholeNumberOrZero(raw);
     if (block > 0) return ReadMemo(fieldNo, block);
     const std::string* waiting = WaitingMemoText(fieldNo);
@@ -81,11 +96,11 @@ std::string dbTable::GetFieldStr(int fieldNo) {
 }
 
 void dbTable::PutFieldText(int fieldNo, std::string_view text) {
-    if (HasField(fieldNo)) PlaceFieldText(Fields[fieldNo - 1], text);
+    if (HasField(fieldNo)) PlaceFieldText(binding_.Layout().Field(fieldNo), text);
 }
 
 void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
-    char* const at = RecordBuffer.data() + (field.Position() - 1);
+    char* const at = record_.Bytes() + (field.Position() - 1);
     if (field.type == 'N' || field.type == 'M') {
         // A number that fits goes in right-aligned, as FitToField gives it, in place;
         // one that does not is made to fit there.
@@ -96,7 +111,7 @@ void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
         }
         const std::string stored = dbf::FitToField(text, field.type, field.length);
         std::memcpy(at, stored.data(), stored.size());
-        ++MendedNumbers;
+        record_.CountMended(1);
         return;
     }
     // Left-aligned and cut at the field's length, as FitToField gives it, in place.
@@ -104,9 +119,9 @@ void dbTable::PlaceFieldText(const FieldDesc& field, std::string_view text) {
 }
 
 void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {
-    if (!Valid) return;
+    if (!Valid()) return;
     if (!HasField(fieldNo)) return;
-    const FieldDesc& field = Fields[fieldNo - 1];
+    const FieldDesc& field = binding_.Layout().Field(fieldNo);
     if (field.type == 'M')
         SetMemoText(fieldNo, std::string(text));
     else
@@ -114,12 +129,12 @@ void dbTable::SetFieldStrNo(int fieldNo, std::string_view text) {
 }
 
 void dbTable::SetFieldStr(const std::string& name, const std::string& text) {
-    if (!Valid) return;
+    if (!Valid()) return;
     const int fieldNo = FieldNo(name);
     if (fieldNo > 0)
         SetFieldStrNo(fieldNo, text);
     else
-        if (ShowMessage) ShowMessage(FieldErrorText(name));
+        if (showMessage_) showMessage_(FieldErrorText(name));
 }
 
 void dbTable::SetFieldInt(const std::string& name, std::int32_t value) { SetFieldStr(name, std::to_string(value)); }
@@ -144,11 +159,11 @@ void dbTable::SetFieldIntNo(int fieldNo, std::int32_t value) {
 
 void dbTable::SetFieldFloatNo(int fieldNo, long double value) {
     if (!HasField(fieldNo)) return;
-    const FieldDesc& field = Fields[fieldNo - 1];
+    const FieldDesc& field = binding_.Layout().Field(fieldNo);
     if (field.type == 'N') {
         // Chosen from the exact value: fewer decimals when the field is too narrow.
-        if (Valid && !dbf::PutNumber(value, field.decimals, RecordBuffer.data() + field.Position() - 1, field.length))
-            ++MendedNumbers;
+        if (Valid() && !dbf::PutNumber(value, field.decimals, record_.Bytes() + field.Position() - 1, field.length))
+            record_.CountMended(1);
         return;
     }
     std::string text = dbf::FixedText(value, field.decimals);

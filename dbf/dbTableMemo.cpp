@@ -1,5 +1,6 @@
-// Memo fields: texts wait in MemoTexts until WriteRecord hands them to WriteMemo,
-// which puts them into the .dbt file in 512-byte blocks; ReadMemo reads them back.
+// Memo fields: texts wait in the table's MemoStore until WriteRecord hands them to
+// WriteMemo, which puts them into the .dbt file in 512-byte blocks; ReadMemo reads
+// them back.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace {
 constexpr std::size_t OneBlockText = MemoBlockSize - 2;
 
 // Reads the memo starting at the block, or a failure of a read.
-platform::Expected<std::string> ReadMemoBytes(const platform::File& file, std::int32_t blockNo) {
+platform::Expected<std::string> ReadMemoBytes(const dbf::TableFile& file, std::int32_t blockNo) {
     std::string text;
     if (blockNo < 0) return text;
     std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
@@ -51,18 +52,6 @@ platform::Expected<std::string> ReadMemoBytes(const platform::File& file, std::i
     return text;
 }
 
-// The memo file's size: asked each time record by record, as another program may
-// extend the file; in bulk mode known from the table's own writes.
-platform::Expected<std::int64_t> MemoSize(dbTable& table) {
-    if (!table.Bulk) return table.MemoFile.Size();
-    if (!table.MemoFileSize) {
-        platform::Expected<std::int64_t> size = table.MemoFile.Size();
-        if (!size) return size;
-        table.MemoFileSize = *size;
-    }
-    return *table.MemoFileSize;
-}
-
 // Zero bytes closed by an end pair: the gap before a memo's new place is the last
 // bytes of it (at least the end pair, at most a block).
 constexpr std::array<char, MemoBlockSize> GapBytes = [] {
@@ -71,47 +60,15 @@ constexpr std::array<char, MemoBlockSize> GapBytes = [] {
     bytes[MemoBlockSize - 1] = EndOfFileMark;
     return bytes;
 }();
-constexpr std::string_view EndPair(GapBytes.data() + MemoBlockSize - 2, 2);
-
-platform::Result WriteMemoBytes(dbTable& table, std::int64_t pos, std::string_view bytes) {
-    platform::Result written = table.WriteBytes(table.MemoFile, table.MemoRun, pos, bytes.data(), bytes.size());
-    if (written && table.Bulk && table.MemoFileSize)
-        table.MemoFileSize = std::max(*table.MemoFileSize, pos + static_cast<std::int64_t>(bytes.size()));
-    return written;
-}
-
-// The memo as the file stores it, after the fill before it: the text (scrambled
-// when the settings have a key) and the end pair, gathered in the table's buffer,
-// which keeps its room from memo to memo.
-std::string_view GatherMemoBytes(dbTable& table, std::string_view fill, const std::string& text) {
-    std::string& bytes = table.MemoBytes;
-    bytes.assign(fill);
-    const std::string& key = table.Settings.ScrambleKey;
-    if (key.empty())
-        bytes += text;
-    else
-        bytes += EncodeText(text, key);
-    bytes += EndPair;
-    return bytes;
-}
 
 } // namespace
 
-std::string dbTable::MemoFileName() const { return support::ChangeExtension(FileName, ".dbt"); }
+void dbTable::SetMemoText(int fieldNo, std::string text) { memo_.Wait(fieldNo, std::move(text)); }
 
-std::int32_t dbTable::NextFreeBlock() const { return MemoHeader.NextFreeBlock(); }
-
-void dbTable::SetNextFreeBlock(std::int32_t block) { MemoHeader.SetNextFreeBlock(block); }
-
-void dbTable::SetMemoText(int fieldNo, std::string text) {
-    if (const std::string* waiting = WaitingMemoText(fieldNo)) {
-        MemoTexts[static_cast<std::size_t>(waiting - MemoTexts.data())] = std::move(text);
-        return;
-    }
-    // One waiting text per field, so a table's fields bound the list.
-    if (MemoTexts.size() >= MemoFieldNos.size()) return;
-    MemoFieldNos[MemoTexts.size()] = fieldNo;
-    MemoTexts.push_back(std::move(text));
+platform::Result dbTable::WriteMemoBytes(std::int64_t pos, std::string_view bytes) {
+    platform::Result written = WriteBytes(binding_.Memo(), bulk_.MemoRun(), pos, bytes.data(), bytes.size());
+    if (written && bulk_.On()) memo_.Wrote(pos + static_cast<std::int64_t>(bytes.size()));
+    return written;
 }
 
 platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std::string& text) {
@@ -123,7 +80,9 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
     }
     // A negative number names no block of the file; such a field gets a new place.
     if (text.size() > OneBlockText || blockNo < 0) blockNo = 0;
-    if (!MemoFile.IsOpen()) return platform::Result::Failure(MemoFileName(), texts.noMemoFile).During(texts.stepMemo);
+    dbf::TableFile& memoFile = binding_.Memo();
+    if (!memoFile.IsOpen()) return platform::Result::Failure(MemoFileName(), texts.noMemoFile).During(texts.stepMemo);
+    const std::string& key = settings_.ScrambleKey;
 
     // The memo's bytes: the text and its end pair.
     const auto memoBytes = static_cast<std::int64_t>(text.size()) + 2;
@@ -131,41 +90,37 @@ platform::Result dbTable::WriteMemo(int fieldNo, std::int32_t blockNo, const std
     if (blockNo != 0) {
         // Short enough for one block: written over the start of the old memo.
         const std::int64_t pos = static_cast<std::int64_t>(blockNo) * MemoBlockSize;
-        if (pos + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
-        return WriteMemoBytes(*this, pos, GatherMemoBytes(*this, {}, text)).During(texts.stepMemo);
+        if (pos + memoBytes > largestOffset_) return PastFormatLimit(memoFile).During(texts.stepMemo);
+        return WriteMemoBytes(pos, memo_.Gather({}, text, key)).During(texts.stepMemo);
     }
 
     // A new place at the next block boundary: the gap up to it becomes zero bytes
     // closed by an end pair, and the memo follows; all of it in one write.
-    platform::Expected<std::int64_t> memoSize = MemoSize(*this);
+    platform::Expected<std::int64_t> memoSize = memo_.FileSize(memoFile, bulk_.On());
     if (!memoSize) return std::move(memoSize).Status().During(texts.stepMemo);
     const std::int64_t size = *memoSize;
     const std::int64_t boundary = size - size % MemoBlockSize + MemoBlockSize;
     const std::int64_t fillStart = std::min(size, boundary - 2);
-    if (boundary + memoBytes > LargestOffset) return PastFormatLimit(MemoFile).During(texts.stepMemo);
+    if (boundary + memoBytes > largestOffset_) return PastFormatLimit(memoFile).During(texts.stepMemo);
     const auto newBlock = static_cast<std::int32_t>(boundary / MemoBlockSize);
     // A field too short for the block's number would point nowhere: the memo would
     // be lost while the record reads as written.
     const std::string blockText = std::to_string(newBlock);
-    if (blockText.size() > Fields[fieldNo - 1].length)
+    if (blockText.size() > binding_.Layout().Field(fieldNo).length)
         return platform::Result::Failure(MemoFileName(), texts.memoPlaceTooLong).During(texts.stepMemo);
     const auto gap = static_cast<std::size_t>(boundary - fillStart);
     const std::string_view fill(GapBytes.data() + GapBytes.size() - gap, gap);
-    if (platform::Result written = WriteMemoBytes(*this, fillStart, GatherMemoBytes(*this, fill, text)); !written)
+    if (platform::Result written = WriteMemoBytes(fillStart, memo_.Gather(fill, text, key)); !written)
         return std::move(written.During(texts.stepMemo));
 
     PutFieldText(fieldNo, blockText);
-    SetNextFreeBlock(newBlock + static_cast<std::int32_t>(memoBytes / MemoBlockSize) + 1);
-    if (Bulk) {
-        MemoHeaderPending = true;
+    MemoFileHeader& header = memo_.Header();
+    header.SetNextFreeBlock(newBlock + static_cast<std::int32_t>(memoBytes / MemoBlockSize) + 1);
+    if (bulk_.On()) {
+        bulk_.MemoHeaderChanged();
         return {};
     }
-    return MemoFile.WriteAt(0, MemoHeader.data(), MemoFileHeader::NextFreeBlockBytes).During(texts.stepMemo);
-}
-
-platform::Result dbTable::PastFormatLimit(const platform::File& file) const {
-    const dbf::TableTexts& texts = dbf::Texts();
-    return platform::Result::Failure(file.Path(), texts.formatLimit + std::to_string(LargestOffset) + texts.formatLimitEnd);
+    return memoFile.WriteAt(0, header.data(), MemoFileHeader::NextFreeBlockBytes).During(texts.stepMemo);
 }
 
 std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
@@ -177,7 +132,7 @@ std::string dbTable::ReadMemo(int fieldNo, std::int32_t blockNo) {
     // EndBulk and Close give it.
     platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
     // A text that cannot be read whole is given as none.
-    platform::Expected<std::string> text = ReadMemoBytes(MemoFile, blockNo);
+    platform::Expected<std::string> text = ReadMemoBytes(binding_.Memo(), blockNo);
     if (!text) ReportError(dbf::Texts().readingMemo);
-    return DecodeText(std::move(text).ValueOr({}), Settings.ScrambleKey);
+    return DecodeText(std::move(text).ValueOr({}), settings_.ScrambleKey);
 }

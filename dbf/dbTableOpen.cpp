@@ -1,4 +1,5 @@
 // Binding, opening, closing and sharing of a table; header reading; error report.
+// The files, the header and how they are open are the binding's (TableBinding.h).
 #include <algorithm>
 
 #include "dbf/FileMarks.h"
@@ -21,51 +22,171 @@ platform::Share ShareOf(std::uint16_t openMode) {
 
 }  // namespace
 
-dbTable::dbTable() { RecordBuffer.fill(' '); }
+namespace dbf {
+
+void TableBinding::Start(const std::string& path, std::size_t maxLength) {
+    fileName_ = path.substr(0, maxLength);
+    readOnly_ = false;
+    openMode_ = SharedOpenMode;
+    valid_ = false;
+}
+
+std::string TableBinding::MemoFileName() const { return support::ChangeExtension(fileName_, ".dbt"); }
+
+platform::Result TableBinding::Open(const std::string& indexFileName, const Report& report) {
+    const dbf::TableTexts& texts = dbf::Texts();
+    if (isOpen_) return platform::Result::Failure(fileName_, texts.alreadyOpen).During(support::texts::StepOpen());
+    const platform::Share share = ShareOf(openMode_);
+    const std::string memoFileName = MemoFileName();
+    const bool withIndex = !indexFileName.empty();
+
+    auto openIndexFile = [&](platform::Access access) -> platform::Result {
+        if (!platform::FileExists(indexFileName))
+            if (platform::Result made = platform::CreateEmptyFileAt(indexFileName); !made) return made;
+        return index_.Open(indexFileName, access, share);
+    };
+    // A header the table cannot hold leaves the table closed: the data file decides.
+    auto refuse = [&](platform::Result why) {
+        platform::Drop(data_.Close(), platform::Dropped::AfterFailure);
+        isOpen_ = false;
+        report(texts.opening);
+        return std::move(why.During(texts.stepReadHeader, fileName_));
+    };
+
+    openedReadOnlyBecause_ = {};
+    openedWithoutBecause_ = {};
+    if (!readOnlyBinding_) {
+        platform::Result complete = data_.Open(fileName_, platform::Access::ReadWrite, share);
+        if (complete) {
+            isOpen_ = true;
+            readOnly_ = false;
+            if (platform::Result header = ReadHeader(report); !header) return refuse(std::move(header));
+            if (layout_.header.HasMemo()) complete = memo_.Open(memoFileName, platform::Access::ReadWrite, share);
+            if (complete && withIndex) complete = openIndexFile(platform::Access::ReadWrite);
+            if (complete) return {};
+            platform::Drop(data_.Close(), platform::Dropped::AfterFailure);
+            platform::Drop(memo_.Close(), platform::Dropped::AfterFailure);
+            platform::Drop(index_.Close(), platform::Dropped::AfterFailure);
+            isOpen_ = false;
+        }
+        openedReadOnlyBecause_ = std::move(complete.During(texts.stepOpenForWriting));
+    }
+
+    if (platform::Result opened = data_.Open(fileName_, platform::Access::Read, share); !opened) {
+        report(texts.opening);
+        return std::move(opened.During(support::texts::StepOpen()));
+    }
+    isOpen_ = true;
+    readOnly_ = true;
+    if (platform::Result header = ReadHeader(report); !header) return refuse(std::move(header));
+    // Reading the memo texts never needs more than shared access.
+    platform::Result complete;
+    if (layout_.header.HasMemo()) complete = memo_.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone);
+    if (withIndex)
+        if (platform::Result index = openIndexFile(platform::Access::Read); !index)
+            complete = platform::FirstFailure(std::move(complete), std::move(index));
+    if (!complete) report(texts.opening);
+    openedWithoutBecause_ = std::move(complete.During(support::texts::StepOpen()));
+    return {};
+}
+
+platform::Result TableBinding::CloseDataAndMemo() {
+    platform::Result result = data_.Close();
+    if (memo_.IsOpen()) result = platform::FirstFailure(std::move(result), memo_.Close());
+    isOpen_ = false;
+    return result;
+}
+
+platform::Result TableBinding::CloseIndex() { return index_.IsOpen() ? index_.Close() : platform::Result(); }
+
+platform::Result TableBinding::SettleFlushes() {
+    const std::string& step = support::texts::StepFlush();
+    platform::Result settled = memo_.Settle().During(step);
+    settled = platform::FirstFailure(std::move(settled), index_.Settle().During(step));
+    return platform::FirstFailure(std::move(settled), data_.Settle().During(step));
+}
+
+platform::Result TableBinding::ReadHeader(const Report& report) {
+    TableHeader& header = layout_.header;
+    header = TableHeader{};
+    layout_.fields.fill(FieldDesc{});
+    layout_.fieldCount = 0;
+
+    platform::Result read = data_.ReadAt(0, &header, sizeof header);
+    const int headerLength = header.HeaderLength();
+    const int recordLength = header.RecordLength();
+    const int declaredFields = std::max(0, (headerLength - 33) / 32);
+    // Records inside the header would overwrite it; the buffers hold no more than
+    // MaxFields fields and MaxRecordLength bytes. A record of the deletion mark alone
+    // holds nothing, and the end byte behind the last one would count as a record.
+    bool usable = read && headerLength >= static_cast<int>(sizeof header) && recordLength > 1 &&
+                  recordLength <= MaxRecordLength && declaredFields <= MaxFields;
+
+    if (usable) {
+        const platform::Expected<std::int64_t> size = data_.Size();
+        if (!size) read = size.Status();
+        header.SetRecordCount(dbf::RecordsInFile(size.ValueOr(0), header));
+        layout_.fieldCount = declaredFields;
+        std::int32_t position = 2;
+        for (std::int32_t i = 1; i <= layout_.fieldCount; ++i) {
+            FieldDesc& field = layout_.fields[static_cast<std::size_t>(i - 1)];
+            if (read) read = data_.ReadAt(32 * static_cast<std::int64_t>(i), &field, sizeof field);
+            if (!read) field = FieldDesc{};
+            field.SetPosition(position);
+            position += field.length;
+        }
+        // Fields are placed by the running sum of their lengths and records are cut
+        // by the header's record length: a record shorter than its fields would drop
+        // what is posted into them, and a table whose descriptors are cut off would
+        // be written with fields it does not have.
+        if (!read || position - 1 > recordLength) usable = false;
+    }
+    if (!usable) {
+        layout_.fieldCount = 0;
+        header.SetRecordCount(0);
+    }
+    if (!read || !usable) report(dbf::Texts().readingHeader);
+    // A read the system found nothing wrong with came short: the file ends inside its header.
+    if (!read && read.What().empty()) read = platform::Result::Failure(read.File(), dbf::Texts().fileEndsEarly);
+    if (!read) return std::move(read.During(dbf::Texts().stepReadHeader));
+    if (!usable) return platform::Result::Failure(fileName_, dbf::Texts().headerUnusable).During(dbf::Texts().stepReadHeader);
+    return {};
+}
+
+}  // namespace dbf
 
 platform::Result dbTable::Init(const std::string& path, bool createIndex) {
     // Binding anew must not keep the former table's files; a failed closing leaves
     // nothing of them to keep.
-    if (IsOpen) platform::Drop(Close(), platform::Dropped::NoOneToTell);
-    const dbTableSettings& settings = Settings;
-    FileName = path.substr(0, MaxFileNameLength);
-    ShowErrorBox = settings.ErrorBoxDefault;
-    LogErrors = settings.ErrorLogDefault;
-    ReadOnly = false;
-    ShowProgress = false;
-    ProgressPercent = 0;
-    KeyLength = 0;
-    KeyFields.Count = 0;
-    KeyExpr.clear();
-    OpenMode = SharedOpenMode;
-    Valid = false;
-    HasIndex = false;
+    if (IsOpen()) platform::Drop(Close(), platform::Dropped::NoOneToTell);
+    const dbTableSettings& settings = settings_;
+    binding_.Start(path, MaxFileNameLength);
+    showErrorBox_ = settings.ErrorBoxDefault;
+    logErrors_ = settings.ErrorLogDefault;
+    record_.ResetProgress();
+    index_.Unbind();
     // A table bound anew has no current record: a Post before the next append or
     // GoTo must not write the former table's record into this one.
-    RecNo = 0;
+    record_.SetRecNo(0);
     if (support::Trim(path).empty())
         return platform::Result::Failure(path, dbf::Texts().noFileName).During(support::texts::StepOpen());
 
-    IndexData.clear();
-    IndexUnreadable = {};
-    IndexFileName = support::ChangeExtension(path, ".idx");
+    index_.Name(path);
     if (platform::Result fits = PathFits(path); !fits) return fits;
-    HasIndex = createIndex || platform::FileExists(IndexFileName);
+    index_.Keep(createIndex || platform::FileExists(index_.FileName()));
 
     platform::Result bound = Open();
-    Valid = static_cast<bool>(bound);
-    MemoTexts.clear();
-    MemoFieldNos.fill(0);
-    HasIndex = HasIndex && Valid;
+    binding_.SetValid(static_cast<bool>(bound));
+    memo_.Reset();
+    index_.Keep(index_.Kept() && Valid());
 
-    if (HasIndex && platform::FileExists(IndexFileName)) {
+    if (index_.Kept() && platform::FileExists(index_.FileName())) {
         if (platform::Result read = ReadKeyExpr(); read) {
-            ParseKeyFields(KeyExpr);
-            KeyLength = 1;
-            for (std::int32_t k = 0; k < KeyFields.Count; ++k) KeyLength += Fields[KeyFields.FieldNos[k] - 1].length;
+            index_.ParseKeyFields(index_.KeyExpr(), binding_.Layout());
+            index_.MeasureKey(binding_.Layout());
         } else {
-            HasIndex = false;
-            IndexUnreadable = std::move(read);
+            index_.Keep(false);
+            index_.Unreadable(std::move(read));
         }
     }
     // The structure is read; a failed closing of a table only read loses nothing.
@@ -82,83 +203,34 @@ platform::Result dbTable::PathFits(const std::string& path) {
 }
 
 platform::Result dbTable::Open() {
-    const dbf::TableTexts& texts = dbf::Texts();
-    if (IsOpen) return platform::Result::Failure(FileName, texts.alreadyOpen).During(support::texts::StepOpen());
-    MemoFileSize.reset();
-    const platform::Share share = ShareOf(OpenMode);
-    const std::string memoFileName = MemoFileName();
-
-    auto openIndexFile = [&](platform::Access access) -> platform::Result {
-        if (!platform::FileExists(IndexFileName))
-            if (platform::Result made = platform::CreateEmptyFileAt(IndexFileName); !made) return made;
-        IndexFileSize.reset();
-        return IndexFile.Open(IndexFileName, access, share);
-    };
-    // A header the table cannot hold leaves the table closed: the data file decides.
-    auto refuse = [&](platform::Result why) {
-        platform::Drop(DataFile.Close(), platform::Dropped::AfterFailure);
-        IsOpen = false;
-        ReportError(texts.opening);
-        return std::move(why.During(texts.stepReadHeader, FileName));
-    };
-
-    OpenedReadOnlyBecause = {};
-    OpenedWithoutBecause = {};
-    if (!ReadOnlyBinding) {
-        platform::Result complete = DataFile.Open(FileName, platform::Access::ReadWrite, share);
-        if (complete) {
-            IsOpen = true;
-            ReadOnly = false;
-            if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
-            if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::ReadWrite, share);
-            if (complete && HasIndex) complete = openIndexFile(platform::Access::ReadWrite);
-            if (complete) return {};
-            platform::Drop(DataFile.Close(), platform::Dropped::AfterFailure);
-            platform::Drop(MemoFile.Close(), platform::Dropped::AfterFailure);
-            platform::Drop(IndexFile.Close(), platform::Dropped::AfterFailure);
-            IsOpen = false;
-        }
-        OpenedReadOnlyBecause = std::move(complete.During(texts.stepOpenForWriting));
+    if (!IsOpen()) {
+        memo_.ForgetFileSize();
+        index_.ForgetFileSize();
     }
-
-    if (platform::Result opened = DataFile.Open(FileName, platform::Access::Read, share); !opened) {
-        ReportError(texts.opening);
-        return std::move(opened.During(support::texts::StepOpen()));
-    }
-    IsOpen = true;
-    ReadOnly = true;
-    if (platform::Result header = ReadTableHeader(); !header) return refuse(std::move(header));
-    // Reading the memo texts never needs more than shared access.
-    platform::Result complete;
-    if (Header.HasMemo()) complete = MemoFile.Open(memoFileName, platform::Access::Read, platform::Share::DenyNone);
-    if (HasIndex)
-        if (platform::Result index = openIndexFile(platform::Access::Read); !index)
-            complete = platform::FirstFailure(std::move(complete), std::move(index));
-    if (!complete) ReportError(texts.opening);
-    OpenedWithoutBecause = std::move(complete.During(support::texts::StepOpen()));
-    return {};
+    return binding_.Open(index_.Kept() ? index_.FileName() : std::string(),
+                         [this](const std::string& operation) { ReportError(operation); });
 }
 
 platform::Result dbTable::Close() {
-    if (!IsOpen) return {};
+    if (!IsOpen()) return {};
     // Runs that cannot go out make the closing fail: what was posted is not on disk.
-    platform::Result result = !Bulk || BulkFailed ? platform::Result() : FlushBulk();
+    platform::Result result = !bulk_.On() || bulk_.Failed() ? platform::Result() : FlushBulk();
     // A flush beside the writes that failed: what was posted may not be on the disk.
     result = platform::FirstFailure(std::move(result), SettleFlushes());
-    result = platform::FirstFailure(std::move(result), DataFile.Close());
-    if (MemoFile.IsOpen()) result = platform::FirstFailure(std::move(result), MemoFile.Close());
-    IsOpen = false;
-    const dbTableSettings& settings = Settings;
-    if (ShowProgress && settings.ProgressIndicator) settings.ProgressIndicator(0);
-    if (IndexFile.IsOpen()) result = platform::FirstFailure(std::move(result), IndexFile.Close());
+    result = platform::FirstFailure(std::move(result), binding_.CloseDataAndMemo());
+    const dbTableSettings& settings = settings_;
+    if (ShowProgress() && settings.ProgressIndicator) settings.ProgressIndicator(0);
+    result = platform::FirstFailure(std::move(result), binding_.CloseIndex());
     if (!result) ReportError(dbf::Texts().closing);
     return std::move(result.During(support::texts::StepClose()));
 }
 
+platform::Result dbTable::SettleFlushes() { return binding_.SettleFlushes(); }
+
 platform::Result dbTable::SetExclusive(bool exclusive) {
-    if (IsOpen)
+    if (IsOpen())
         if (platform::Result closed = Close(); !closed) return closed;
-    OpenMode = exclusive ? ExclusiveOpenMode : SharedOpenMode;
+    binding_.SetOpenMode(exclusive ? ExclusiveOpenMode : SharedOpenMode);
     platform::Result opened = Open();
     // Opened to try the sharing only: nothing was written.
     platform::Drop(Close(), platform::Dropped::OnlyRead);
@@ -168,62 +240,20 @@ platform::Result dbTable::SetExclusive(bool exclusive) {
 bool dbTable::ReadHeader() { return static_cast<bool>(ReadTableHeader()); }
 
 platform::Result dbTable::ReadTableHeader() {
-    Header = TableHeader{};
-    Fields.fill(FieldDesc{});
-    FieldCount = 0;
-
-    platform::Result read = DataFile.ReadAt(0, &Header, sizeof Header);
-    const int headerLength = Header.HeaderLength();
-    const int recordLength = Header.RecordLength();
-    const int declaredFields = std::max(0, (headerLength - 33) / 32);
-    // Records inside the header would overwrite it; the buffers hold no more than
-    // MaxFields fields and MaxRecordLength bytes. A record of the deletion mark alone
-    // holds nothing, and the end byte behind the last one would count as a record.
-    bool usable = read && headerLength >= static_cast<int>(sizeof Header) && recordLength > 1 &&
-                  recordLength <= MaxRecordLength && declaredFields <= MaxFields;
-
-    if (usable) {
-        const platform::Expected<std::int64_t> size = DataFile.Size();
-        if (!size) read = size.Status();
-        Header.SetRecordCount(dbf::RecordsInFile(size.ValueOr(0), Header));
-        FieldCount = declaredFields;
-        std::int32_t position = 2;
-        for (std::int32_t i = 1; i <= FieldCount; ++i) {
-            FieldDesc& field = Fields[i - 1];
-            if (read) read = DataFile.ReadAt(32 * static_cast<std::int64_t>(i), &field, sizeof field);
-            if (!read) field = FieldDesc{};
-            field.SetPosition(position);
-            position += field.length;
-        }
-        // Fields are placed by the running sum of their lengths and records are cut
-        // by the header's record length: a record shorter than its fields would drop
-        // what is posted into them, and a table whose descriptors are cut off would
-        // be written with fields it does not have.
-        if (!read || position - 1 > recordLength) usable = false;
-    }
-    if (!usable) {
-        FieldCount = 0;
-        Header.SetRecordCount(0);
-    }
-    if (!read || !usable) ReportError(dbf::Texts().readingHeader);
-    // A read the system found nothing wrong with came short: the file ends inside its header.
-    if (!read && read.What().empty()) read = platform::Result::Failure(read.File(), dbf::Texts().fileEndsEarly);
-    if (!read) return std::move(read.During(dbf::Texts().stepReadHeader));
-    if (!usable) return platform::Result::Failure(FileName, dbf::Texts().headerUnusable).During(dbf::Texts().stepReadHeader);
-    return {};
+    return binding_.ReadHeader([this](const std::string& operation) { ReportError(operation); });
 }
 
 void dbTable::ReportError(const std::string& operation) {
-    const dbTableSettings& settings = Settings;
+    const dbTableSettings& settings = settings_;
     if (!settings.ReportErrors) return;
-    const std::string line = support::TableErrorLine(operation, FileName);
-    if (ShowErrorBox && ShowError) ShowError(line);
+    const std::string line = support::TableErrorLine(operation, FileName());
+    if (showErrorBox_ && showError_) showError_(line);
     // The report itself has nowhere to report a failure of its own.
-    if (LogErrors && !settings.ErrorLogFile.empty()) platform::Drop(support::AppendLine(line, settings.ErrorLogFile), platform::Dropped::ErrorReport);
+    if (logErrors_ && !settings.ErrorLogFile.empty()) platform::Drop(support::AppendLine(line, settings.ErrorLogFile), platform::Dropped::ErrorReport);
 }
 
 std::string dbTable::FieldErrorText(const std::string& fieldName) const {
     const dbf::TableTexts& texts = dbf::Texts();
     return texts.invalidField + " (" + (fieldName.empty() ? texts.unknownName : fieldName) + " on " +
-           platform::UpperAscii(support::BareFileName(FileName)) + ")";
+           platform::UpperAscii(support::BareFileName(FileName())) + ")";
 }

@@ -1,4 +1,5 @@
 // Records: appending, positioning, reading, writing, the deletion mark, counting.
+// The current record is the table's CurrentRecord (CurrentRecord.h).
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
@@ -16,86 +17,25 @@ namespace {
 constexpr std::int32_t NetworkReopenWaitMs = 2;
 constexpr std::int32_t NetworkOpenWaitMs = 1;
 
-void DropMemoTexts(dbTable& table) {
-    for (std::size_t k = 0; k < table.MemoTexts.size() && k < table.MemoFieldNos.size(); ++k)
-        table.MemoFieldNos[k] = 0;
-    table.MemoTexts.clear();
-}
-
-// The record image as it goes to the file: the record buffer itself, or its
-// scrambled copy kept in `scrambled`.
-std::string_view RecordImage(const dbTable& table, std::string& scrambled) {
-    const std::string_view image(table.RecordBuffer.data(), table.Header.RecordLength());
-    const std::string& key = table.Settings.ScrambleKey;
-    if (key.empty()) return image;
-    scrambled = EncodeText(std::string(image), key);
-    return scrambled;
-}
-
 // In bulk mode the count is known while the appended records wait in the run,
 // which then ends with the last one's end byte.
-bool AppendContinuesRun(const dbTable& table) {
-    return table.Bulk && !table.DataRun.Empty() &&
-           table.DataRun.End() == dbf::RecordOffset(table.Header, table.Header.RecordCount() + 1) + 1 &&
-           table.DataRun.Size() < table.BulkBufferSize;
+bool AppendContinuesRun(const dbf::BulkWriter& bulk, const TableHeader& header) {
+    const dbf::WriteBehind& run = bulk.DataRun();
+    return bulk.On() && !run.Empty() && run.End() == dbf::RecordOffset(header, header.RecordCount() + 1) + 1 &&
+           run.Size() < bulk.BufferSize();
 }
 
 // In bulk mode: the blank record and its end byte join the data run at the offset
-// as record count + 1, which becomes current; false when the run does not take
-// them (nothing changes then).
-bool GatherBlankRecord(dbTable& table, std::int32_t count, std::int64_t offset, std::string_view record) {
+// as record count + 1; false when the run does not take them (nothing changes then).
+bool GatherBlankRecord(dbf::BulkWriter& bulk, TableHeader& header, std::int32_t count, std::int64_t offset,
+                       std::string_view record) {
     const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
     // An empty run takes any write, and the run was sent out unless the record continues it.
-    if (!table.DataRun.Gather(offset, record.data(), record.size()) || !table.DataRun.Gather(end, &EndOfFileMark, 1))
+    if (!bulk.DataRun().Gather(offset, record.data(), record.size()) || !bulk.DataRun().Gather(end, &EndOfFileMark, 1))
         return false;
-    table.Header.SetRecordCount(count + 1);
-    table.HeaderPending = true;
-    // Read back, the record would be the blanks that the buffer holds already.
-    table.RecNo = count + 1;
+    header.SetRecordCount(count + 1);
+    bulk.HeaderChanged();
     return true;
-}
-
-// Puts a blank record and the end byte after the last whole record and makes it
-// current. Record by record they go to the file at once, with the header; in bulk
-// mode they join the data run.
-platform::Result AppendRecord(dbTable& table) {
-    TableHeader& header = table.Header;
-    const bool continuesRun = AppendContinuesRun(table);
-    // The size the data file had, to cut back to after a failed write.
-    std::int64_t size = 0;
-    if (!continuesRun) {
-        if (platform::Result sent = table.FlushBulk(); !sent) return sent;
-        const platform::Expected<std::int64_t> measured = table.DataFile.Size();
-        if (!measured) return measured.Status();
-        size = *measured;
-        header.SetRecordCount(dbf::RecordsInFile(size, header));
-    }
-    const std::int32_t count = header.RecordCount();
-    table.BlankRecord();
-    const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
-    std::string scrambled;
-    const std::string_view record = RecordImage(table, scrambled);
-    const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
-    if (end + 1 > table.LargestOffset) return table.PastFormatLimit(table.DataFile);
-
-    if (table.Bulk) {
-        if (!GatherBlankRecord(table, count, offset, record)) return platform::Result::Failure(table.FileName, {});
-        return {};
-    }
-    // One write: the record and its end byte reach the file together.
-    std::string image(record);
-    image += EndOfFileMark;
-    platform::Result written = table.DataFile.WriteAt(offset, image.data(), image.size());
-    if (written) {
-        header.SetRecordCount(count + 1);
-        written = table.WriteHeader();
-    }
-    if (!written) {
-        table.CutBackData(size);
-        return written;
-    }
-    table.RecNo = count + 1;
-    return table.ReadRecord();
 }
 
 // Network mode: the table is closed and opened again around a call, so that
@@ -106,186 +46,262 @@ platform::Result ReopenForNetwork(dbTable& table) {
     return platform::FirstFailure(std::move(closed), table.Open());
 }
 
+}  // namespace
+
+std::string_view dbTable::ImageToWrite(std::string& scrambled) const {
+    const std::string_view image(record_.Bytes(), Header().RecordLength());
+    const std::string& key = settings_.ScrambleKey;
+    if (key.empty()) return image;
+    scrambled = EncodeText(std::string(image), key);
+    return scrambled;
+}
+
+// Puts a blank record and the end byte after the last whole record and makes it
+// current. Record by record they go to the file at once, with the header; in bulk
+// mode they join the data run.
+platform::Result dbTable::AppendRecord() {
+    TableHeader& header = binding_.Header();
+    const bool continuesRun = AppendContinuesRun(bulk_, header);
+    // The size the data file had, to cut back to after a failed write.
+    std::int64_t size = 0;
+    if (!continuesRun) {
+        if (platform::Result sent = FlushBulk(); !sent) return sent;
+        const platform::Expected<std::int64_t> measured = binding_.Data().Size();
+        if (!measured) return measured.Status();
+        size = *measured;
+        header.SetRecordCount(dbf::RecordsInFile(size, header));
+    }
+    const std::int32_t count = header.RecordCount();
+    BlankRecord();
+    const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
+    std::string scrambled;
+    const std::string_view record = ImageToWrite(scrambled);
+    const std::int64_t end = offset + static_cast<std::int64_t>(record.size());
+    if (end + 1 > largestOffset_) return PastFormatLimit(binding_.Data());
+
+    if (bulk_.On()) {
+        if (!GatherBlankRecord(bulk_, header, count, offset, record)) return platform::Result::Failure(FileName(), {});
+        // Read back, the record would be the blanks that the buffer holds already.
+        record_.SetRecNo(count + 1);
+        return {};
+    }
+    // One write: the record and its end byte reach the file together.
+    std::string image(record);
+    image += EndOfFileMark;
+    platform::Result written = binding_.Data().WriteAt(offset, image.data(), image.size());
+    if (written) {
+        header.SetRecordCount(count + 1);
+        written = WriteHeader();
+    }
+    if (!written) {
+        CutBackData(size);
+        return written;
+    }
+    record_.SetRecNo(count + 1);
+    return ReadRecord();
+}
+
 // The record written and its index entry refreshed.
-platform::Result PostRecord(dbTable& table) {
-    platform::Result written = table.WriteRecord();
-    if (written && table.HasIndex && table.KeyLength > 0) table.UpdateIndexEntry(true);
+platform::Result dbTable::PostRecord() {
+    platform::Result written = WriteRecord();
+    if (written && index_.Kept() && index_.KeyLength() > 0) UpdateIndexEntry(true);
     return written;
 }
 
 // In bulk mode, after a record was posted: full runs go out. So do the runs of a
 // table opened for this call only, which is closed again at once, so that their
 // failure is this Post's. Gives the post's result with theirs.
-platform::Result SendFullRuns(dbTable& table, platform::Result written, bool openedForCall) {
-    const bool full = table.DataRun.Size() >= table.BulkBufferSize || table.MemoRun.Size() >= table.BulkBufferSize ||
-                      table.IndexRun.Size() >= table.BulkBufferSize;
-    if (written && (full || openedForCall)) written = table.FlushBulk();
-    if (written && table.BulkFailed) written = table.BulkFailure;
+platform::Result dbTable::SendFullRuns(platform::Result written, bool openedForCall) {
+    if (written && (bulk_.AnyFull() || openedForCall)) written = FlushBulk();
+    if (written && bulk_.Failed()) written = bulk_.Failure();
     return written;
 }
 
-}  // namespace
-
 void dbTable::BlankRecord() {
-    if (!Valid) return;
-    // The record's own bytes: nothing reads the buffer past its length.
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(Header.RecordLength()), RecordBuffer.size());
-    std::fill_n(RecordBuffer.begin(), length, ' ');
-    DropMemoTexts(*this);
+    if (!Valid()) return;
+    record_.Blank(Header().RecordLength());
+    memo_.DropWaiting();
 }
 
 platform::Result dbTable::AppendBlank() {
     // A record loop's case: an open table in bulk mode, the record continuing the
     // data run within the format's limit. The same as the general way below,
     // without the results it builds and passes on.
-    if (IsOpen && !Settings.NetworkMode && !ReadOnly && Settings.ScrambleKey.empty() && AppendContinuesRun(*this)) {
-        const std::int32_t count = Header.RecordCount();
-        const std::int64_t offset = dbf::RecordOffset(Header, std::int64_t{count} + 1);
-        const std::size_t length = Header.RecordLength();
-        if (offset + static_cast<std::int64_t>(length) + 1 <= LargestOffset) {
+    TableHeader& header = binding_.Header();
+    if (IsOpen() && !settings_.NetworkMode && !ReadOnly() && settings_.ScrambleKey.empty() &&
+        AppendContinuesRun(bulk_, header)) {
+        const std::int32_t count = header.RecordCount();
+        const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
+        const std::size_t length = header.RecordLength();
+        if (offset + static_cast<std::int64_t>(length) + 1 <= largestOffset_) {
             BlankRecord();
-            if (GatherBlankRecord(*this, count, offset, std::string_view(RecordBuffer.data(), length))) return {};
+            if (GatherBlankRecord(bulk_, header, count, offset, std::string_view(record_.Bytes(), length))) {
+                // Read back, the record would be the blanks that the buffer holds already.
+                record_.SetRecNo(count + 1);
+                return {};
+            }
             const dbf::TableTexts& texts = dbf::Texts();
-            RecNo = 0;
+            record_.SetRecNo(0);
             ReportError(texts.appending);
-            return platform::Result::Failure(FileName, {}).During(texts.stepAppend);
+            return platform::Result::Failure(FileName(), {}).During(texts.stepAppend);
         }
     }
     const dbf::TableTexts& texts = dbf::Texts();
     dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return call.Failure();
-    if (Settings.NetworkMode)
+    if (settings_.NetworkMode)
         if (platform::Result reopened = ReopenForNetwork(*this); !reopened) return reopened;
-    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly()) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause());
 
     // Until the new record is in place there is no current record, so a failed
     // append is never followed by a Post over the record before it.
-    RecNo = 0;
-    platform::Result appended = AppendRecord(*this);
+    record_.SetRecNo(0);
+    platform::Result appended = AppendRecord();
     if (!appended) {
-        RecNo = 0;
+        record_.SetRecNo(0);
         ReportError(texts.appending);
     }
     return std::move(appended.During(texts.stepAppend));
 }
 
-platform::Result dbTable::ReadRecord() {
+platform::Result dbTable::ReadImage(std::int32_t recNo, char* image) {
     const dbf::TableTexts& texts = dbf::Texts();
+    const TableHeader& header = Header();
     // What is read must be on disk.
     platform::Result read = FlushBulk();
-    if (read && RecNo < 1) read = platform::Result::Failure(FileName, texts.recordOutOfRange);
-    if (read) read = DataFile.ReadAt(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength());
-    if (read) DecodeImages(RecordBuffer.data(), 1, Header.RecordLength(), Settings.ScrambleKey);
-    DropMemoTexts(*this);
+    if (read && recNo < 1) read = platform::Result::Failure(FileName(), texts.recordOutOfRange);
+    if (read) read = binding_.Data().ReadAt(dbf::RecordOffset(header, recNo), image, header.RecordLength());
+    if (read) DecodeImages(image, 1, header.RecordLength(), settings_.ScrambleKey);
     if (!read) ReportError(texts.reading);
     return std::move(read.During(support::texts::StepReadRecord()));
 }
 
-platform::Result dbTable::GoTo(std::int32_t recNo) {
-    const dbf::TableTexts& texts = dbf::Texts();
-    dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
-    if (!call.Ok()) return call.Failure();
-    const std::int32_t count = Header.RecordCount();
-    if (recNo < 1 || recNo > count) {
-        if (ShowMessage) ShowMessage(texts.recordOutOfRange);
-        return platform::Result::Failure(FileName, texts.recordOutOfRange).During(texts.stepGoTo);
-    }
-    RecNo = recNo;
-    ShowProgressAt(recNo);
-    platform::Result read = ReadRecord();
-    if (read && HasIndex && KeyLength > 0) UpdateIndexEntry(false);
+platform::Result dbTable::ReadRecord() {
+    platform::Result read = ReadImage(record_.RecNo(), record_.Bytes());
+    memo_.DropWaiting();
     return read;
 }
 
+// Positioning on a record: the table opened for the call when it is closed, the
+// number checked against the records, the progress shown; then `read` reads it.
+template <class Read>
+platform::Result dbTable::Position(std::int32_t recNo, Read read) {
+    const dbf::TableTexts& texts = dbf::Texts();
+    dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
+    if (!call.Ok()) return call.Failure();
+    const std::int32_t count = Header().RecordCount();
+    if (recNo < 1 || recNo > count) {
+        if (showMessage_) showMessage_(texts.recordOutOfRange);
+        return platform::Result::Failure(FileName(), texts.recordOutOfRange).During(texts.stepGoTo);
+    }
+    return read();
+}
+
+platform::Result dbTable::GoTo(std::int32_t recNo) {
+    return Position(recNo, [&] {
+        record_.SetRecNo(recNo);
+        ShowProgressAt(recNo);
+        platform::Result read = ReadRecord();
+        if (read && index_.Kept() && index_.KeyLength() > 0) UpdateIndexEntry(false);
+        return read;
+    });
+}
+
+platform::Result dbTable::ReadRecordInto(std::int32_t recNo, char* image) {
+    return Position(recNo, [&] {
+        ShowProgressAt(recNo);
+        return ReadImage(recNo, image);
+    });
+}
+
 void dbTable::ShowProgressAt(std::int32_t recNo) {
-    const std::int32_t count = Header.RecordCount();
-    if (!ShowProgress || count == 0) return;
-    const auto percent = static_cast<std::int32_t>((std::int64_t{recNo} * 200 + count) / (std::int64_t{count} * 2));
-    const auto& indicator = Settings.ProgressIndicator;
-    if (percent != ProgressPercent && !OpenedForCall && indicator) indicator(percent);
-    ProgressPercent = percent;
+    record_.ShowProgressAt(recNo, Header().RecordCount(), settings_.ProgressIndicator);
 }
 
 platform::Result dbTable::WriteRecord() {
     // A record loop's common case: the record continues a run of bulk mode.
-    if (Bulk && !BulkFailed && !ReadOnly && RecNo >= 1 && (!Header.HasMemo() || MemoTexts.empty()) &&
-        Settings.ScrambleKey.empty() &&
-        DataRun.Gather(dbf::RecordOffset(Header, RecNo), RecordBuffer.data(), Header.RecordLength())) {
-        HeaderPending = true;
+    const TableHeader& header = Header();
+    const std::int32_t recNo = record_.RecNo();
+    if (bulk_.On() && !bulk_.Failed() && !ReadOnly() && recNo >= 1 && (!header.HasMemo() || memo_.NoneWaiting()) &&
+        settings_.ScrambleKey.empty() &&
+        bulk_.DataRun().Gather(dbf::RecordOffset(header, recNo), record_.Bytes(), header.RecordLength())) {
+        bulk_.HeaderChanged();
         return {};
     }
     const dbf::TableTexts& texts = dbf::Texts();
-    if (ReadOnly) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause);
+    if (ReadOnly()) return dbf::Refusal(texts.readOnlyData, OpenedReadOnlyBecause());
     // Records gathered in bulk mode were lost: the reason is that of the write that lost them.
-    if (Bulk && BulkFailed) return BulkFailure;
+    if (bulk_.On() && bulk_.Failed()) return bulk_.Failure();
     // No current record (none appended or made current, or the append failed).
-    if (RecNo < 1) return platform::Result::Failure(FileName, texts.noCurrentRecord).During(texts.stepWrite);
+    if (recNo < 1) return platform::Result::Failure(FileName(), texts.noCurrentRecord).During(texts.stepWrite);
     platform::Result written;
-    if (Header.HasMemo()) {
+    if (header.HasMemo()) {
         // Last set first, as the texts wait.
-        while (written && !MemoTexts.empty()) {
-            const std::size_t k = MemoTexts.size() - 1;
-            const int fieldNo = MemoFieldNos[k];
-            written = WriteMemo(fieldNo, dbf::WholeNumberOrZero(FieldBytes(fieldNo)), MemoTexts[k]);
+        while (written && !memo_.NoneWaiting()) {
+            const int fieldNo = memo_.LastFieldNo();
+            written = WriteMemo(fieldNo, dbf::WholeNumberOrZero(FieldBytes(fieldNo)), memo_.LastText());
             if (!written) break;
-            MemoTexts.pop_back();
-            MemoFieldNos[k] = 0;
+            memo_.DropLast();
         }
     }
     if (written) {
         std::string scrambled;
-        const std::string_view image = RecordImage(*this, scrambled);
-        written = WriteBytes(DataFile, DataRun, dbf::RecordOffset(Header, RecNo), image.data(), image.size());
+        const std::string_view image = ImageToWrite(scrambled);
+        written = WriteBytes(binding_.Data(), bulk_.DataRun(), dbf::RecordOffset(header, recNo), image.data(),
+                             image.size());
     }
     if (written) {
-        if (!Bulk) written = WriteHeader();
-        else HeaderPending = true;
+        if (!bulk_.On()) written = WriteHeader();
+        else bulk_.HeaderChanged();
     }
     // Runs that failed to go out were reported when they did.
-    if (!written && !BulkFailed) ReportError(texts.writing);
+    if (!written && !bulk_.Failed()) ReportError(texts.writing);
     return std::move(written.During(texts.stepWrite));
 }
 
 platform::Result dbTable::Post() {
     // An open table in bulk mode, no network mode (a record loop's case) needs no
     // opening for the call nor reopening after it.
-    if (IsOpen && Bulk && !Settings.NetworkMode) return SendFullRuns(*this, PostRecord(*this), false);
+    if (IsOpen() && bulk_.On() && !settings_.NetworkMode) return SendFullRuns(PostRecord(), false);
     dbf::OpenForCall call(*this, true, NetworkOpenWaitMs);
     if (!call.Ok()) return call.Failure();
-    platform::Result written = PostRecord(*this);
-    if (Settings.NetworkMode && call.Opened()) written = platform::FirstFailure(std::move(written), ReopenForNetwork(*this));
-    if (Bulk) written = SendFullRuns(*this, std::move(written), call.Opened());
+    platform::Result written = PostRecord();
+    if (settings_.NetworkMode && call.Opened()) written = platform::FirstFailure(std::move(written), ReopenForNetwork(*this));
+    if (bulk_.On()) written = SendFullRuns(std::move(written), call.Opened());
     return written;
 }
 
 platform::Result dbTable::WriteHeader() {
     const platform::DateTimeParts today = platform::NowParts();
-    Header.year = HeaderYearByte(today.year);
-    Header.month = static_cast<std::uint8_t>(today.month);
-    Header.day = static_cast<std::uint8_t>(today.day);
-    return DataFile.WriteAt(0, &Header, sizeof Header).During(dbf::Texts().stepWriteHeader);
+    TableHeader& header = binding_.Header();
+    header.year = HeaderYearByte(today.year);
+    header.month = static_cast<std::uint8_t>(today.month);
+    header.day = static_cast<std::uint8_t>(today.day);
+    return binding_.Data().WriteAt(0, &header, sizeof header).During(dbf::Texts().stepWriteHeader);
 }
 
 void dbTable::CutBackData(std::int64_t sizeBefore) {
-    const std::int32_t count = dbf::RecordsInFile(sizeBefore, Header);
-    const std::int64_t recordsEnd = dbf::RecordOffset(Header, std::int64_t{count} + 1);
+    TableHeader& header = binding_.Header();
+    dbf::TableFile& data = binding_.Data();
+    const std::int32_t count = dbf::RecordsInFile(sizeBefore, header);
+    const std::int64_t recordsEnd = dbf::RecordOffset(header, std::int64_t{count} + 1);
     // As far as the disk lets it: the failure that called for it is the one reported.
     // Cutting frees space, so it works on a full disk too.
-    if (const platform::Expected<std::int64_t> size = DataFile.Size(); !size || *size != sizeBefore)
-        platform::Drop(DataFile.Truncate(sizeBefore), platform::Dropped::AfterFailure);
+    if (const platform::Expected<std::int64_t> size = data.Size(); !size || *size != sizeBefore)
+        platform::Drop(data.Truncate(sizeBefore), platform::Dropped::AfterFailure);
     // The byte after the last whole record was our end byte, which the failed
     // write may have overwritten.
     if (sizeBefore == recordsEnd + 1)
-        platform::Drop(DataFile.WriteAt(recordsEnd, &EndOfFileMark, 1), platform::Dropped::AfterFailure);
-    Header.SetRecordCount(count);
+        platform::Drop(data.WriteAt(recordsEnd, &EndOfFileMark, 1), platform::Dropped::AfterFailure);
+    header.SetRecordCount(count);
     platform::Drop(WriteHeader(), platform::Dropped::AfterFailure);
 }
 
-bool dbTable::IsDeleted() const { return Valid && RecordBuffer[0] == '*'; }
+bool dbTable::IsDeleted() const { return Valid() && record_.Deleted(); }
 
 void dbTable::SetDeleted(bool deleted) {
-    if (!Valid) return;
-    RecordBuffer[0] = deleted ? '*' : ' ';
+    if (!Valid()) return;
+    record_.MarkDeleted(deleted);
 }
 
 std::int32_t dbTable::RecordCount() {
@@ -294,14 +310,15 @@ std::int32_t dbTable::RecordCount() {
         // failure stays with the table, and its EndBulk and Close give it.
         platform::Drop(FlushBulk(), platform::Dropped::MetAgain);
         // A size that cannot be learnt leaves the count as the header has it.
-        if (const platform::Expected<std::int64_t> size = DataFile.Size())
-            Header.SetRecordCount(dbf::RecordsInFile(*size, Header));
+        TableHeader& header = binding_.Header();
+        if (const platform::Expected<std::int64_t> size = binding_.Data().Size())
+            header.SetRecordCount(dbf::RecordsInFile(*size, header));
     };
-    if (Settings.NetworkMode && IsOpen) {
+    if (settings_.NetworkMode && IsOpen()) {
         if (ReopenForNetwork(*this)) count();
     } else {
         dbf::OpenForCall call(*this, false, 0);
         if (call.Ok()) count();
     }
-    return Header.RecordCount();
+    return Header().RecordCount();
 }

@@ -7,15 +7,15 @@
 
 platform::Result dbTable::Zap() {
     const dbf::TableTexts& texts = dbf::Texts();
-    const bool wasOpen = IsOpen;
-    if (IsOpen)
+    const bool wasOpen = IsOpen();
+    if (IsOpen())
         if (platform::Result closed = Close(); !closed) return closed;
     if (platform::Result exclusive = SetExclusive(true); !exclusive) {
-        OpenMode = SharedOpenMode;
+        binding_.SetOpenMode(SharedOpenMode);
         return dbf::Refusal(texts.exclusiveNeeded, exclusive);
     }
     if (platform::Result opened = Open(); !opened) {
-        OpenMode = SharedOpenMode;
+        binding_.SetOpenMode(SharedOpenMode);
         return std::move(opened.During(texts.stepZap));
     }
     // Shared again, and open again when the caller had it open. Failing, the table
@@ -27,27 +27,31 @@ platform::Result dbTable::Zap() {
 
     // A table that opened read-only stays as it is: the opening for writing that
     // failed is the reason, not the writes that would fail after it.
-    platform::Result emptied = ReadOnly ? OpenedReadOnlyBecause : platform::Result();
-    const bool hasMemo = Header.HasMemo();
-    const platform::Expected<std::int64_t> sizeBefore = DataFile.Size();
+    platform::Result emptied = ReadOnly() ? OpenedReadOnlyBecause() : platform::Result();
+    TableHeader& header = binding_.Header();
+    dbf::TableFile& data = binding_.Data();
+    const bool hasMemo = header.HasMemo();
+    const platform::Expected<std::int64_t> sizeBefore = data.Size();
     if (emptied) {
-        Header.SetRecordCount(0);
+        header.SetRecordCount(0);
         // The records are gone, and with them the current one.
-        RecNo = 0;
+        record_.SetRecNo(0);
         emptied = WriteHeader();
     }
     // Cut at once, through the handle held exclusively: a header of 0 records
     // must not stand over the old records. Should the cut fail, the header
     // gets the old count back.
     if (emptied) {
-        emptied = DataFile.Truncate(Header.HeaderLength()).During(texts.stepCut);
+        emptied = data.Truncate(header.HeaderLength()).During(texts.stepCut);
         if (!emptied && sizeBefore) CutBackData(*sizeBefore);
     }
     if (emptied && hasMemo) {
-        MemoHeader.fill(0);
-        SetNextFreeBlock(1);
-        emptied = MemoFile.WriteAt(0, MemoHeader.data(), MemoHeader.size()).During(texts.stepWriteHeader);
-        if (emptied) emptied = MemoFile.Truncate(MemoBlockSize).During(texts.stepCut);
+        MemoFileHeader& memoHeader = memo_.Header();
+        dbf::TableFile& memoFile = binding_.Memo();
+        memoHeader.fill(0);
+        memoHeader.SetNextFreeBlock(1);
+        emptied = memoFile.WriteAt(0, memoHeader.data(), memoHeader.size()).During(texts.stepWriteHeader);
+        if (emptied) emptied = memoFile.Truncate(MemoBlockSize).During(texts.stepCut);
     }
     // What the emptying wrote goes out with the closing, which may fail too.
     emptied = platform::FirstFailure(std::move(emptied), Close());

@@ -76,10 +76,10 @@ std::string MemoText(Values& values, int variant) {
 
 void Fill(dbTable& table, Values& values) {
     for (int r = 0; r < RecordsPerTable; ++r) {
-        if (!table.AppendBlank()) throw std::runtime_error("cannot append to " + table.FileName);
-        for (int f = 1; f <= table.FieldCount; ++f) {
+        if (!table.AppendBlank()) throw std::runtime_error("cannot append to " + table.FileName());
+        for (int f = 1; f <= table.FieldCount(); ++f) {
             const std::string name = table.FieldName(f);
-            switch (table.Fields[static_cast<std::size_t>(f - 1)].type) {
+            switch (table.Fields()[static_cast<std::size_t>(f - 1)].type) {
                 case 'N': table.SetFieldFloat(name, values.Take(values.reals)); break;
                 case 'D': table.SetFieldDate(name, values.Take(values.dates)); break;
                 case 'L': table.SetFieldBool(name, r % 2 == 0); break;
@@ -88,7 +88,7 @@ void Fill(dbTable& table, Values& values) {
             }
         }
         table.SetDeleted(r == RecordsPerTable - 1);
-        if (!table.Post()) throw std::runtime_error("cannot post into " + table.FileName);
+        if (!table.Post()) throw std::runtime_error("cannot post into " + table.FileName());
     }
 }
 
@@ -120,8 +120,8 @@ std::string Operations(const Values& values, std::uint8_t flags, std::size_t fro
 // logical field and a name the table does not have. Some of them are key fields.
 std::string EdgeFormKey(const dbTable& table) {
     std::map<char, std::vector<std::string>> byType;
-    for (int f = 1; f <= table.FieldCount; ++f)
-        byType[table.Fields[static_cast<std::size_t>(f - 1)].type].push_back(table.FieldName(f));
+    for (int f = 1; f <= table.FieldCount(); ++f)
+        byType[table.Fields()[static_cast<std::size_t>(f - 1)].type].push_back(table.FieldName(f));
     const auto nth = [&](char type, std::size_t n) {
         const auto& names = byType[type];
         return names.size() > n ? names[n] : std::string();
@@ -164,7 +164,7 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
             throw std::runtime_error("cannot bind the template " + table);
         Fill(filling, values);
         if (!filling.Close()) throw std::runtime_error("cannot close " + table);
-        if (filling.HasIndex && !filling.Reindex()) throw std::runtime_error("cannot rebuild the index of " + table);
+        if (filling.HasIndex() && !filling.Reindex()) throw std::runtime_error("cannot rebuild the index of " + table);
         const std::vector<std::string> filled = parts();
         // The filled table beside an index of that key without entries: the reads
         // and the first post make the entries of the records it has.

@@ -155,13 +155,13 @@ std::string ExpectedIndexEntry(std::string_view record, const std::vector<Stored
 
 void CheckAcceptedTable(const dbTable& table, const std::string& dbf) {
     const StoredHeader stored(dbf);
-    FUZZ_CHECK(table.FieldCount >= 0 && table.FieldCount <= MaxFields, "field count");
-    FUZZ_CHECK(table.FieldCount == stored.DeclaredFields(), "field count");
+    FUZZ_CHECK(table.FieldCount() >= 0 && table.FieldCount() <= MaxFields, "field count");
+    FUZZ_CHECK(table.FieldCount() == stored.DeclaredFields(), "field count");
     FUZZ_CHECK(stored.headerLength >= 32, "records would overwrite the header");
     FUZZ_CHECK(stored.recordLength >= 2 && stored.recordLength <= MaxRecordLength, "record length");
     std::int64_t position = 2;
-    for (int i = 1; i <= table.FieldCount; ++i) {
-        const FieldDesc& field = table.Fields[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= table.FieldCount(); ++i) {
+        const FieldDesc& field = table.Fields()[static_cast<std::size_t>(i - 1)];
         const auto at = static_cast<std::size_t>(32 * i);
         FUZZ_CHECK(at + 32 <= dbf.size(), "descriptor beyond the end of the file");
         // All but bytes 12 to 15, where the table keeps the field's position.
@@ -172,9 +172,9 @@ void CheckAcceptedTable(const dbTable& table, const std::string& dbf) {
         position += field.length;
     }
     FUZZ_CHECK(position - 1 <= stored.recordLength, "record shorter than its fields");
-    FUZZ_CHECK(table.Header.RecordCount() == stored.Records(), "record count");
+    FUZZ_CHECK(table.Header().RecordCount() == stored.Records(), "record count");
     // The header as read, but the record count, which follows the file's size.
-    const auto* header = reinterpret_cast<const char*>(&table.Header);
+    const auto* header = reinterpret_cast<const char*>(&table.Header());
     FUZZ_CHECK(std::memcmp(header, dbf.data(), 4) == 0 && std::memcmp(header + 8, dbf.data() + 8, 24) == 0,
                "header copy");
 }
@@ -182,10 +182,10 @@ void CheckAcceptedTable(const dbTable& table, const std::string& dbf) {
 void CheckCurrentRecord(dbTable& table, const std::string& dbf, const std::string* dbt, std::int32_t recNo) {
     const StoredHeader stored(dbf);
     const std::string record = stored.Record(dbf, recNo);
-    FUZZ_CHECK(std::string(table.RecordBuffer.data(), record.size()) == record, "record buffer");
+    FUZZ_CHECK(std::string(table.RecordBuffer().data(), record.size()) == record, "record buffer");
     FUZZ_CHECK(table.IsDeleted() == (record[0] == '*'), "deletion mark");
-    for (int f = 1; f <= table.FieldCount; ++f) {
-        const FieldDesc& field = table.Fields[static_cast<std::size_t>(f - 1)];
+    for (int f = 1; f <= table.FieldCount(); ++f) {
+        const FieldDesc& field = table.Fields()[static_cast<std::size_t>(f - 1)];
         const std::string raw = record.substr(static_cast<std::size_t>(field.Position() - 1), field.length);
         FUZZ_CHECK(table.GetFieldRaw(f) == raw, "raw field " + std::to_string(f));
         const std::string value = table.GetFieldStr(f);

@@ -21,34 +21,34 @@ constexpr std::int32_t MaxRecordsRead = 64;
 
 std::string IndexEntry(const dbTable& table, std::int32_t recNo, std::size_t length) {
     const std::size_t at = IndexHeaderLength + static_cast<std::size_t>(recNo - 1) * length;
-    if (at + length > table.IndexData.size()) return {};
-    return std::string(reinterpret_cast<const char*>(table.IndexData.data()) + at, length);
+    if (at + length > table.IndexData().size()) return {};
+    return std::string(reinterpret_cast<const char*>(table.IndexData().data()) + at, length);
 }
 
 // The key as the index file states it, against what the table made of it.
 void CheckKey(const dbTable& table, const std::string& idx, const std::vector<fuzz::StoredField>& key) {
-    FUZZ_CHECK(table.KeyExpr == fuzz::StoredKeyExpr(idx), "key expression");
+    FUZZ_CHECK(table.KeyExpr() == fuzz::StoredKeyExpr(idx), "key expression");
     std::vector<int> fieldNos;
     for (const fuzz::StoredField& field : key) fieldNos.push_back(field.no);
-    FUZZ_CHECK(table.KeyFields.Count >= 0 && table.KeyFields.Count <= MaxKeyFields, "key field count");
-    const auto first = table.KeyFields.FieldNos.begin();
-    const std::vector<int> used(first, first + table.KeyFields.Count);
-    FUZZ_CHECK(used == fieldNos, "key fields of [" + table.KeyExpr + "]");
-    FUZZ_CHECK(table.KeyLength == static_cast<std::int32_t>(fuzz::EntryLength(key)), "key length");
+    FUZZ_CHECK(table.KeyFields().Count >= 0 && table.KeyFields().Count <= MaxKeyFields, "key field count");
+    const auto first = table.KeyFields().FieldNos.begin();
+    const std::vector<int> used(first, first + table.KeyFields().Count);
+    FUZZ_CHECK(used == fieldNos, "key fields of [" + table.KeyExpr() + "]");
+    FUZZ_CHECK(table.KeyLength() == static_cast<std::int32_t>(fuzz::EntryLength(key)), "key length");
 }
 
 // The index file after reading: what it held up to its last complete entry stays;
 // anything written behind that is what the table holds in memory.
 void CheckIndexFile(const dbTable& table, const std::string& before, const std::string& after) {
     if (after == before) return;
-    FUZZ_CHECK(table.HasIndex && table.KeyFields.Count > 0, "index file written without a key");
+    FUZZ_CHECK(table.HasIndex() && table.KeyFields().Count > 0, "index file written without a key");
     std::size_t kept = before.size();
     if (before.size() >= IndexHeaderLength) {
-        const std::size_t entries = (before.size() - IndexHeaderLength) / static_cast<std::size_t>(table.KeyLength);
-        kept = IndexHeaderLength + entries * static_cast<std::size_t>(table.KeyLength);
+        const std::size_t entries = (before.size() - IndexHeaderLength) / static_cast<std::size_t>(table.KeyLength());
+        kept = IndexHeaderLength + entries * static_cast<std::size_t>(table.KeyLength());
     }
     FUZZ_CHECK(after.size() >= kept && after.compare(0, kept, before, 0, kept) == 0, "index entries overwritten");
-    const std::string memory(table.IndexData.begin(), table.IndexData.end());
+    const std::string memory(table.IndexData().begin(), table.IndexData().end());
     FUZZ_CHECK(after.size() <= memory.size(), "index file longer than the index in memory");
     // A header cut short is completed with zero bytes, or written whole from memory
     // when the file was empty; the entries behind it come from memory.
@@ -74,31 +74,31 @@ struct Reading {
 Reading Read(bool readOnly, const std::string& dbf, const std::string* dbt, const std::string* idx) {
     const auto& folder = fuzz::WorkFolder();
     dbTable table;
-    table.ReadOnlyBinding = readOnly;
+    table.SetReadOnlyBinding(readOnly);
     Reading reading;
     reading.accepted = static_cast<bool>(table.Init(folder.Win("T.DBF"), false));
-    FUZZ_CHECK(!table.IsOpen, "Init leaves the table closed");
-    FUZZ_CHECK(table.Valid == reading.accepted, "Valid keeps the result of Init");
+    FUZZ_CHECK(!table.IsOpen(), "Init leaves the table closed");
+    FUZZ_CHECK(table.Valid() == reading.accepted, "Valid keeps the result of Init");
     FUZZ_CHECK(reading.accepted || !fuzz::StructureHolds(dbf), "a table whose structure holds was refused");
     if (!reading.accepted) return reading;
     fuzz::CheckAcceptedTable(table, dbf);
     // Every index file that can be read is kept up, whatever its key.
     FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
-    FUZZ_CHECK(table.HasIndex == (idx != nullptr), "an index file beside the table is used");
+    FUZZ_CHECK(table.HasIndex() == (idx != nullptr), "an index file beside the table is used");
     std::vector<fuzz::StoredField> key;
     if (idx) {
         key = fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), fuzz::StoredKeyExpr(*idx));
         CheckKey(table, *idx, key);
     }
-    reading.keyExpr = table.KeyExpr;
-    const auto keyFields = table.KeyFields.FieldNos.begin();
-    reading.keyFields.assign(keyFields, keyFields + table.KeyFields.Count);
-    reading.hasIndex = table.HasIndex;
+    reading.keyExpr = table.KeyExpr();
+    const auto keyFields = table.KeyFields().FieldNos.begin();
+    reading.keyFields.assign(keyFields, keyFields + table.KeyFields().Count);
+    reading.hasIndex = table.HasIndex();
 
     const std::int32_t count = table.RecordCount();
     FUZZ_CHECK(count == fuzz::StoredHeader(dbf).Records(), "record count of a closed table");
     FUZZ_CHECK(table.Open(), "an accepted table opens");
-    FUZZ_CHECK(table.ReadOnly || !readOnly, "a read-only binding opened the table for writing");
+    FUZZ_CHECK(table.ReadOnly() || !readOnly, "a read-only binding opened the table for writing");
     // The last record first: with an index, the entries before it are made then.
     std::vector<std::int32_t> order;
     if (count > 0) order.push_back(count);
@@ -112,10 +112,10 @@ Reading Read(bool readOnly, const std::string& dbf, const std::string* dbt, cons
                        "index entry in memory of record " + std::to_string(recNo));
         }
         std::vector<std::string>& values = reading.records.emplace_back(1, table.IsDeleted() ? "*" : " ");
-        for (int f = 1; f <= table.FieldCount; ++f) values.push_back(table.GetFieldStr(f));
+        for (int f = 1; f <= table.FieldCount(); ++f) values.push_back(table.GetFieldStr(f));
     }
     FUZZ_CHECK(!table.GoTo(count + 1), "no record after the last");
-    reading.indexData = table.IndexData;
+    reading.indexData = table.IndexData();
     FUZZ_CHECK(table.Close(), "close");
     if (!readOnly) {
         if (idx)

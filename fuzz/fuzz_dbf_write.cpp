@@ -107,17 +107,17 @@ public:
             FUZZ_CHECK(table_.IsDeleted() == deleted, "deletion mark");
             return;
         }
-        const int chosen = ops_.ConsumeIntegralInRange(1, std::max(table_.FieldCount, 1));
+        const int chosen = ops_.ConsumeIntegralInRange(1, std::max(table_.FieldCount(), 1));
         // Mostly a field's own name; sometimes any name, which may name none.
         const std::string name = ops_.ConsumeBool() ? table_.FieldName(chosen) : ops_.ConsumeRandomLengthString(12);
         const int target = kind == 1 || kind == 7 ? chosen : table_.FieldNo(name);
-        if (target < 1 || target > table_.FieldCount) {
-            const auto before = table_.RecordBuffer;
+        if (target < 1 || target > table_.FieldCount()) {
+            const auto before = table_.RecordBuffer();
             Set(kind, chosen, name);
-            FUZZ_CHECK(table_.RecordBuffer == before, "a setter of no field changed the record");
+            FUZZ_CHECK(table_.RecordBuffer() == before, "a setter of no field changed the record");
             return;
         }
-        const FieldDesc& field = table_.Fields[static_cast<std::size_t>(target - 1)];
+        const FieldDesc& field = table_.Fields()[static_cast<std::size_t>(target - 1)];
         // Converters never put text into a memo field's block number.
         if (kind == 7 && field.type == 'M') return;
         const std::string given = Set(kind, target, name);
@@ -163,7 +163,7 @@ private:
                 floatValue_ = fuzz::AnyNumber<long double>(ops_);
                 table_.SetFieldFloat(name, floatValue_);
                 const int no = table_.FieldNo(name);
-                const int decimals = no > 0 ? table_.Fields[static_cast<std::size_t>(no - 1)].decimals : 2;
+                const int decimals = no > 0 ? table_.Fields()[static_cast<std::size_t>(no - 1)].decimals : 2;
                 const std::string text = dbf::FixedText(floatValue_, decimals);
                 return text.empty() ? "0.00" : text;
             }
@@ -200,9 +200,9 @@ private:
 Expected ExpectedAfterPost(dbTable& table, const std::map<int, std::string>& memoTexts, bool memoFile) {
     Expected e;
     e.deleted = table.IsDeleted();
-    const std::string& key = table.Settings.ScrambleKey;
-    for (int f = 1; f <= table.FieldCount; ++f) {
-        if (table.Fields[static_cast<std::size_t>(f - 1)].type != 'M') {
+    const std::string& key = table.Settings().ScrambleKey;
+    for (int f = 1; f <= table.FieldCount(); ++f) {
+        if (table.Fields()[static_cast<std::size_t>(f - 1)].type != 'M') {
             e.values[f] = table.GetFieldStr(f);
             continue;
         }
@@ -215,14 +215,14 @@ Expected ExpectedAfterPost(dbTable& table, const std::map<int, std::string>& mem
 // After a failed Post: the record stays as AppendBlank left it.
 Expected BlankRecord(const dbTable& table) {
     Expected e;
-    for (int f = 1; f <= table.FieldCount; ++f) e.values[f] = {};
+    for (int f = 1; f <= table.FieldCount(); ++f) e.values[f] = {};
     return e;
 }
 
 // Post fails only where a memo's block number cannot fit its field.
 bool MemoNumberMayNotFit(const dbTable& table, const std::map<int, std::string>& memoTexts) {
     for (const auto& [f, text] : memoTexts)
-        if (!support::Trim(text).empty() && table.Fields[static_cast<std::size_t>(f - 1)].length < 10) return true;
+        if (!support::Trim(text).empty() && table.Fields()[static_cast<std::size_t>(f - 1)].length < 10) return true;
     return false;
 }
 
@@ -244,7 +244,7 @@ struct Files {
 
 // The record that `check` has read, as its bytes.
 std::string_view CurrentRecord(const dbTable& check) {
-    return {check.RecordBuffer.data(), static_cast<std::size_t>(check.Header.RecordLength())};
+    return {check.RecordBuffer().data(), static_cast<std::size_t>(check.Header().RecordLength())};
 }
 
 // The index file as Post left it, before any Reindex (all the index of a table that
@@ -346,7 +346,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const std::string path = folder.Win("T.DBF");
 
     dbTable table;
-    table.Settings.ScrambleKey = scrambleKey;
+    table.Settings().ScrambleKey = scrambleKey;
     if (!table.Init(path, flags & CreateIndex)) {
         FUZZ_CHECK(!fuzz::StructureHolds(dbf), "a table whose structure holds was refused");
         // A converter stops here; even these find nothing to write to.
@@ -361,7 +361,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const fuzz::StoredHeader stored(dbf);
     // Every index file that can be read is kept up, whatever its key.
     FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
-    FUZZ_CHECK(table.HasIndex == (before.hasIdx || (flags & CreateIndex)), "the index file is kept up");
+    FUZZ_CHECK(table.HasIndex() == (before.hasIdx || (flags & CreateIndex)), "the index file is kept up");
     const std::string keyExpr = fuzz::StoredKeyExpr(before.idx);
     const std::vector<fuzz::StoredField> key = fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), keyExpr);
     const bool memoFile = (stored.version & 0xF0) == 0x80;
@@ -373,10 +373,10 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         FUZZ_CHECK(table.Open(), "an accepted table opens");
     else
         FUZZ_CHECK(memoFile && !dbt, "Zap refused a table it could write");
-    if (table.ReadOnly || !table.IsOpen) {
+    if (table.ReadOnly() || !table.IsOpen()) {
         FUZZ_CHECK(memoFile && !dbt, "read-only without a missing memo file");
         const bool refused = !table.AppendBlank();
-        FUZZ_CHECK(refused || !table.IsOpen, "a read-only table took a record");
+        FUZZ_CHECK(refused || !table.IsOpen(), "a read-only table took a record");
         FUZZ_CHECK(Files::Read(folder).dbf == before.dbf, "a read-only table's data changed");
         return std::nullopt;
     }
@@ -397,12 +397,12 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     for (int r = 1; r <= records && !failed; ++r) {
         if (!table.AppendBlank()) {
             FUZZ_CHECK(failWrites, "AppendBlank");
-            FUZZ_CHECK(table.RecNo == 0, "a failed append left a current record");
+            FUZZ_CHECK(table.RecNo() == 0, "a failed append left a current record");
             beforeFailure = r - 1;
             failed = true;
             break;
         }
-        FUZZ_CHECK(table.RecNo == base + r, "appended record number");
+        FUZZ_CHECK(table.RecNo() == base + r, "appended record number");
         writer.NewRecord();
         const int setters = ops.ConsumeIntegralInRange(0, MaxSetters);
         for (int s = 0; s < setters; ++s) writer.SetSomething();
@@ -425,9 +425,9 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     if (!table.Close()) FUZZ_CHECK(failWrites, "close");
     const bool writesFailed = failing && platform::faults::WritesFailed() > 0;
     failing.reset();
-    const std::string postedIndex = table.HasIndex ? dbftest::ReadBytes(folder.Host("T.idx")) : std::string();
+    const std::string postedIndex = table.HasIndex() ? dbftest::ReadBytes(folder.Host("T.idx")) : std::string();
     const Files failedWrites = Files::Read(folder);
-    if (table.HasIndex) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == !key.empty(), "Reindex");
+    if (table.HasIndex()) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == !key.empty(), "Reindex");
 
     const Files after = Files::Read(folder);
     const fuzz::StoredHeader now(after.dbf);
@@ -462,7 +462,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     }
 
     dbTable check;
-    check.Settings.ScrambleKey = scrambleKey;
+    check.Settings().ScrambleKey = scrambleKey;
     FUZZ_CHECK(check.Init(path, false), "the written table is accepted");
     FUZZ_CHECK(check.Open(), "the written table opens");
     for (int r = 1; r <= readBack; ++r) {
@@ -475,7 +475,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         if (scrambleKey.empty())
             fuzz::CheckCurrentRecord(check, after.dbf, after.hasDbt ? &after.dbt : nullptr, recNo);
     }
-    if (table.HasIndex) {
+    if (table.HasIndex()) {
         // Failed entries are left to the Reindex after the records.
         if (!writesFailed) CheckPostedIndex(check, key, before.idx, postedIndex, base, posted);
         CheckIndex(check, key, keyExpr, after);

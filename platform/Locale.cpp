@@ -220,8 +220,10 @@ std::string LongTimeText(double dateTime) {
 }
 
 std::size_t PutLongTimeText(const DateTimeParts& p, char* out, std::size_t capacity) {
-    // Looked up once: a movement's time is written for every record.
-    const RegionalSettings& r = Regional();
+    return PutLongTimeText(p, Regional(), out, capacity);
+}
+
+std::size_t PutLongTimeText(const DateTimeParts& p, const RegionalSettings& r, char* out, std::size_t capacity) {
     int hour = p.hour;
     if (r.twelveHourClock) {
         hour %= 12;
@@ -251,12 +253,14 @@ std::size_t PutLongTimeText(const DateTimeParts& p, char* out, std::size_t capac
     return length;
 }
 
-std::string LongTimeText(const DateTimeParts& p) {
+std::string LongTimeText(const DateTimeParts& p) { return LongTimeText(p, Regional()); }
+
+std::string LongTimeText(const DateTimeParts& p, const RegionalSettings& settings) {
     char text[32];
-    const std::size_t n = PutLongTimeText(p, text, sizeof text);
+    const std::size_t n = PutLongTimeText(p, settings, text, sizeof text);
     if (n <= sizeof text) return std::string(text, n);
     std::string out(n, ' ');
-    PutLongTimeText(p, out.data(), n);
+    PutLongTimeText(p, settings, out.data(), n);
     return out;
 }
 

@@ -38,6 +38,11 @@ std::string LongTimeText(const DateTimeParts& parts);
 // The same into `out`, which has room for `capacity` bytes: gives the text's length,
 // and writes it only when it fits (a long designator may not).
 std::size_t PutLongTimeText(const DateTimeParts& parts, char* out, std::size_t capacity);
+// The same two in the settings given: for work on another thread, which is handed
+// the settings rather than reading the process's.
+std::string LongTimeText(const DateTimeParts& parts, const RegionalSettings& settings);
+std::size_t PutLongTimeText(const DateTimeParts& parts, const RegionalSettings& settings, char* out,
+                            std::size_t capacity);
 
 // Pattern formatting of a date-time: yy yyyy m mm (month; minutes right after
 // h or hh) n nn (minutes) d dd h hh s ss; letters in either case; ':' gives the

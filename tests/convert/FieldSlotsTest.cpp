@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(inPlace.Init(folder_.Win("T.DBF"), false));
         ASSERT_TRUE(bySetters.Init(folder_.Win("T.DBF"), false));
         convert::FieldSlots slots(inPlace, conversion);
-        const auto length = static_cast<std::size_t>(inPlace.Header.RecordLength());
+        const auto length = static_cast<std::size_t>(inPlace.Header().RecordLength());
 
         std::mt19937_64 random(2026);
         for (std::int32_t recNo = 0; recNo < 4000; ++recNo) {
@@ -137,15 +137,15 @@ protected:
             bySetters.SetDeleted(old[Deleted.offset] != 0);
             for (const FieldCopy& copy : conversion.fields)
                 copy.Write(bySetters, bySetters.FieldNo(copy.field), old.data(), recNo);
-            if (std::memcmp(inPlace.RecordBuffer.data(), bySetters.RecordBuffer.data(), length) == 0) continue;
+            if (std::memcmp(inPlace.RecordBuffer().data(), bySetters.RecordBuffer().data(), length) == 0) continue;
             for (const auto& field : layout.fields) {
                 const int no = inPlace.FieldNo(field.name);
                 EXPECT_EQ(inPlace.GetFieldRaw(no), bySetters.GetFieldRaw(no)) << field.name << " of record " << recNo;
             }
             FAIL() << "record " << recNo << " differs";
         }
-        EXPECT_EQ(inPlace.MendedNumbers, bySetters.MendedNumbers);
-        EXPECT_GT(inPlace.MendedNumbers, 0);  // the narrow fields were met
+        EXPECT_EQ(inPlace.MendedNumbers(), bySetters.MendedNumbers());
+        EXPECT_GT(inPlace.MendedNumbers(), 0);  // the narrow fields were met
     }
 
     testutil::TempFolder folder_;
@@ -179,7 +179,7 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
     ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
     convert::FieldSlots slots(table, conversion);
     ASSERT_TRUE(slots.AllInPlace());
-    const auto length = static_cast<std::size_t>(table.Header.RecordLength());
+    const auto length = static_cast<std::size_t>(table.Header().RecordLength());
     constexpr std::int32_t batch = convert::ImageMaker::BatchRecords;
 
     for (const std::int32_t count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7}) {
@@ -200,14 +200,47 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
             for (auto made = maker.Drain(); made.count > 0; made = maker.Drain()) take(made);
         }
         ASSERT_EQ(images.size(), olds.size()) << count << " records";
-        table.MendedNumbers = 0;
+        const std::int64_t mendedBefore = table.MendedNumbers();
         for (std::size_t i = 0; i < olds.size(); ++i) {
             table.BlankRecord();
             slots.Fill(olds[i].data(), static_cast<std::int32_t>(i));
-            ASSERT_EQ(images[i], std::string(table.RecordBuffer.data(), length)) << "record " << i << " of " << count;
+            ASSERT_EQ(images[i], std::string(table.RecordBuffer().data(), length)) << "record " << i << " of " << count;
         }
-        EXPECT_EQ(mended, table.MendedNumbers) << count << " records";
+        EXPECT_EQ(mended, table.MendedNumbers() - mendedBefore) << count << " records";
     }
+}
+
+// The images are made in the regional settings that the slots were bound with, on
+// the binding's thread: settings changed afterwards do not reach the image thread.
+TEST_F(FieldSlotsTest, ImagesKeepTheSettingsTheSlotsWereBoundWith) {
+    folder_.Write("T.DBF", dbftest::TableImage(0x03, {{"CAS", 'C', 20}}));
+    convert::Conversion conversion;
+    conversion.fields = {FieldCopy("CAS", convert::TimeOfDay{Date})};
+    dbTable table;
+    ASSERT_TRUE(table.Init(folder_.Win("T.DBF"), false));
+    platform::RegionalSettings bound;
+    bound.twelveHourClock = true;
+    bound.timeSeparator = '.';
+    bound.timePM = "odpoledne";
+    platform::SetRegional(bound);
+    const convert::FieldSlots slots(table, conversion);
+    platform::SetRegional(platform::RegionalSettings{});
+
+    std::vector<std::uint8_t> old(OldSize, 0);
+    const double sixPm = 45000.75;
+    layouts::Put(old.data(), Date, sixPm);
+    const auto length = static_cast<std::size_t>(table.Header().RecordLength());
+    convert::ImageMaker maker(slots, OldSize, length);
+    ASSERT_EQ(maker.Add(old.data()).count, 0);
+    const convert::ImageMaker::Made made = maker.Drain();
+    ASSERT_EQ(made.count, 1);
+    platform::DateTimeParts parts;
+    ASSERT_TRUE(platform::DecodeDateTime(sixPm, parts));
+    std::string expected = platform::LongTimeText(parts, bound);
+    expected.resize(20, ' ');
+    EXPECT_EQ(std::string(made.images + 1, 20), expected);
+    // The settings in force now would give another text.
+    EXPECT_NE(platform::LongTimeText(parts), platform::LongTimeText(parts, bound));
 }
 
 // A value the converter makes, a copy into a field of another kind, or a deletion

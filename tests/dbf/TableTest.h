@@ -43,8 +43,8 @@ class TableTest : public ::testing::Test {
 protected:
     // The table's messages go to `messages`, its error boxes to `errors`.
     void Listen(dbTable& table) {
-        table.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-        table.ShowError = [this](const std::string& text) { errors.push_back(text); };
+        table.SetShowMessage([this](const std::string& text) { messages.push_back(text); });
+        table.SetShowError([this](const std::string& text) { errors.push_back(text); });
     }
 
     // Writes a data file and gives its Windows path.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "TableProbe.h"
 #include "TableTest.h"
 #include "dbf/RecordPlacement.h"
 #include "platform/FailureInjection.h"
@@ -36,10 +37,10 @@ std::string MemoOf(int recNo, int fieldNo) {
 
 void FillRecord(dbTable& t, int recNo) {
     t.SetDeleted(recNo % 7 == 3);
-    for (int f = 1; f <= t.FieldCount; ++f) {
+    for (int f = 1; f <= t.FieldCount(); ++f) {
         const std::string name = t.FieldName(f);
         switch (t.FieldType(f)) {
-            case ftCharacter: t.SetFieldStr(name, TextOf(recNo, f, t.Fields[f - 1].length)); break;
+            case ftCharacter: t.SetFieldStr(name, TextOf(recNo, f, t.Fields()[f - 1].length)); break;
             case ftNumeric: t.SetFieldFloat(name, (recNo * 1234.5678L - f * 17) / (1 + f % 3)); break;
             case ftDate: t.SetFieldDate(name, 40000.0 + recNo * 3 + f); break;
             case ftLogical: t.SetFieldBool(name, (recNo + f) % 2 == 0); break;
@@ -113,7 +114,7 @@ protected:
             WriteBytes(folder.Host(dir + "/" + s.table + ".idx"), IndexImage(s.keyExpr, old));
         }
         dbTable t;
-        t.Settings.ScrambleKey = KeyOf(s);
+        t.Settings().ScrambleKey = KeyOf(s);
         ASSERT_TRUE(t.Init(Win(dir, s.table), false));
         ASSERT_TRUE(t.Open());
         RecordLoop(t, 1, s.oldRecords, false);
@@ -129,7 +130,7 @@ protected:
         for (const char* dir : {"A", "B"}) {
             Prepare(s, dir);
             dbTable t;
-            t.Settings.ScrambleKey = KeyOf(s);
+            t.Settings().ScrambleKey = KeyOf(s);
             ASSERT_TRUE(t.Init(Win(dir, s.table), false));
             if (s.zap) {
                 ASSERT_TRUE(t.Zap());
@@ -161,7 +162,7 @@ protected:
     void Reindex(const Scenario& s) {
         for (const char* dir : {"A", "B"}) {
             dbTable t;
-            t.Settings.ScrambleKey = KeyOf(s);
+            t.Settings().ScrambleKey = KeyOf(s);
             ASSERT_TRUE(t.Init(Win(dir, s.table), false));
             EXPECT_TRUE(t.Reindex());
         }
@@ -214,7 +215,7 @@ TEST_F(BulkTest, TheFormatLimitStopsAnAppendAsRecordByRecord) {
         const bool bulk = dir[0] == 'B';
         if (bulk) t.BeginBulk();
         // Room for two more records and the end byte.
-        t.LargestOffset = dbf::RecordOffset(t.Header, t.Header.RecordCount() + 3) + t.Header.RecordLength();
+        t.SetLargestOffset(dbf::RecordOffset(t.Header(), t.Header().RecordCount() + 3) + t.Header().RecordLength());
         for (int i = 1; i <= 2; ++i) {
             ASSERT_TRUE(t.AppendBlank()) << dir;
             FillRecord(t, i);
@@ -222,7 +223,7 @@ TEST_F(BulkTest, TheFormatLimitStopsAnAppendAsRecordByRecord) {
         }
         const platform::Result failed = t.AppendBlank();
         EXPECT_FALSE(failed) << dir;
-        EXPECT_EQ(t.RecNo, 0) << dir;
+        EXPECT_EQ(t.RecNo(), 0) << dir;
         reasons[bulk] = failed.Reason();
         if (bulk) {
             EXPECT_TRUE(t.EndBulk());
@@ -246,7 +247,7 @@ TEST_F(BulkTest, RunsStayWithinTheirSize) {
         EXPECT_TRUE(t.AppendBlank());
         FillRecord(t, i);
         ASSERT_TRUE(t.Post());
-        largest = std::max({largest, t.DataRun.Size(), t.IndexRun.Size(), t.MemoRun.Size()});
+        largest = std::max(largest, dbTableProbe::LargestRun(t));
     }
     // A run goes out once it reaches its size: it never holds more than that and
     // the last record or memo text.
@@ -294,7 +295,7 @@ TEST_F(BulkTest, AFailedWriteWhileRunsGoOutFailsThePostThatSentThem) {
         EXPECT_GE(faults::WritesFailed(), 1) << what;
         faults::Disarm();
         EXPECT_FALSE(t.AppendBlank()) << what;
-        EXPECT_EQ(t.RecNo, 0) << what;
+        EXPECT_EQ(t.RecNo(), 0) << what;
         EXPECT_FALSE(t.Post()) << what;
         EXPECT_FALSE(t.EndBulk()) << what;
         EXPECT_TRUE(t.Close()) << what;

@@ -85,7 +85,7 @@ TEST_F(FieldsTest, SetterTouchesOnlyItsField) {
     table.SetFieldStr("NAZEV", "ABCDEFG");
     std::string expected(static_cast<std::size_t>(RecordLength(kEveryType)), ' ');
     expected.replace(1, 5, "ABCDE");
-    EXPECT_EQ(std::string(table.RecordBuffer.data(), expected.size()), expected);
+    EXPECT_EQ(std::string(table.RecordBuffer().data(), expected.size()), expected);
 }
 
 TEST_F(FieldsTest, FieldNoComparesCapitalsOfAToZOnly) {
@@ -106,7 +106,7 @@ TEST_F(FieldsTest, FieldNoComparesCapitalsOfAToZOnly) {
 TEST_F(FieldsTest, NamesAndTypes) {
     const int expectedTypes[] = {ftCharacter, ftNumeric, ftNumeric, ftNumeric, ftNumeric, ftDate,
                                  ftLogical,   ftLogical, ftCharacter, ftMemo,  ftOther,   ftNumeric};
-    for (int i = 1; i <= table.FieldCount; ++i) {
+    for (int i = 1; i <= table.FieldCount(); ++i) {
         EXPECT_EQ(table.FieldType(i), expectedTypes[i - 1]) << i;
         EXPECT_EQ(table.FieldName(i), kEveryType[static_cast<std::size_t>(i - 1)].name);
     }
@@ -128,7 +128,7 @@ TEST_F(FieldsTest, FieldNumberOutOfRangeShowsOneBoxPerCall) {
         {"SetFieldStrNo", [](dbTable& t) { t.SetFieldStrNo(13, "x"); }},
         {"SetFieldFloat with a missing name", [](dbTable& t) { t.SetFieldFloat("CHYBI", 1.5L); }},
     };
-    const std::string before(table.RecordBuffer.data(), table.RecordBuffer.size());
+    const std::string before(table.RecordBuffer().data(), table.RecordBuffer().size());
     for (const auto& c : cases) {
         messages.clear();
         c.call(table);
@@ -138,13 +138,13 @@ TEST_F(FieldsTest, FieldNumberOutOfRangeShowsOneBoxPerCall) {
     table.SetFieldStr("Chybi", "x");
     table.SetFieldInt("Chybi", 1);
     EXPECT_EQ(messages, std::vector<std::string>(2, Cp("Neplatný název datového pole! (Chybi on F.DBF)")));
-    EXPECT_EQ(std::string(table.RecordBuffer.data(), table.RecordBuffer.size()), before);
+    EXPECT_EQ(std::string(table.RecordBuffer().data(), table.RecordBuffer().size()), before);
 }
 
 TEST_F(FieldsTest, UnboundTableDoesNothingAndShowsNothing) {
     dbTable invalid;
     EXPECT_FALSE(invalid.Init(folder.Win("CHYBI.DBF"), false));
-    const std::string before(invalid.RecordBuffer.data(), invalid.RecordBuffer.size());
+    const std::string before(invalid.RecordBuffer().data(), invalid.RecordBuffer().size());
     invalid.SetFieldStr("NAZEV", "x");
     invalid.SetFieldInt("NAZEV", 1);
     invalid.SetFieldFloat("NAZEV", 1.0L);
@@ -156,7 +156,7 @@ TEST_F(FieldsTest, UnboundTableDoesNothingAndShowsNothing) {
     EXPECT_EQ(invalid.GetFieldRaw(1), "");
     EXPECT_FALSE(invalid.IsDeleted());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(std::string(invalid.RecordBuffer.data(), invalid.RecordBuffer.size()), before);
+    EXPECT_EQ(std::string(invalid.RecordBuffer().data(), invalid.RecordBuffer().size()), before);
 }
 
 TEST_F(FieldsTest, GetFieldStrDropsTrailingBlanksOnly) {
@@ -168,9 +168,9 @@ TEST_F(FieldsTest, GetFieldStrDropsTrailingBlanksOnly) {
 
 TEST_F(FieldsTest, MemoTextWaitsOutsideTheRecord) {
     const int poznNo = table.FieldNo("POZN");
-    const std::string before(table.RecordBuffer.data(), table.RecordBuffer.size());
+    const std::string before(table.RecordBuffer().data(), table.RecordBuffer().size());
     table.SetFieldStr("POZN", "dlouhy text");
-    EXPECT_EQ(std::string(table.RecordBuffer.data(), table.RecordBuffer.size()), before);
+    EXPECT_EQ(std::string(table.RecordBuffer().data(), table.RecordBuffer().size()), before);
     EXPECT_EQ(table.GetFieldStr(poznNo), "dlouhy text");
     table.BlankRecord();
     EXPECT_EQ(table.GetFieldStr(poznNo), "");

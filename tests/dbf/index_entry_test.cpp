@@ -3,11 +3,13 @@
 // (GoTo on each record, then the deletion mark and BuildKey of the record buffer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "TableProbe.h"
 #include "TableTest.h"
 
 using namespace dbftest;
@@ -97,11 +99,11 @@ protected:
     Walk WalkByGoTo(const std::string& path, const std::string& scrambleKey, std::int32_t from) {
         Walk walk;
         dbTable table;
-        table.Settings.ScrambleKey = scrambleKey;
-        table.Settings.ProgressIndicator = [&walk](int percent) { walk.progress.push_back(percent); };
+        table.Settings().ScrambleKey = scrambleKey;
+        table.Settings().ProgressIndicator = [&walk](int percent) { walk.progress.push_back(percent); };
         EXPECT_TRUE(table.Init(path, false));
-        table.ShowProgress = true;
-        table.HasIndex = false;  // GoTo without upkeep: only the entry of each record is taken
+        table.SetShowProgress(true);
+        dbTableProbe::KeepIndex(table, false);  // GoTo without upkeep: only the entry of each record is taken
         EXPECT_TRUE(table.Open());
         const std::int32_t count = table.RecordCount();
         for (std::int32_t i = from; i <= count; ++i) {
@@ -125,12 +127,12 @@ TEST_F(IndexEntryTest, EntryOfARecordImageIsItsMarkAndTheKeyBuildKeyGives) {
         table.ParseKeyFields(keyExpr);
         for (int n = 0; n < 3000; ++n) {
             const std::string record = values.Record(kWideFields);
-            std::copy(record.begin(), record.end(), table.RecordBuffer.begin());
+            std::copy(record.begin(), record.end(), dbTableProbe::RecordBytes(table));
             const std::string expected = (table.IsDeleted() ? "*" : " ") + table.BuildKey();
             char entry[dbTable::MaxEntryLength];
             // From the record buffer, and from an image elsewhere that the buffer does not hold.
-            ASSERT_EQ(std::string(entry, table.RecordEntry(table.RecordBuffer.data(), entry)), expected) << record;
-            table.RecordBuffer.fill('#');
+            ASSERT_EQ(std::string(entry, table.RecordEntry(table.RecordBuffer().data(), entry)), expected) << record;
+            std::fill_n(dbTableProbe::RecordBytes(table), table.RecordBuffer().size(), '#');
             ASSERT_EQ(std::string(entry, table.RecordEntry(record.data(), entry)), expected) << record;
         }
     }
@@ -166,18 +168,18 @@ TEST_F(IndexEntryTest, RebuildReadingBlocksMakesTheEntriesAndProgressOfGoTo) {
 
         std::vector<int> progress;
         dbTable table;
-        table.Settings.ScrambleKey = c.scrambleKey;
-        table.Settings.ProgressIndicator = [&progress](int percent) { progress.push_back(percent); };
+        table.Settings().ScrambleKey = c.scrambleKey;
+        table.Settings().ProgressIndicator = [&progress](int percent) { progress.push_back(percent); };
         ASSERT_TRUE(table.Init(path, false));
-        table.ShowProgress = true;
+        table.SetShowProgress(true);
         ASSERT_TRUE(c.kept == 0 ? table.Reindex() : table.RebuildIndex());
 
         const std::string image = IndexImage(keyExpr, {keptEntries, expected.entries});
         EXPECT_TRUE(Index() == image);
-        EXPECT_TRUE(std::string(table.IndexData.begin(), table.IndexData.end()) == image);
+        EXPECT_TRUE(std::string(table.IndexData().begin(), table.IndexData().end()) == image);
         EXPECT_EQ(progress, expected.progress);
-        EXPECT_EQ(table.RecNo, 0);
-        EXPECT_FALSE(table.IsOpen);
+        EXPECT_EQ(table.RecNo(), 0);
+        EXPECT_FALSE(table.IsOpen());
     }
 }
 
@@ -199,16 +201,16 @@ TEST_F(IndexEntryTest, RecordThatCannotBeReadEndsTheRebuildWithItsReadFailure) {
     const auto cutSize = static_cast<std::uintmax_t>(headerLength + (cut - 1) * recordLength + recordLength / 2);
 
     dbTable table;
-    table.Settings.ReportErrors = true;
-    table.Settings.ErrorBoxDefault = true;
+    table.Settings().ReportErrors = true;
+    table.Settings().ErrorBoxDefault = true;
     Listen(table);
     bool cutDone = false;
-    table.Settings.ProgressIndicator = [&](int) {
+    table.Settings().ProgressIndicator = [&](int) {
         if (!cutDone) fs::resize_file(folder.Host("SKLAD.DBF"), cutSize);
         cutDone = true;
     };
     ASSERT_TRUE(table.Init(path, false));
-    table.ShowProgress = true;
+    table.SetShowProgress(true);
     const platform::Result rebuilt = table.Reindex();
     ASSERT_TRUE(cutDone);
     ASSERT_FALSE(rebuilt);
@@ -216,15 +218,15 @@ TEST_F(IndexEntryTest, RecordThatCannotBeReadEndsTheRebuildWithItsReadFailure) {
     // What GoTo gives for that record of the cut file.
     dbTable reader;
     ASSERT_TRUE(reader.Init(path, false));
-    reader.HasIndex = false;
+    dbTableProbe::KeepIndex(reader, false);
     ASSERT_TRUE(reader.Open());
-    reader.Header.SetRecordCount(static_cast<std::int32_t>(records.size()));
+    dbTableProbe::SetRecordCount(reader, static_cast<std::int32_t>(records.size()));
     const platform::Result read = reader.GoTo(static_cast<std::int32_t>(cut));
     ASSERT_FALSE(read);
     EXPECT_EQ(rebuilt.Reason(), read.Reason());
 
     const std::string image = IndexImage("NAZEV,KUS", {all.entries.substr(0, (cut - 1) * entryLength)});
-    EXPECT_TRUE(std::string(table.IndexData.begin(), table.IndexData.end()) == image);
+    EXPECT_TRUE(std::string(table.IndexData().begin(), table.IndexData().end()) == image);
     EXPECT_TRUE(Index() == image);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("SKLAD.DBF"), std::string::npos) << errors[0];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TableProbe.h"
 #include "TableTest.h"
 #include "platform/File.h"
 
@@ -30,7 +31,7 @@ protected:
     fs::path IndexHost() const { return folder.Host("EVIDENCE.idx"); }
     std::string Index() const { return ReadBytes(IndexHost()); }
     std::string InMemory(const dbTable& table) const {
-        return std::string(table.IndexData.begin(), table.IndexData.end());
+        return std::string(table.IndexData().begin(), table.IndexData().end());
     }
     std::string Entry(const std::string& index, std::size_t recNo, std::size_t e = kE) const {
         return index.substr(121 + (recNo - 1) * e, e);
@@ -73,7 +74,7 @@ TEST_F(IndexTest, KeyExpressionNamesCharacterDateAndNumericFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
         table.ParseKeyFields(c.expr);
-        const std::vector<int> got(table.KeyFields.FieldNos.begin(), table.KeyFields.FieldNos.begin() + table.KeyFields.Count);
+        const std::vector<int> got(table.KeyFields().FieldNos.begin(), table.KeyFields().FieldNos.begin() + table.KeyFields().Count);
         EXPECT_EQ(got, c.fields);
     }
 
@@ -81,13 +82,13 @@ TEST_F(IndexTest, KeyExpressionNamesCharacterDateAndNumericFields) {
     std::string many;
     for (int i = 0; i < 20; ++i) many += i % 2 ? "CENA," : "NAZEV,";
     table.ParseKeyFields(many);
-    ASSERT_EQ(table.KeyFields.Count, MaxKeyFields);
-    EXPECT_EQ(table.KeyFields.FieldNos[15], kCena);
+    ASSERT_EQ(table.KeyFields().Count, MaxKeyFields);
+    EXPECT_EQ(table.KeyFields().FieldNos[15], kCena);
 
     // Only the first 120 characters of an expression count.
     table.ParseKeyFields(std::string(114, ' ') + ",CENA,NAZEV");
-    ASSERT_EQ(table.KeyFields.Count, 1);
-    EXPECT_EQ(table.KeyFields.FieldNos[0], kCena);
+    ASSERT_EQ(table.KeyFields().Count, 1);
+    EXPECT_EQ(table.KeyFields().FieldNos[0], kCena);
 }
 
 TEST_F(IndexTest, InitReadsTheKeyAndItsEntryLength) {
@@ -101,9 +102,9 @@ TEST_F(IndexTest, InitReadsTheKeyAndItsEntryLength) {
         MakeIndex(c.expr);
         dbTable table;
         Bind(table);
-        EXPECT_TRUE(table.HasIndex);
-        EXPECT_EQ(table.KeyExpr, c.expr);
-        EXPECT_EQ(table.KeyLength, c.length);
+        EXPECT_TRUE(table.HasIndex());
+        EXPECT_EQ(table.KeyExpr(), c.expr);
+        EXPECT_EQ(table.KeyLength(), c.length);
         EXPECT_EQ(InMemory(table), Index());
     }
 }
@@ -113,7 +114,7 @@ TEST_F(IndexTest, PostWritesTheEntryOfTheRecord) {
     MakeIndex("NAZEV,DATUM,CENA");
     dbTable table;
     Bind(table);
-    ASSERT_EQ(table.KeyLength, 25);
+    ASSERT_EQ(table.KeyLength(), 25);
     ASSERT_TRUE(table.Open());
     EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "Abc");
@@ -180,7 +181,7 @@ TEST_F(IndexTest, PostFillsTheMissingEntriesInMemoryAndInTheFile) {
     EXPECT_EQ(InMemory(table), expected);
     EXPECT_EQ(Index(), expected);
     // The walk over records 3 and 4 left the current record as it was.
-    EXPECT_EQ(table.RecNo, 5);
+    EXPECT_EQ(table.RecNo(), 5);
     EXPECT_EQ(table.GetFieldStr(kNazev), "R5");
     EXPECT_EQ(table.GetFieldStr(4), "waiting memo");
 }
@@ -191,15 +192,15 @@ TEST_F(IndexTest, RebuildIndexPutsBackTheCurrentRecordAndItsWaitingTexts) {
     dbTable table;
     Bind(table);
     ASSERT_TRUE(table.Open());
-    table.HasIndex = false;  // GoTo without upkeep, so the rebuild below has the entries to make
+    dbTableProbe::KeepIndex(table, false);  // GoTo without upkeep, so the rebuild below has the entries to make
     ASSERT_TRUE(table.GoTo(2));
-    table.HasIndex = true;
+    dbTableProbe::KeepIndex(table, true);
     table.SetFieldStr("NAZEV", "changed");
     table.SetFieldStr("POZN", "memo text");
 
     ASSERT_TRUE(table.RebuildIndex());
-    EXPECT_TRUE(table.HasIndex);
-    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_TRUE(table.HasIndex());
+    EXPECT_EQ(table.RecNo(), 2);
     EXPECT_EQ(table.GetFieldStr(kNazev), "changed");
     EXPECT_EQ(table.GetFieldStr(4), "memo text");
     EXPECT_EQ(Index(), IndexImage("NAZEV,DATUM", {KeyOf("R1", "20240101"), KeyOf("R2", "20240102"), KeyOf("R3", "20240103")}));
@@ -231,7 +232,7 @@ TEST_F(IndexTest, ZapLeavesOldEntriesUntilReindex) {
     for (std::size_t n = 3; n <= 10; ++n) EXPECT_EQ(Entry(index, n), entries[n - 1]);
 
     ASSERT_TRUE(table.Reindex());
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Index(), IndexImage("NAZEV,DATUM", {KeyOf("new1", "20240601"), KeyOf("new2", "20240601")}));
 }
 
@@ -245,7 +246,7 @@ TEST_F(IndexTest, ReindexOfAClosedTableWritesTheFileAnew) {
     EXPECT_EQ(index.size(), 178u);
     EXPECT_EQ(index, IndexImage("NAZEV,DATUM", {KeyOf("A", "20240101"), KeyOf("B", "20240102", true), KeyOf("C", "20240103")}));
     EXPECT_EQ(InMemory(table), index);
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
 }
 
 TEST_F(IndexTest, ReindexOfAnOpenTableRewritesTheFileInPlace) {
@@ -256,7 +257,7 @@ TEST_F(IndexTest, ReindexOfAnOpenTableRewritesTheFileInPlace) {
     Bind(table);
     ASSERT_TRUE(table.Open());
     ASSERT_TRUE(table.Reindex());
-    EXPECT_TRUE(table.IsOpen);
+    EXPECT_TRUE(table.IsOpen());
     // The held file is not deleted: its start and the entries are rewritten, the
     // older tail stays.
     EXPECT_EQ(Index(), IndexImage("NAZEV,DATUM", {KeyOf("A", "20240101"), KeyOf("B", "20240102"), stale, stale}));
@@ -268,7 +269,7 @@ TEST_F(IndexTest, EmptyKeyExpression) {
     MakeIndex("", {" "});
     dbTable table;
     Bind(table);
-    ASSERT_EQ(table.KeyLength, 1);
+    ASSERT_EQ(table.KeyLength(), 1);
 
     // Post still writes the deletion mark alone.
     ASSERT_TRUE(table.Open());
@@ -289,7 +290,7 @@ TEST_F(IndexTest, IndexFileCreatedOnRequestGetsItsHeaderFromTheFirstEntry) {
     dbTable table;
     Bind(table, true);
     EXPECT_TRUE(fs::exists(IndexHost()));
-    EXPECT_EQ(table.KeyLength, 1);
+    EXPECT_EQ(table.KeyLength(), 1);
     EXPECT_TRUE(table.AppendBlank());
     ASSERT_TRUE(table.Post());
     // The gap before the first entry is filled with zero bytes: an empty expression.
@@ -305,7 +306,7 @@ TEST_F(IndexTest, IndexFileHeldByAnotherHandleHasItsStartRewritten) {
     ASSERT_TRUE(other.Open(folder.Win("EVIDENCE.idx"), platform::Access::Read, platform::Share::DenyNone));
 
     ASSERT_TRUE(table.ResetIndexFile());
-    EXPECT_TRUE(table.IndexData.empty());
+    EXPECT_TRUE(table.IndexData().empty());
     std::string expected = IndexImage("NAZEV,DATUM", {KeyOf("old", "20000101"), KeyOf("old", "20000101")});
     expected[11] = '\x1A';
     EXPECT_EQ(Index(), expected);
@@ -324,14 +325,14 @@ TEST_F(IndexTest, ReindexOfAReadOnlyTableKeepsTheIndexFile) {
     const std::string before = Index();
     dbTable table;
     Bind(table);
-    ASSERT_TRUE(table.ReadOnly);
+    ASSERT_TRUE(table.ReadOnly());
     for (bool open : {false, true}) {
         SCOPED_TRACE(open ? "open table" : "closed table");
         if (open) {
             ASSERT_TRUE(table.Open());
         }
         ASSERT_TRUE(table.Reindex());
-        EXPECT_EQ(table.IsOpen, open);
+        EXPECT_EQ(table.IsOpen(), open);
         EXPECT_EQ(Index(), before);
         EXPECT_EQ(InMemory(table), before);
     }
@@ -341,7 +342,7 @@ TEST_F(IndexTest, TableWithoutIndexHasNothingToReindex) {
     MakeTable({Rec("A", "20240101")});
     dbTable table;
     Bind(table);
-    EXPECT_FALSE(table.HasIndex);
+    EXPECT_FALSE(table.HasIndex());
     EXPECT_FALSE(table.Reindex());
     EXPECT_FALSE(table.RebuildIndex());
     EXPECT_FALSE(fs::exists(IndexHost()));

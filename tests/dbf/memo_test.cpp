@@ -51,7 +51,7 @@ protected:
     // The memo of a record as a fresh binding reads it back from the files.
     std::string ReadBack(int recNo, int fieldNo = kPozn, const std::string& scrambleKey = "") {
         dbTable table;
-        table.Settings.ScrambleKey = scrambleKey;
+        table.Settings().ScrambleKey = scrambleKey;
         EXPECT_TRUE(table.Init(DataPath(), false));
         EXPECT_TRUE(table.GoTo(recNo));
         return table.GetFieldStr(fieldNo);
@@ -269,10 +269,10 @@ TEST_F(MemoTest, ReadMemoFindsTheEndOfATextAcrossBlocksAndAtTheEndOfTheFile) {
         ASSERT_TRUE(table.Init(DataPath(), false));
         // A closed table is opened for the call and closed again.
         EXPECT_EQ(table.ReadMemo(kPozn, c.block), c.expected);
-        EXPECT_FALSE(table.IsOpen);
+        EXPECT_FALSE(table.IsOpen());
         ASSERT_TRUE(table.Open());
         EXPECT_EQ(table.ReadMemo(kPozn, c.block), c.expected);
-        EXPECT_TRUE(table.IsOpen);
+        EXPECT_TRUE(table.IsOpen());
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(MemoTest, MemoTextsAreScrambledBeforeTheirEndBytes) {
     Make(MemoHeaderBlock(1));
     {
         dbTable table;
-        table.Settings.ScrambleKey = "ab";
+        table.Settings().ScrambleKey = "ab";
         OpenTable(table);
         AppendWithMemo(table, "Hello");
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "TableProbe.h"
 #include "TableTest.h"
 #include "platform/FailureInjection.h"
 #include "support/FileNames.h"
@@ -20,8 +21,8 @@ TEST_F(OpenTest, EmptyOrBlankPathBindsNothing) {
     for (const std::string path : {"", "   ", " \t "}) {
         dbTable table;
         EXPECT_FALSE(table.Init(path, true)) << '[' << path << ']';
-        EXPECT_FALSE(table.Valid);
-        EXPECT_FALSE(table.IsOpen);
+        EXPECT_FALSE(table.Valid());
+        EXPECT_FALSE(table.IsOpen());
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Host("")));
 }
@@ -33,29 +34,29 @@ TEST_F(OpenTest, InitReadsTheStructureAndLeavesTheTableClosed) {
     WriteBytes(folder.Host("T.DBF"), image);
     dbTable table;
     ASSERT_TRUE(table.Init(folder.Win("T.DBF"), false));
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_TRUE(table.Close());
-    EXPECT_FALSE(table.HasIndex);
+    EXPECT_FALSE(table.HasIndex());
     EXPECT_FALSE(std::filesystem::exists(folder.Host("T.idx")));
-    EXPECT_EQ(table.FieldCount, 3);
-    EXPECT_EQ(table.Header.RecordCount(), 2);
-    EXPECT_EQ(table.Fields[0].Position(), 2);
-    EXPECT_EQ(table.Fields[1].Position(), 12);
-    EXPECT_EQ(table.Fields[2].Position(), 20);
-    EXPECT_EQ(table.OpenMode, 64);
-    EXPECT_EQ(table.IndexFileName, folder.Win("T.idx"));
+    EXPECT_EQ(table.FieldCount(), 3);
+    EXPECT_EQ(table.Header().RecordCount(), 2);
+    EXPECT_EQ(table.Fields()[0].Position(), 2);
+    EXPECT_EQ(table.Fields()[1].Position(), 12);
+    EXPECT_EQ(table.Fields()[2].Position(), 20);
+    EXPECT_EQ(table.OpenMode(), 64);
+    EXPECT_EQ(table.IndexFileName(), folder.Win("T.idx"));
 }
 
 TEST_F(OpenTest, CreateIndexMakesAnEmptyIndexFile) {
     const std::string path = MakeTable("T.DBF", 0x03, kOpenFields);
     dbTable table;
     ASSERT_TRUE(table.Init(path, true));
-    EXPECT_TRUE(table.HasIndex);
+    EXPECT_TRUE(table.HasIndex());
     EXPECT_TRUE(std::filesystem::exists(folder.Host("T.idx")));
     EXPECT_EQ(std::filesystem::file_size(folder.Host("T.idx")), 0u);
-    EXPECT_EQ(table.KeyExpr, "");
-    EXPECT_EQ(table.KeyFields.Count, 0);
-    EXPECT_EQ(table.KeyLength, 1);
+    EXPECT_EQ(table.KeyExpr(), "");
+    EXPECT_EQ(table.KeyFields().Count, 0);
+    EXPECT_EQ(table.KeyLength(), 1);
 }
 
 TEST_F(OpenTest, HeaderShapes) {
@@ -103,14 +104,14 @@ TEST_F(OpenTest, HeaderShapes) {
         WriteBytes(folder.Host("S.DBF"), before);
         dbTable table;
         EXPECT_EQ(static_cast<bool>(table.Init(folder.Win("S.DBF"), false)), c.opens) << c.what;
-        EXPECT_EQ(table.FieldCount, c.fieldCount) << c.what;
-        EXPECT_EQ(table.Header.RecordCount(), c.recordCount) << c.what;
+        EXPECT_EQ(table.FieldCount(), c.fieldCount) << c.what;
+        EXPECT_EQ(table.Header().RecordCount(), c.recordCount) << c.what;
         if (c.opens) continue;
         // What a converter would do next finds nothing to write to.
         EXPECT_FALSE(table.AppendBlank()) << c.what;
         table.SetFieldStr("NAZEV", "abc");
         EXPECT_FALSE(table.Post()) << c.what;
-        EXPECT_FALSE(table.IsOpen) << c.what;
+        EXPECT_FALSE(table.IsOpen()) << c.what;
         EXPECT_EQ(Bytes("S.DBF"), before) << c.what;
     }
 }
@@ -133,8 +134,8 @@ TEST_F(OpenTest, RecordsShorterThanTheirFieldsLeaveEveryFileAlone) {
 
     dbTable table;
     EXPECT_FALSE(table.Init(folder.Win("P.DBF"), true));
-    EXPECT_FALSE(table.Valid);
-    EXPECT_FALSE(table.HasIndex);
+    EXPECT_FALSE(table.Valid());
+    EXPECT_FALSE(table.HasIndex());
     EXPECT_EQ(table.RecordCount(), 0);
     EXPECT_FALSE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "novy");
@@ -159,7 +160,7 @@ TEST_F(OpenTest, TooShortFileCannotBeOpened) {
     WriteBytes(folder.Host("X.DBF"), std::string("\x03\x18\x01", 3));
     dbTable table;
     EXPECT_FALSE(table.Init(folder.Win("X.DBF"), false));
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
 }
 
 TEST_F(OpenTest, MemoFlagDecidesWhetherTheMemoFileIsNeeded) {
@@ -173,8 +174,8 @@ TEST_F(OpenTest, MemoFlagDecidesWhetherTheMemoFileIsNeeded) {
         dbTable table;
         ASSERT_TRUE(table.Init(path, false)) << int(c.version);
         ASSERT_TRUE(table.Open());
-        EXPECT_EQ(table.ReadOnly, c.readOnly) << int(c.version);
-        EXPECT_EQ(table.MemoFile.IsOpen(), false);
+        EXPECT_EQ(table.ReadOnly(), c.readOnly) << int(c.version);
+        EXPECT_EQ(table.MemoFile().IsOpen(), false);
     }
 }
 
@@ -184,8 +185,8 @@ TEST_F(OpenTest, MemoFileIsOpenedBesideAMemoTable) {
     dbTable table;
     ASSERT_TRUE(table.Init(path, false));
     ASSERT_TRUE(table.Open());
-    EXPECT_FALSE(table.ReadOnly);
-    EXPECT_TRUE(table.MemoFile.IsOpen());
+    EXPECT_FALSE(table.ReadOnly());
+    EXPECT_TRUE(table.MemoFile().IsOpen());
 }
 
 // A file that cannot be opened for writing leaves the table read-only, and one that
@@ -214,22 +215,22 @@ TEST_F(OpenTest, ReadOnlyOrIncompleteOpeningKeepsWhy) {
         const faults::ScopedAccessRefusal refusal(c.refusedFile ? c.refusedFile : "", c.readingToo);
         for (const bool reading : {false, true}) {
             dbTable table;
-            table.ReadOnlyBinding = reading;
+            table.SetReadOnlyBinding(reading);
             ASSERT_TRUE(table.Init(path, false)) << c.name;
             ASSERT_TRUE(table.Open()) << c.name;
-            EXPECT_TRUE(table.ReadOnly) << c.name;
+            EXPECT_TRUE(table.ReadOnly()) << c.name;
             // A reading binding is read-only by its own choice.
-            EXPECT_EQ(table.OpenedReadOnlyBecause.Failed(), !reading) << c.name;
+            EXPECT_EQ(table.OpenedReadOnlyBecause().Failed(), !reading) << c.name;
             if (!reading) {
-                EXPECT_EQ(table.OpenedReadOnlyBecause.Reason().rfind(Cp(c.readOnlyBecause), 0), 0u) << c.name;
+                EXPECT_EQ(table.OpenedReadOnlyBecause().Reason().rfind(Cp(c.readOnlyBecause), 0), 0u) << c.name;
                 if (c.refusedFile) {
-                    EXPECT_EQ(table.OpenedReadOnlyBecause.What(), refused) << c.name;
+                    EXPECT_EQ(table.OpenedReadOnlyBecause().What(), refused) << c.name;
                 }
             }
             const std::string without = Cp(c.openedWithout);
-            EXPECT_EQ(table.OpenedWithoutBecause.Reason().rfind(without, 0), 0u) << c.name;
-            EXPECT_EQ(table.OpenedWithoutBecause.Failed(), !without.empty()) << c.name;
-            EXPECT_EQ(table.MemoFile.IsOpen(), without.empty()) << c.name;
+            EXPECT_EQ(table.OpenedWithoutBecause().Reason().rfind(without, 0), 0u) << c.name;
+            EXPECT_EQ(table.OpenedWithoutBecause().Failed(), !without.empty()) << c.name;
+            EXPECT_EQ(table.MemoFile().IsOpen(), without.empty()) << c.name;
         }
         std::filesystem::remove(folder.Host("R.DBT"));
     }
@@ -240,10 +241,10 @@ TEST_F(OpenTest, OpenOnAnOpenTableChangesNothing) {
     ASSERT_TRUE(table.Init(MakeTable("T.DBF", 0x03, kOpenFields), false));
     ASSERT_TRUE(table.Open());
     EXPECT_FALSE(table.Open());
-    EXPECT_TRUE(table.IsOpen);
-    EXPECT_TRUE(table.DataFile.IsOpen());
+    EXPECT_TRUE(table.IsOpen());
+    EXPECT_TRUE(table.DataFile().IsOpen());
     EXPECT_TRUE(table.Close());
-    EXPECT_FALSE(table.DataFile.IsOpen());
+    EXPECT_FALSE(table.DataFile().IsOpen());
 }
 
 TEST_F(OpenTest, SetExclusiveTestsTheModeAndLeavesTheTableClosed) {
@@ -252,23 +253,23 @@ TEST_F(OpenTest, SetExclusiveTestsTheModeAndLeavesTheTableClosed) {
     ASSERT_TRUE(table.Init(path, false));
     ASSERT_TRUE(table.Open());
     EXPECT_TRUE(table.SetExclusive(true));
-    EXPECT_FALSE(table.IsOpen);
-    EXPECT_EQ(table.OpenMode, 0);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.OpenMode(), 0);
 
     platform::File other;
     ASSERT_TRUE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
     EXPECT_FALSE(table.SetExclusive(true));
-    EXPECT_FALSE(table.IsOpen);
-    EXPECT_EQ(table.OpenMode, 0);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.OpenMode(), 0);
     EXPECT_TRUE(table.SetExclusive(false));
-    EXPECT_EQ(table.OpenMode, 64);
+    EXPECT_EQ(table.OpenMode(), 64);
 }
 
 TEST_F(OpenTest, ExclusiveTableKeepsOthersOut) {
     const std::string path = MakeTable("T.DBF", 0x03, kOpenFields);
     dbTable table;
     ASSERT_TRUE(table.Init(path, false));
-    table.OpenMode = 0;
+    dbTableProbe::SetOpenMode(table, 0);
     ASSERT_TRUE(table.Open());
     platform::File other;
     EXPECT_FALSE(other.Open(path, platform::Access::Read, platform::Share::DenyNone));
@@ -281,8 +282,8 @@ TEST_F(OpenTest, LongPathKeeps255CharactersButTheIndexNameUsesItAll) {
     ASSERT_EQ(path.size(), 299u);
     dbTable table;
     EXPECT_FALSE(table.Init(path, false));
-    EXPECT_EQ(table.FileName, path.substr(0, 255));
-    EXPECT_EQ(table.IndexFileName, path.substr(0, 295) + ".idx");
+    EXPECT_EQ(table.FileName(), path.substr(0, 255));
+    EXPECT_EQ(table.IndexFileName(), path.substr(0, 295) + ".idx");
 }
 
 // A path one character longer than FileName holds is refused with that reason,
@@ -293,13 +294,13 @@ TEST_F(OpenTest, PathLongerThanFileNameHoldsIsRefusedNotCut) {
     ASSERT_EQ(cut.size(), 255u);
     dbTable table;
     EXPECT_TRUE(table.Init(cut, false));
-    EXPECT_EQ(table.FieldCount, 3);
+    EXPECT_EQ(table.FieldCount(), 3);
 
     dbTable longer;
     const platform::Result bound = longer.Init(cut + "F", false);
     EXPECT_FALSE(bound);
-    EXPECT_FALSE(longer.Valid);
-    EXPECT_EQ(longer.FieldCount, 0);
+    EXPECT_FALSE(longer.Valid());
+    EXPECT_EQ(longer.FieldCount(), 0);
     EXPECT_EQ(bound.File(), cut + "F");
     EXPECT_EQ(bound.Reason(), Cp("otevření souboru T.DBF: cesta k souboru je delší, než tabulka dovoluje (256 znaků, "
                                  "nejvýš 255)"));
@@ -327,15 +328,15 @@ TEST_F(OpenTest, ErrorReportGoesWhereTheSettingsSay) {
     {
         dbTable table;  // defaults: silent
         Listen(table);
-        table.Settings.ErrorLogFile = log;
+        table.Settings().ErrorLogFile = log;
         EXPECT_FALSE(table.Init(missing, false));
         EXPECT_FALSE(std::filesystem::exists(folder.Host("errors.log")));
     }
     dbTable table;
     Listen(table);
-    table.Settings.ReportErrors = true;
-    table.Settings.ErrorBoxDefault = true;
-    table.Settings.ErrorLogFile = log;
+    table.Settings().ReportErrors = true;
+    table.Settings().ErrorBoxDefault = true;
+    table.Settings().ErrorLogFile = log;
     EXPECT_FALSE(table.Init(missing, false));
     const std::string line = Bytes("errors.log");
     const std::regex expected("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d - " +

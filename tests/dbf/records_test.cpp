@@ -49,8 +49,8 @@ TEST_F(RecordsTest, AppendAfterZapGivesHeaderOneBlankRecordAndEndByte) {
     Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"})});
     ASSERT_TRUE(table.Zap());
     EXPECT_TRUE(table.AppendBlank());
-    EXPECT_EQ(table.RecNo, 1);
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_EQ(table.RecNo(), 1);
+    EXPECT_FALSE(table.IsOpen());
     const std::string bytes = Bytes("T.DBF");
     ASSERT_EQ(bytes.size(), HeaderLength() + kBlank.size() + 1);
     EXPECT_EQ(bytes.substr(HeaderLength()), kBlank + "\x1A");
@@ -63,8 +63,8 @@ TEST_F(RecordsTest, EachAppendOverwritesTheEndByte) {
     ASSERT_TRUE(table.Open());
     EXPECT_TRUE(table.AppendBlank());
     EXPECT_TRUE(table.AppendBlank());
-    EXPECT_EQ(table.RecNo, 2);
-    EXPECT_TRUE(table.IsOpen);
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_TRUE(table.IsOpen());
     const std::string bytes = Bytes("T.DBF");
     EXPECT_EQ(bytes.substr(HeaderLength()), kBlank + kBlank + "\x1A");
     EXPECT_EQ(GetLe32(bytes, 4), 2);
@@ -77,26 +77,26 @@ TEST_F(RecordsTest, AppendOverwritesAPartialRecord) {
     WriteBytes(folder.Host("T.DBF"), image + "xyz");
     ASSERT_TRUE(table.Init(path, false));
     EXPECT_TRUE(table.AppendBlank());
-    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_EQ(table.RecNo(), 2);
     EXPECT_EQ(Bytes("T.DBF").substr(HeaderLength()), Record(kFields, {"a", "1"}) + kBlank + "\x1A");
 }
 
 TEST_F(RecordsTest, GoToReadsTheRecordOrRefusesOutOfRange) {
     Bind({Record(kFields, {"a", "1"}), Record(kFields, {"b", "2"}, true)});
     ASSERT_TRUE(table.GoTo(2));
-    EXPECT_EQ(table.RecNo, 2);
+    EXPECT_EQ(table.RecNo(), 2);
     EXPECT_EQ(table.GetFieldStr(1), "b");
     EXPECT_TRUE(table.IsDeleted());
-    EXPECT_FALSE(table.IsOpen);
-    EXPECT_FALSE(table.OpenedForCall);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_FALSE(table.OpenedForCall());
 
     for (const std::int32_t recNo : {0, 3, -1}) {
         messages.clear();
         EXPECT_FALSE(table.GoTo(recNo)) << recNo;
-        EXPECT_EQ(table.RecNo, 2);
+        EXPECT_EQ(table.RecNo(), 2);
         EXPECT_EQ(messages, std::vector<std::string>{Cp("Číslo záznamu je mimo rozsah!")});
     }
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
 }
 
 TEST_F(RecordsTest, DeletionMarkReachesTheFileWithPost) {
@@ -116,7 +116,7 @@ TEST_F(RecordsTest, DeletionMarkReachesTheFileWithPost) {
 TEST_F(RecordsTest, DeletionMarkReachesTheIndexEntry) {
     WriteBytes(folder.Host("T.idx"), IndexImage("NAZEV"));
     Bind({});
-    ASSERT_TRUE(table.HasIndex);
+    ASSERT_TRUE(table.HasIndex());
     EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "abc");
     table.SetDeleted(true);
@@ -134,8 +134,8 @@ TEST_F(RecordsTest, PostWritesRecordAndStampedHeaderAndLeavesAClosedTableClosed)
     table.SetFieldStr("NAZEV", "nove");
     table.SetFieldFloat("CENA", 12.125L);
     ASSERT_TRUE(table.Post());
-    EXPECT_FALSE(table.IsOpen);
-    EXPECT_FALSE(table.OpenedForCall);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_FALSE(table.OpenedForCall());
     const std::string bytes = Bytes("T.DBF");
     EXPECT_EQ(GetLe32(bytes, 4), 2);
     ExpectStampedToday(bytes);
@@ -164,7 +164,7 @@ TEST_F(RecordsTest, RecordCountFollowsTheFileAndLeavesAClosedTableClosed) {
     bytes.pop_back();
     WriteBytes(folder.Host("T.DBF"), bytes + Record(kFields, {"b", "2"}) + "par");
     EXPECT_EQ(table.RecordCount(), 2);
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
 }
 
 TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
@@ -177,12 +177,12 @@ TEST_F(RecordsTest, ReadOnlyTableRefusesEveryWrite) {
     const platform::Result appended = table.AppendBlank();
     EXPECT_FALSE(appended);
     EXPECT_EQ(appended.Reason().rfind(readOnly, 0), 0u) << appended.Reason();
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     ASSERT_TRUE(table.GoTo(1));
     const platform::Result posted = table.Post();
     EXPECT_FALSE(posted);
     EXPECT_EQ(posted.Reason().rfind(readOnly, 0), 0u) << posted.Reason();
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
@@ -198,9 +198,9 @@ TEST_F(RecordsTest, ZapEmptiesDataAndMemoAndLeavesTheIndex) {
     ASSERT_TRUE(table.Open());
 
     ASSERT_TRUE(table.Zap());
-    EXPECT_TRUE(table.IsOpen);
-    EXPECT_EQ(table.OpenMode, 64);
-    EXPECT_EQ(table.Header.RecordCount(), 0);
+    EXPECT_TRUE(table.IsOpen());
+    EXPECT_EQ(table.OpenMode(), 64);
+    EXPECT_EQ(table.Header().RecordCount(), 0);
     const std::string data = ReadBytes(folder.Host("Z.DBF"));
     ASSERT_EQ(data.size(), 32 + 32 * fields.size() + 1);
     EXPECT_EQ(GetLe32(data, 4), 0);
@@ -209,7 +209,7 @@ TEST_F(RecordsTest, ZapEmptiesDataAndMemoAndLeavesTheIndex) {
     EXPECT_EQ(ReadBytes(folder.Host("Z.idx")), index);
     // Shared again: another handle may open the table beside us.
     platform::File other;
-    EXPECT_TRUE(other.Open(table.FileName, platform::Access::Read, platform::Share::DenyNone));
+    EXPECT_TRUE(other.Open(table.FileName(), platform::Access::Read, platform::Share::DenyNone));
 }
 
 TEST_F(RecordsTest, NoCurrentRecordAfterZapOrANewBinding) {
@@ -230,7 +230,7 @@ TEST_F(RecordsTest, NoCurrentRecordAfterZapOrANewBinding) {
 TEST_F(RecordsTest, ZapOnAClosedTableLeavesItClosed) {
     Bind({Record(kFields, {"a", "1"})});
     ASSERT_TRUE(table.Zap());
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Bytes("T.DBF").size(), HeaderLength());
 }
 
@@ -278,7 +278,7 @@ TEST_F(RecordsTest, ZapNeedsExclusiveAccess) {
     EXPECT_FALSE(zapped);
     // The table's words, then the opening that exclusive access needed.
     EXPECT_EQ(zapped.Reason().rfind(Cp("Tato transakce vyžaduje výhradní přístup! ("), 0), 0u) << zapped.Reason();
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
@@ -290,8 +290,8 @@ TEST_F(RecordsTest, ZapOnReadOnlyDataNamesTheFileThatCouldNotBeOpenedForWriting)
     // Not the write that a read-only handle refuses, but why there is no other.
     EXPECT_EQ(zapped.Reason().rfind(Cp("otevření pro zápis T.dbt: "), 0), 0u) << zapped.Reason();
     EXPECT_FALSE(zapped.What().empty());
-    EXPECT_FALSE(table.IsOpen);
-    EXPECT_EQ(table.OpenMode, 64);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.OpenMode(), 64);
     EXPECT_EQ(Bytes("T.DBF"), before);
 }
 
@@ -311,7 +311,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
         EXPECT_TRUE(t.AppendBlank());
         t.SetFieldStr("NAZEV", "druhy");
         ASSERT_TRUE(t.Post());
-        ASSERT_EQ(t.RecNo, 2);
+        ASSERT_EQ(t.RecNo(), 2);
 
         // Whole records up to where the next one would pass the largest 32-bit offset.
         const std::uintmax_t grown =
@@ -336,7 +336,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
             EXPECT_EQ(appended.What(), Cp("soubor by přesáhl největší velikost, kterou jeho formát dovoluje "
                                           "(2147483647 bajtů)"));
         }
-        EXPECT_EQ(t.RecNo, 0) << c.what;
+        EXPECT_EQ(t.RecNo(), 0) << c.what;
         t.SetFieldStr("NAZEV", "treti");
         EXPECT_FALSE(t.Post()) << c.what;
 
@@ -354,7 +354,7 @@ TEST_F(RecordsTest, FailedAppendLeavesNoCurrentRecordSoPostWritesNothing) {
 }
 
 TEST_F(RecordsTest, ScrambledRecordsOnDiskReadBackPlain) {
-    table.Settings.ScrambleKey = "KLIC";
+    table.Settings().ScrambleKey = "KLIC";
     Bind({});
     EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "tajne");
@@ -363,29 +363,29 @@ TEST_F(RecordsTest, ScrambledRecordsOnDiskReadBackPlain) {
     EXPECT_EQ(RecordOnDisk(1), EncodeText(plain, "KLIC"));
     table.BlankRecord();
     ASSERT_TRUE(table.GoTo(1));
-    EXPECT_EQ(std::string(table.RecordBuffer.data(), plain.size()), plain);
+    EXPECT_EQ(std::string(table.RecordBuffer().data(), plain.size()), plain);
 }
 
 TEST_F(RecordsTest, NetworkModeReopensAroundTheWork) {
-    table.Settings.NetworkMode = true;
+    table.Settings().NetworkMode = true;
     Bind({});
     ASSERT_TRUE(table.Open());
     EXPECT_TRUE(table.AppendBlank());
     table.SetFieldStr("NAZEV", "sit");
     ASSERT_TRUE(table.Post());
     EXPECT_EQ(table.RecordCount(), 1);
-    EXPECT_TRUE(table.IsOpen);
+    EXPECT_TRUE(table.IsOpen());
     EXPECT_TRUE(table.Close());
     EXPECT_EQ(table.RecordCount(), 1);
-    EXPECT_FALSE(table.IsOpen);
+    EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(RecordOnDisk(1), Record(kFields, {"sit"}));
 }
 
 TEST_F(RecordsTest, GoToDrivesTheProgressIndicatorOnAnOpenTable) {
     std::vector<int> shown;
-    table.Settings.ProgressIndicator = [&](int percent) { shown.push_back(percent); };
+    table.Settings().ProgressIndicator = [&](int percent) { shown.push_back(percent); };
     Bind({Record(kFields, {"a"}), Record(kFields, {"b"}), Record(kFields, {"c"})});
-    table.ShowProgress = true;
+    table.SetShowProgress(true);
     ASSERT_TRUE(table.Open());
     for (int n : {1, 1, 2, 3}) EXPECT_TRUE(table.GoTo(n)) << n;
     EXPECT_TRUE(table.Close());
@@ -401,7 +401,7 @@ TEST_F(RecordsTest, WaitingMemoTextsAreWrittenLastSetFirst) {
     table.SetFieldStr("PRVNI", "jedna");
     table.SetFieldStr("DRUHA", "dva");
     ASSERT_TRUE(table.Post());
-    EXPECT_TRUE(table.MemoTexts.empty());
+    EXPECT_TRUE(table.MemoTexts().empty());
     EXPECT_EQ(table.GetFieldRaw(2), "         2");
     EXPECT_EQ(table.GetFieldRaw(1), "         3");
     EXPECT_EQ(table.GetFieldStr(1), "jedna");
@@ -432,7 +432,7 @@ TEST_F(RecordsTest, GrowingPastTheFormatLimitFailsNamingTheFileAndTheLimit) {
         dbTable t;
         ASSERT_TRUE(t.Init(folder.Win("L.DBF"), false)) << c.what;
         const std::string before = Bytes(c.file);
-        t.LargestOffset = c.limit;
+        t.SetLargestOffset(c.limit);
         platform::Result failed;
         if (c.step == Step::Reindex) {
             failed = t.Reindex();

@@ -95,7 +95,7 @@ TEST_F(WriteFailureTest, AppendBlankLeavesWholeRecordsThatTheHeaderCounts) {
             ASSERT_TRUE(t.Open());
             (void)t.AppendBlank();
             // A failed append leaves no current record.
-            if (t.RecNo == 0) {
+            if (t.RecNo() == 0) {
                 EXPECT_FALSE(t.Post());
             }
         });
@@ -125,7 +125,7 @@ TEST_F(WriteFailureTest, FailedAppendPutsTheFileBackByteForByteWhenTheDiskAllows
     faults::Arm({{}, 1, true, -1});
     (void)table.AppendBlank();
     faults::Disarm();
-    EXPECT_EQ(table.RecNo, 0);
+    EXPECT_EQ(table.RecNo(), 0);
     (void)table.Close();
     std::string after = Bytes("T.DBF");
     ASSERT_EQ(after.size(), before.size());

@@ -63,13 +63,13 @@ TEST(AgendaIndexes, TheTableObjectFindsTheKeyFieldsInTheTemplateTables) {
     for (const gendata::AgendaIndex& index : gendata::AgendaIndexes()) {
         dbTable table;
         ASSERT_TRUE(table.Init(folder.Win(index.table + ".DBF"), false)) << index.table;
-        EXPECT_TRUE(table.HasIndex) << index.table;
-        EXPECT_EQ(table.KeyExpr, index.key);
-        EXPECT_EQ(table.KeyFields.Count, support::CountSep(index.key, ',')) << index.table;
+        EXPECT_TRUE(table.HasIndex()) << index.table;
+        EXPECT_EQ(table.KeyExpr(), index.key);
+        EXPECT_EQ(table.KeyFields().Count, support::CountSep(index.key, ',')) << index.table;
         int keyBytes = 1;
-        for (int i = 0; i < table.KeyFields.Count; ++i)
-            keyBytes += table.Fields[static_cast<std::size_t>(table.KeyFields.FieldNos[static_cast<std::size_t>(i)] - 1)].length;
-        EXPECT_EQ(table.KeyLength, keyBytes) << index.table;
+        for (int i = 0; i < table.KeyFields().Count; ++i)
+            keyBytes += table.Fields()[static_cast<std::size_t>(table.KeyFields().FieldNos[static_cast<std::size_t>(i)] - 1)].length;
+        EXPECT_EQ(table.KeyLength(), keyBytes) << index.table;
     }
 }
 
