@@ -10,6 +10,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Spelt out for clang before 17, which does not deduce an aggregate's arguments.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Hands the value to the target's setter for the field (by its number).
 void WriteField(dbTable& target, int fieldNo, const FieldValue& value) {

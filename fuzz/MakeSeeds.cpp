@@ -180,9 +180,10 @@ void TableSeeds(const fs::path& templates, const fs::path& oldFiles, const fs::p
         for (const auto* files : {&empty, &filled}) {
             seeds.Add("fuzz_dbf_read", fuzz::JoinParts(*files));
             // Plain appending; with an index asked for; emptied first; scrambled; in
-            // bulk mode. The write target's flags drop the files the table does not have.
+            // bulk mode; with writes that fail, record by record and in bulk mode. The
+            // write target's flags drop the files the table does not have.
             const auto missing = static_cast<std::uint8_t>((hasMemo ? 0 : 1) | (hasIndex ? 0 : 2));
-            for (const int flags : {0, 4, 8, 16, 32, 36}) {
+            for (const int flags : {0, 4, 8, 16, 32, 36, 64, 96}) {
                 std::vector<std::string> withOps = *files;
                 withOps.resize(3);
                 withOps.push_back(Operations(values, static_cast<std::uint8_t>(flags | missing), variant++));

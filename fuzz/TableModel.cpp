@@ -28,6 +28,7 @@ StoredHeader::StoredHeader(const std::string& dbf) : fileSize(static_cast<std::i
     version = static_cast<std::uint8_t>(dbf[0]);
     headerLength = Le(dbf, 8, 2);
     recordLength = Le(dbf, 10, 2);
+    count = Le(dbf, 4, 4);
 }
 
 std::int64_t StoredHeader::DeclaredFields() const { return headerLength > 32 ? (headerLength - 33) / 32 : 0; }

@@ -17,6 +17,7 @@ struct StoredHeader {
     std::int64_t headerLength = 0;
     std::int64_t recordLength = 0;
     std::int64_t fileSize = 0;
+    std::int64_t count = 0;  // the record count the header states
 
     explicit StoredHeader(const std::string& dbf);
     // The fields the header length makes room for: one descriptor per 32 bytes

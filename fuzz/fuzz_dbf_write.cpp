@@ -1,7 +1,9 @@
 // Fuzz target: a converter's writes on a table that may be damaged. The input's
 // parts are the data file, the memo file, the index file and the operations; the
 // operations' first byte can also drop the memo or the index file, ask for an index,
-// empty the table first, switch the value scrambling on and write in bulk mode.
+// empty the table first, switch the value scrambling on, write in bulk mode and make
+// the writes fail from some write on (failure injection: a full disk, one failing
+// write, a file size limit), as a converter meets them: it stops at the first failure.
 //
 // Properties: a table is refused only when its structure does not hold, and a
 // refused table keeps its files; otherwise a readable index file is always kept up,
@@ -10,7 +12,10 @@
 // records and the header's other bytes stay, the index file as the posts left it
 // has the right entry of each posted record and keeps the rest, and a rebuilt index
 // holds one right entry per record, both with the key fields its expression names.
-// Bulk mode leaves the same bytes as the same writes record by record.
+// Bulk mode leaves the same bytes as the same writes record by record. After failed
+// writes, the header counts the whole records in the data file, and the records
+// posted before the failure read back as posted (in bulk mode, those that went out
+// before it); the index is made whole again.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -23,6 +28,7 @@
 #include "fuzz/NumberChecks.h"
 #include "fuzz/TableModel.h"
 #include "platform/Clock.h"
+#include "platform/FailureInjection.h"
 #include "support/Trim.h"
 
 namespace {
@@ -37,6 +43,7 @@ enum Flags : std::uint8_t {
     ZapFirst = 8,
     Scramble = 16,
     BulkMode = 32,
+    FailWrites = 64,
 };
 
 constexpr int MaxRecords = 6;
@@ -296,6 +303,33 @@ void CheckIndex(dbTable& check, const std::vector<fuzz::StoredField>& key, const
     }
 }
 
+// The writes that fail, as the operations choose them: of every file or of one, from
+// some write on; the disk full from then on, one write failing, or a file that may
+// grow only so far (never below its size, where the header would be cut).
+platform::faults::WriteFailure ChosenFailure(FuzzedDataProvider& ops, const dbftest::TempFolder& folder) {
+    static const char* const names[] = {"", "T.DBF", "T.DBT", "T.idx"};
+    const char* name = names[ops.ConsumeIntegralInRange(0, 3)];
+    platform::faults::WriteFailure failure;
+    if (*name) failure.names = {name};
+    failure.after = ops.ConsumeIntegralInRange(0, 60);
+    failure.once = ops.ConsumeBool();
+    if (*name && ops.ConsumeBool()) {
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(folder.Host(name), ignored);
+        failure.sizeLimit = static_cast<std::int64_t>(ignored ? 0 : size) + ops.ConsumeIntegralInRange(0, 2048);
+    }
+    return failure;
+}
+
+// The header of a table as this program leaves it: counting its whole records.
+std::string CountingWholeRecords(std::string dbf) {
+    const fuzz::StoredHeader stored(dbf);
+    if (dbf.size() < 32) return dbf;
+    auto count = static_cast<std::uint32_t>(stored.Records());
+    for (std::size_t i = 4; i < 8; ++i, count >>= 8) dbf[i] = static_cast<char>(count & 0xFF);
+    return dbf;
+}
+
 // The operations on the files of the parts; the files they leave, none when the
 // table was refused or could only be read.
 std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvider& ops, std::uint8_t flags,
@@ -303,7 +337,9 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const auto& folder = fuzz::WorkFolder();
     const std::string* dbt = parts.size() > 1 && !(flags & DropMemoFile) ? &parts[1] : nullptr;
     const std::string* idx = parts.size() > 2 && !(flags & DropIndexFile) ? &parts[2] : nullptr;
-    fuzz::PutFile(folder.Host("T.DBF"), &parts[0]);
+    const bool failWrites = flags & FailWrites;
+    const std::string dbf = failWrites ? CountingWholeRecords(parts[0]) : parts[0];
+    fuzz::PutFile(folder.Host("T.DBF"), &dbf);
     fuzz::PutFile(folder.Host("T.DBT"), dbt);
     fuzz::PutFile(folder.Host("T.idx"), idx);
     const Files before = Files::Read(folder);
@@ -312,7 +348,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     dbTable table;
     table.Settings().ScrambleKey = scrambleKey;
     if (!table.Init(path, flags & CreateIndex)) {
-        FUZZ_CHECK(!fuzz::StructureHolds(parts[0]), "a table whose structure holds was refused");
+        FUZZ_CHECK(!fuzz::StructureHolds(dbf), "a table whose structure holds was refused");
         // A converter stops here; even these find nothing to write to.
         FUZZ_CHECK(!table.AppendBlank(), "AppendBlank on a refused table");
         table.SetFieldStrNo(1, "x");
@@ -321,13 +357,13 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         FUZZ_CHECK(Files::Read(folder) == before, "a refused table's files changed");
         return std::nullopt;
     }
-    fuzz::CheckAcceptedTable(table, parts[0]);
-    const fuzz::StoredHeader stored(parts[0]);
+    fuzz::CheckAcceptedTable(table, dbf);
+    const fuzz::StoredHeader stored(dbf);
     // Every index file that can be read is kept up, whatever its key.
     FUZZ_CHECK(table.IndexReadFailure(), "a readable index file was refused");
     FUZZ_CHECK(table.HasIndex() == (before.hasIdx || (flags & CreateIndex)), "the index file is kept up");
     const std::string keyExpr = fuzz::StoredKeyExpr(before.idx);
-    const std::vector<fuzz::StoredField> key = fuzz::KeyFieldsOf(fuzz::StoredFields(parts[0]), keyExpr);
+    const std::vector<fuzz::StoredField> key = fuzz::KeyFieldsOf(fuzz::StoredFields(dbf), keyExpr);
     const bool memoFile = (stored.version & 0xF0) == 0x80;
 
     const bool zap = flags & ZapFirst;
@@ -348,13 +384,24 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     const std::int32_t base = zap ? 0 : static_cast<std::int32_t>(stored.Records());
     // Small runs, so that they go out in the middle of the records too.
     const auto bulkBufferSize = ops.ConsumeIntegralInRange<std::size_t>(1, 4096);
+    std::optional<platform::faults::ScopedWriteFailure> failing;
+    if (failWrites) failing.emplace(ChosenFailure(ops, folder));
     if (bulk) table.BeginBulk(bulkBufferSize);
     const int records = ops.ConsumeIntegralInRange(0, MaxRecords);
     std::vector<Expected> expected;
     std::vector<bool> posted;
+    // The records appended and posted before the first failure, when one came.
+    int beforeFailure = records;
+    bool failed = false;
     Writer writer(table, ops);
-    for (int r = 1; r <= records; ++r) {
-        FUZZ_CHECK(table.AppendBlank(), "AppendBlank");
+    for (int r = 1; r <= records && !failed; ++r) {
+        if (!table.AppendBlank()) {
+            FUZZ_CHECK(failWrites, "AppendBlank");
+            FUZZ_CHECK(table.RecNo() == 0, "a failed append left a current record");
+            beforeFailure = r - 1;
+            failed = true;
+            break;
+        }
         FUZZ_CHECK(table.RecNo() == base + r, "appended record number");
         writer.NewRecord();
         const int setters = ops.ConsumeIntegralInRange(0, MaxSetters);
@@ -363,14 +410,23 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
         posted.push_back(static_cast<bool>(table.Post()));
         if (posted.back()) {
             expected.push_back(e);
+        } else if (failWrites) {
+            beforeFailure = r - 1;
+            failed = true;
         } else {
             FUZZ_CHECK(MemoNumberMayNotFit(table, writer.MemoTexts()), "Post failed");
             expected.push_back(BlankRecord(table));
         }
     }
-    if (bulk) FUZZ_CHECK(table.EndBulk(), "bulk writes went out");
-    FUZZ_CHECK(table.Close(), "close");
+    if (bulk && !table.EndBulk()) {
+        FUZZ_CHECK(failWrites, "bulk writes went out");
+        failed = true;
+    }
+    if (!table.Close()) FUZZ_CHECK(failWrites, "close");
+    const bool writesFailed = failing && platform::faults::WritesFailed() > 0;
+    failing.reset();
     const std::string postedIndex = table.HasIndex() ? dbftest::ReadBytes(folder.Host("T.idx")) : std::string();
+    const Files failedWrites = Files::Read(folder);
     if (table.HasIndex()) FUZZ_CHECK(static_cast<bool>(table.Reindex()) == !key.empty(), "Reindex");
 
     const Files after = Files::Read(folder);
@@ -378,7 +434,24 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     if (!zap && records == 0) FUZZ_CHECK(after.dbf == before.dbf, "data file changed without a write");
     FUZZ_CHECK(after.dbf.compare(0, 1, before.dbf, 0, 1) == 0 && after.dbf.compare(8, 24, before.dbf, 8, 24) == 0,
                "header bytes other than the count and the date changed");
-    FUZZ_CHECK(now.Records() == base + records, "record count after appending");
+    // The header counts the whole records of a data file the table wrote (that the
+    // input gave is its own); the records behind those already there are those
+    // posted, all of them record by record, in bulk mode those whose runs went out
+    // before the failure; the record that failed may stay behind them.
+    if (failWrites || after.dbf != before.dbf) {
+        const fuzz::StoredHeader written(failedWrites.dbf);
+        FUZZ_CHECK(written.count == written.Records(), "the header counts " + std::to_string(written.count) +
+                                                           " records, the file holds " +
+                                                           std::to_string(written.Records()));
+    }
+    const std::int64_t appended = now.Records() - base;
+    if (!failed)
+        FUZZ_CHECK(appended == records, "record count after appending");
+    else
+        FUZZ_CHECK(appended <= beforeFailure + 1 && (bulk || appended >= beforeFailure),
+                   std::to_string(appended) + " records after failed writes, " + std::to_string(beforeFailure) +
+                       " posted before them");
+    const int readBack = static_cast<int>(std::min<std::int64_t>(appended, beforeFailure));
     if (!zap) {
         const auto kept = std::min(static_cast<std::size_t>(stored.headerLength + base * stored.recordLength),
                                    before.dbf.size());
@@ -392,7 +465,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
     check.Settings().ScrambleKey = scrambleKey;
     FUZZ_CHECK(check.Init(path, false), "the written table is accepted");
     FUZZ_CHECK(check.Open(), "the written table opens");
-    for (int r = 1; r <= records; ++r) {
+    for (int r = 1; r <= readBack; ++r) {
         const std::int32_t recNo = base + r;
         FUZZ_CHECK(check.GoTo(recNo), "posted record reads");
         const Expected& e = expected[static_cast<std::size_t>(r - 1)];
@@ -403,7 +476,8 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
             fuzz::CheckCurrentRecord(check, after.dbf, after.hasDbt ? &after.dbt : nullptr, recNo);
     }
     if (table.HasIndex()) {
-        CheckPostedIndex(check, key, before.idx, postedIndex, base, posted);
+        // Failed entries are left to the Reindex after the records.
+        if (!writesFailed) CheckPostedIndex(check, key, before.idx, postedIndex, base, posted);
         CheckIndex(check, key, keyExpr, after);
     } else {
         FUZZ_CHECK(!after.hasIdx, "an index file was made");
@@ -416,6 +490,7 @@ std::optional<Files> Run(const std::vector<std::string>& parts, FuzzedDataProvid
 struct Outcome {
     std::optional<Files> files;
     bool bulkAsked = false;
+    bool failWrites = false;
 };
 
 // The operations with the scramble key they ask for; in bulk mode when they ask
@@ -430,6 +505,7 @@ Outcome RunOperations(const std::vector<std::string>& parts, const std::string& 
     }
     Outcome outcome;
     outcome.bulkAsked = flags & BulkMode;
+    outcome.failWrites = flags & FailWrites;
     outcome.files = Run(parts, ops, flags, bulkAllowed && outcome.bulkAsked);
     scrambleKey.clear();
     return outcome;
@@ -441,7 +517,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> parts = fuzz::SplitParts(data, size, 4);
     const std::string opsPart = parts.size() > 3 ? parts[3] : std::string();
     const Outcome first = RunOperations(parts, opsPart, true);
-    if (first.bulkAsked && first.files) {
+    // Failed writes differ: bulk mode makes fewer of them.
+    if (first.bulkAsked && first.files && !first.failWrites) {
         // The same operations record by record, from the same files.
         const Outcome plain = RunOperations(parts, opsPart, false);
         FUZZ_CHECK(plain.files && *plain.files == *first.files, "bulk mode left other bytes than record by record");

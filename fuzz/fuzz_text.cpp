@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "dbf/NumberText.h"
 #include "fuzz/FuzzSupport.h"
+#include "legacy/OldFields.h"
 #include "fuzz/NumberChecks.h"
 #include "fuzz/TableModel.h"
 #include "platform/Clock.h"
@@ -91,6 +93,28 @@ void CheckNumberFormats(FuzzedDataProvider& in) {
     const int shown = point == std::string::npos ? 0 : static_cast<int>(fitted.size() - point - 1);
     if (fitted != std::string(static_cast<std::size_t>(width), '*') && shown < decimals)
         FUZZ_CHECK(static_cast<int>(dbf::FixedText(value, shown + 1).size()) > width, "[" + fitted + "] drops decimals that fit");
+}
+
+// An old 6-byte real into a number field of any width and decimals, as a
+// converter copies it in place: straight from its binary parts when that is quick,
+// otherwise from its value as the table's setter does.
+void CheckBinaryNumber(FuzzedDataProvider& in) {
+    std::uint8_t real[6] = {};
+    const std::string bytes = in.ConsumeBytesAsString(sizeof real);
+    std::memcpy(real, bytes.data(), bytes.size());
+    const int decimals = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 255 : 12);
+    const int width = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 255 : 24);
+    const std::string untouched(static_cast<std::size_t>(width), '?');
+    std::string quick = untouched;
+    const legacy::Real48Parts parts = legacy::ReadReal48Parts(real, 0);
+    if (!dbf::PutBinaryNumber(parts.negative, parts.significand, parts.exponent, decimals, quick.data(), width)) {
+        FUZZ_CHECK(quick == untouched, "the quick way wrote a field it left to the other");
+        return;
+    }
+    std::string setter = untouched;
+    const bool exact = dbf::PutNumber(legacy::ReadReal48(real, 0), decimals, setter.data(), width);
+    FUZZ_CHECK(exact, "the quick way wrote [" + quick + "], the setter mended it to [" + setter + "]");
+    FUZZ_CHECK(quick == setter, "the quick way wrote [" + quick + "], the setter [" + setter + "]");
 }
 
 // A number text as a field of the width takes it.
@@ -205,5 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFitNumberText(in.ConsumeBool() ? text : dbf::FixedText(fuzz::AnyNumber<long double>(in), in.ConsumeIntegralInRange(0, 12)),
                        in.ConsumeIntegralInRange(0, 30));
     CheckDateTime(fuzz::AnyNumber<double>(in));
+    CheckBinaryNumber(in);
     return 0;
 }
