@@ -44,7 +44,8 @@ const std::map<std::string, std::pair<std::set<std::string>, std::set<std::strin
 
 // The figures of the fields a table counts.
 TableFigures Counted(TableFigures figures, const std::string& table) {
-    const auto& [numbers, dates] = kCounted.at(table);
+    const std::set<std::string>& numbers = kCounted.at(table).first;
+    const std::set<std::string>& dates = kCounted.at(table).second;
     std::erase_if(figures.numbers, [&](const auto& item) { return !numbers.contains(item.first); });
     std::erase_if(figures.dates, [&](const auto& item) { return !dates.contains(item.first); });
     return figures;
