@@ -90,30 +90,6 @@ platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, co
     return {};
 }
 
-// Every field that the converter writes must be in the target; one message names
-// the ones that are not, before anything is changed.
-bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath, Reporter& reporter) {
-    const std::string missing = MissingFields(target, c);
-    if (missing.empty()) return true;
-    const auto& texts = Texts();
-    reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
-                         ". " + texts.tableUnchanged);
-    reporter.ShowState(texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
-    return false;
-}
-
-// An index file that cannot be read cannot be kept up: that is found before
-// anything is changed, and the log and a box name it with the system's words.
-bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& reporter) {
-    const platform::Result& failure = target.IndexReadFailure();
-    if (failure) return true;
-    const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName()) + texts.indexUnreadable +
-                         failure.What() + ".\n" + texts.tableUnchanged);
-    reporter.ShowState(UnreadableIndexLine(c, failure));
-    return false;
-}
-
 // " - 3 záznamy nebylo možné přečíst", with the plural form the count asks for.
 std::string UnreadLine(std::int32_t count) {
     const auto& texts = Texts();
@@ -182,8 +158,11 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     target.SetShowMessage([&reporter](const std::string& text) { reporter.ShowMessage(text); });
     if (platform::Result bound = target.Init(targetPath, false); !bound)
         return NotBound(reporter, c, targetPath, bound);
-    if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
-    if (!HasReadableIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
+    // Seen before the backup already (FitsBeforeSaving); asked again of the table
+    // as bound here for what that look could not see: a table it could not bind,
+    // the index beside a table made from its template.
+    if (!HasEveryField(target, c, targetPath, reporter, Refusal::LoggedAndShown)) return {Outcome::NotConverted, ""};
+    if (!HasReadableIndex(target, c, reporter, Refusal::LoggedAndShown)) return {Outcome::NotConverted, ""};
     const bool keyless = target.IndexWithoutKey();
     // Bound once: the loop writes each field in its place.
     FieldSlots fields(target, c);
@@ -311,6 +290,22 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     return {Outcome::Converted, ""};
 }
 
+// The table's structure as the steps need it, looked at read only before its
+// files are saved, so that a table refused for it costs no copy. A table that the
+// steps would make from its template is seen in the template; its index is the
+// one beside the copy, which the steps look at once they have bound it. A table
+// that cannot be bound read only passes: the steps' own binding says why.
+bool FitsBeforeSaving(const Job& job, Reporter& reporter, const Conversion& c) {
+    const std::string targetPath = job.TargetDir + c.table + ".DBF";
+    const std::string templatePath = job.TemplateDir + c.table + ".DBF";
+    const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
+    dbTable look;
+    look.SetReadOnlyBinding(true);
+    if (!look.Init(fromTemplate ? templatePath : targetPath, false)) return true;
+    if (!HasEveryField(look, c, targetPath, reporter, Refusal::LoggedAndShown)) return false;
+    return fromTemplate || HasReadableIndex(look, c, reporter, Refusal::LoggedAndShown);
+}
+
 // When a conversion asked for on its own starts, for its journal.
 std::string RunStartText() {
     return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
@@ -412,6 +407,8 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     platform::FileHold hold;
     if (platform::Result held = hold.Claim(TableFilePaths(job, c)); !held)
         return NotHeld(reporter, c, held, hold.HeldElsewhere());
+
+    if (!FitsBeforeSaving(job, reporter, c)) return {Outcome::NotConverted, ""};
 
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,
