@@ -20,7 +20,6 @@
 #include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
 #include "convert/TransferProtocol.h"
-#include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
@@ -367,27 +366,25 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
     };
 }
 
+TableResult ConvertOnItsOwn(const Job& job, Reporter& reporter, const Conversion& c) {
+    if (const auto refused = TemplatesRefusal(job)) {
+        reporter.ShowMessage(*refused);
+        return Failed(*refused);
+    }
+    AgendaLock lock;
+    if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
+        reporter.ShowMessage(entered.What());
+        return Failed(entered.What());
+    }
+    // What a dead run left goes back first (rule J12).
+    if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
+        return Failed(putBack.What());
+    return Convert(job, reporter, c);
+}
+
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     const auto& texts = Texts();
 
-    // A trial touches nothing, not even the agenda's lock.
-    if (job.trial) return Rehearse(job, reporter, c);
-
-    // A conversion asked for on its own enters the agenda as a run does.
-    AgendaLock lock;
-    if (!job.agendaEntered) {
-        if (const auto refused = TemplatesRefusal(job)) {
-            reporter.ShowMessage(*refused);
-            return Failed(*refused);
-        }
-        if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
-            reporter.ShowMessage(entered.What());
-            return Failed(entered.What());
-        }
-        // What a dead run left goes back first (rule J12).
-        if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
-            return Failed(putBack.What());
-    }
     // A journal that still stands (its table changed after the run that left it)
     // would put back whatever this run made: the user decides first (rule J7).
     if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {

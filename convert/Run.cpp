@@ -116,7 +116,6 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     Job job = runJob;
     if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
     job.RunStart = date + " " + time;
-    job.agendaEntered = true;
     RunProtocol protocol;
     protocol.agenda = job.agendaName;
     protocol.start = job.RunStart;
@@ -178,7 +177,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             ++notConverted;
             continue;
         }
-        const TableResult result = step.convert(job, reporter);
+        const TableResult result = Convert(job, reporter, step.conversion(job));
         noted.outcome = result.outcome;
         noted.why = WithoutTable(result.why, step.table);
         if (result.outcome == Outcome::Converted) {

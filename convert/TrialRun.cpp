@@ -208,7 +208,7 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
             ++notConverted;
             continue;
         }
-        const TableResult result = step.convert(job, reporter);
+        const TableResult result = Rehearse(job, reporter, step.conversion(job));
         if (result.outcome == Outcome::Converted) continue;
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;

@@ -378,8 +378,8 @@ TEST_P(RefusedBeforeSavingTest, WritesNothingIntoTheBackup) {
 INSTANTIATE_TEST_SUITE_P(Structures, RefusedBeforeSavingTest,
                          ::testing::Values(StructureRefusal{"MissingFields", TableId::Uzivatele, "UZIVATEL", false},
                                            StructureRefusal{"UnreadableIndex", TableId::Doklady, "EVIDENCE", true}),
-                         [](const ::testing::TestParamInfo<StructureRefusal>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StructureRefusal>& param) {
+                             return std::string(param.param.name);
                          });
 
 } // namespace
