@@ -119,8 +119,8 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     protocol.user = platform::UserName();
     job.protocol = &protocol;
     // From here on every line goes into the protocol too.
-    ProtocolReporter noted(logged, protocol);
-    Reporter& reporter = noted;
+    ProtocolReporter intoProtocol(logged, protocol);
+    Reporter& reporter = intoProtocol;
 
     int notConverted = 0;
     std::string stoppedWhy;
