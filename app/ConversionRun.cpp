@@ -9,9 +9,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Ui.h"
-#include "support/Files.h"
 #include "support/Timing.h"
-#include "platform/Dropped.h"
 
 namespace {
 
@@ -48,8 +46,6 @@ void MainKonvLogic::BtnAkceClick(const void* /*Sender*/) {
 
 void MainKonvLogic::ShowState(std::int32_t count, const std::string& text) {
     const std::string line = count == -1 ? text : convert::CountLine(count);
-    // A line that cannot be written is lost from the log; the window still shows it.
-    platform::Drop(support::AppendLine(line, LogPath()), platform::Dropped::ShownElsewhere);
     calls_.Post([this, line] {
         view_.SetStatusLook(StatusLook::Reporting);
         view_.HideProgressBar();

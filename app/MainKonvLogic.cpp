@@ -128,8 +128,8 @@ void MainKonvLogic::edDataChange(const void* /*Sender*/) {
 void MainKonvLogic::PutBackUnfinished() {
     if (running_) return;
     if (!convert::HasUnfinishedTables(TargetDir)) return OfferResume();
-    StartWork([targetDir = TargetDir](convert::Reporter& reporter) {
-        convert::PutBackUnfinishedOnOpen(targetDir, reporter);
+    StartWork([targetDir = TargetDir, logPath = LogPath()](convert::Reporter& reporter) {
+        convert::PutBackUnfinishedOnOpen(targetDir, logPath, reporter);
     }, [this] { OfferResume(); });
 }
 

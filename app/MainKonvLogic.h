@@ -62,9 +62,9 @@ public:
     bool MayClose();
 
     // What a run says, from the run's thread (or the window's): each is shown on
-    // the window's thread. ShowState shows a line in StatePnl and appends it to
-    // import.log (count -1 shows the text, otherwise the count line of a
-    // converter), then waits 200 ms; ShowMessage waits until the box is closed.
+    // the window's thread. ShowState shows a line in StatePnl (count -1 shows the
+    // text, otherwise the count line of a converter; the run writes it into
+    // import.log), then waits 200 ms; ShowMessage waits until the box is closed.
     void ShowState(std::int32_t count, const std::string& text);
     void ShowMessage(const std::string& text);
     void Beep();

@@ -320,14 +320,15 @@ void ReportHistoryLine(const fs::path& data, const std::string& target) {
     fs::remove_all(data / "ZALOHA");
 }
 
-// Writes the report lines into the log; with a pause it is the window's
-// ShowState, whose pauses are counted.
+// Writes the report lines into the log, as a front-end of a conversion outside a
+// run (a run writes its log itself: no path then); with a pause it is the
+// window's ShowState, whose pauses are counted.
 class LogReporter : public convert::Reporter {
 public:
     LogReporter(std::string logPath, std::int32_t pauseMs) : logPath_(std::move(logPath)), pauseMs_(pauseMs) {}
     void ShowState(const std::string& line) override {
         // As the window's log: a line that cannot be written is lost, the run goes on.
-        (void)support::AppendLine(line, logPath_);
+        if (!logPath_.empty()) (void)support::AppendLine(line, logPath_);
         if (pauseMs_ <= 0) return;
         const auto start = Clock::now();
         support::Delay(pauseMs_);
@@ -363,7 +364,7 @@ void DemoRun(const fs::path& folder) {
     job.payMethods = convert::DefaultPayMethods();
     std::set<convert::TableId> all;
     for (const auto& step : convert::RunOrder()) all.insert(step.id);
-    LogReporter window(win + "import.log", 200);
+    LogReporter window("", 200);
     const auto start = Clock::now();
     convert::Run(job, all, win + "import.log", window);
     const double total = Seconds(Clock::now() - start);

@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
 
     InstallConsoleHooks();
     cli::CatchStopSignals();
-    cli::CliReporter reporter(trial ? std::string() : resolved.run.logPath, stdout, stderr,
-                              platform::IsTerminal(stderr));
+    cli::CliReporter reporter(stdout, stderr, platform::IsTerminal(stderr));
     try {
         const bool all = trial ? convert::TrialRun(resolved.run.job, resolved.run.tables, reporter)
                                : convert::Run(resolved.run.job, resolved.run.tables, resolved.run.logPath, reporter);

@@ -7,8 +7,6 @@
 #include "platform/Encoding.h"
 #include "platform/Console.h"
 #include "platform/Ui.h"
-#include "support/Files.h"
-#include "platform/Dropped.h"
 
 namespace cli {
 namespace {
@@ -36,16 +34,13 @@ std::string ProgressLine(std::int32_t done, std::int32_t total) {
     return "   " + std::to_string(done) + " / " + std::to_string(total) + " (" + std::to_string(percent) + " %)";
 }
 
-CliReporter::CliReporter(std::string logPath, std::FILE* out, std::FILE* progressOut, bool showProgress)
-    : logPath_(std::move(logPath)), out_(out), progressOut_(progressOut), showProgress_(showProgress) {}
+CliReporter::CliReporter(std::FILE* out, std::FILE* progressOut, bool showProgress)
+    : out_(out), progressOut_(progressOut), showProgress_(showProgress) {}
 
 CliReporter::~CliReporter() { EndProgressLine(); }
 
 void CliReporter::ShowState(const std::string& line) {
     EndProgressLine();
-    // No log at all for a trial run.
-    // A line that cannot be written is lost from the log; standard output still has it.
-    if (!logPath_.empty()) platform::Drop(support::AppendLine(line, logPath_), platform::Dropped::ShownElsewhere);
     std::fprintf(out_, "%s\n", platform::ConsoleText(line).c_str());
     std::fflush(out_);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The command line's side of a conversion: each log line is written to the log
-// and printed on standard output as it comes; progress goes to standard error,
+// The command line's side of a conversion: each log line is printed on standard
+// output as it comes (the run writes its log); progress goes to standard error,
 // one line per table rewritten in place, only when that is a terminal.
 #include <cstdio>
 #include <string>
@@ -11,7 +11,7 @@ namespace cli {
 
 class CliReporter : public convert::Reporter {
 public:
-    CliReporter(std::string logPath, std::FILE* out, std::FILE* progressOut, bool showProgress);
+    CliReporter(std::FILE* out, std::FILE* progressOut, bool showProgress);
     ~CliReporter() override;
 
     void ShowState(const std::string& line) override;
@@ -29,7 +29,6 @@ public:
 private:
     void EndProgressLine();
 
-    std::string logPath_;
     std::FILE* out_;
     std::FILE* progressOut_;
     bool showProgress_;

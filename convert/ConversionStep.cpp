@@ -20,7 +20,6 @@
 #include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
 #include "convert/TransferProtocol.h"
-#include "convert/TrialRun.h"
 #include "convert/UnfinishedTables.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
@@ -88,30 +87,6 @@ platform::Result CopyTemplateWhenMissing(const Job& job, const Conversion& c, co
     if (platform::Result copied = CopyWhole(templatePath, targetPath, stop); !copied) return copied;
     if (c.waitAfterCopy) support::Delay(WaitAfterCopyMs);
     return {};
-}
-
-// Every field that the converter writes must be in the target; one message names
-// the ones that are not, before anything is changed.
-bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath, Reporter& reporter) {
-    const std::string missing = MissingFields(target, c);
-    if (missing.empty()) return true;
-    const auto& texts = Texts();
-    reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
-                         ". " + texts.tableUnchanged);
-    reporter.ShowState(texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
-    return false;
-}
-
-// An index file that cannot be read cannot be kept up: that is found before
-// anything is changed, and the log and a box name it with the system's words.
-bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& reporter) {
-    const platform::Result& failure = target.IndexReadFailure();
-    if (failure) return true;
-    const auto& texts = Texts();
-    reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName()) + texts.indexUnreadable +
-                         failure.What() + ".\n" + texts.tableUnchanged);
-    reporter.ShowState(UnreadableIndexLine(c, failure));
-    return false;
 }
 
 // " - 3 záznamy nebylo možné přečíst", with the plural form the count asks for.
@@ -182,8 +157,11 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     target.SetShowMessage([&reporter](const std::string& text) { reporter.ShowMessage(text); });
     if (platform::Result bound = target.Init(targetPath, false); !bound)
         return NotBound(reporter, c, targetPath, bound);
-    if (!HasEveryField(target, c, targetPath, reporter)) return {Outcome::NotConverted, ""};
-    if (!HasReadableIndex(target, c, reporter)) return {Outcome::NotConverted, ""};
+    // Seen before the backup already (FitsBeforeSaving); asked again of the table
+    // as bound here for what that look could not see: a table it could not bind,
+    // the index beside a table made from its template.
+    if (!HasEveryField(target, c, targetPath, reporter, Refusal::LoggedAndShown)) return {Outcome::NotConverted, ""};
+    if (!HasReadableIndex(target, c, reporter, Refusal::LoggedAndShown)) return {Outcome::NotConverted, ""};
     const bool keyless = target.IndexWithoutKey();
     // Bound once: the loop writes each field in its place.
     FieldSlots fields(target, c);
@@ -311,6 +289,22 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     return {Outcome::Converted, ""};
 }
 
+// The table's structure as the steps need it, looked at read only before its
+// files are saved, so that a table refused for it costs no copy. A table that the
+// steps would make from its template is seen in the template; its index is the
+// one beside the copy, which the steps look at once they have bound it. A table
+// that cannot be bound read only passes: the steps' own binding says why.
+bool FitsBeforeSaving(const Job& job, Reporter& reporter, const Conversion& c) {
+    const std::string targetPath = job.TargetDir + c.table + ".DBF";
+    const std::string templatePath = job.TemplateDir + c.table + ".DBF";
+    const bool fromTemplate = !platform::FileExists(targetPath) && platform::FileExists(templatePath);
+    dbTable look;
+    look.SetReadOnlyBinding(true);
+    if (!look.Init(fromTemplate ? templatePath : targetPath, false)) return true;
+    if (!HasEveryField(look, c, targetPath, reporter, Refusal::LoggedAndShown)) return false;
+    return fromTemplate || HasReadableIndex(look, c, reporter, Refusal::LoggedAndShown);
+}
+
 // When a conversion asked for on its own starts, for its journal.
 std::string RunStartText() {
     return platform::ShortDateText(platform::Now()) + " " + platform::LongTimeText(platform::Now());
@@ -372,27 +366,25 @@ std::function<bool(OldRecord, bool)> DroppedWhenDeleted(legacy::layouts::ByteSlo
     };
 }
 
+TableResult ConvertOnItsOwn(const Job& job, Reporter& reporter, const Conversion& c) {
+    if (const auto refused = TemplatesRefusal(job)) {
+        reporter.ShowMessage(*refused);
+        return Failed(*refused);
+    }
+    AgendaLock lock;
+    if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
+        reporter.ShowMessage(entered.What());
+        return Failed(entered.What());
+    }
+    // What a dead run left goes back first (rule J12).
+    if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
+        return Failed(putBack.What());
+    return Convert(job, reporter, c);
+}
+
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     const auto& texts = Texts();
 
-    // A trial touches nothing, not even the agenda's lock.
-    if (job.trial) return Rehearse(job, reporter, c);
-
-    // A conversion asked for on its own enters the agenda as a run does.
-    AgendaLock lock;
-    if (!job.agendaEntered) {
-        if (const auto refused = TemplatesRefusal(job)) {
-            reporter.ShowMessage(*refused);
-            return Failed(*refused);
-        }
-        if (platform::Result entered = lock.Enter(job.TargetDir); !entered) {
-            reporter.ShowMessage(entered.What());
-            return Failed(entered.What());
-        }
-        // What a dead run left goes back first (rule J12).
-        if (platform::Result putBack = PutBackUnfinished(job.TargetDir, reporter); !putBack)
-            return Failed(putBack.What());
-    }
     // A journal that still stands (its table changed after the run that left it)
     // would put back whatever this run made: the user decides first (rule J7).
     if (const std::string journal = UnfinishedJournalOf(job.TargetDir, c.table); !journal.empty()) {
@@ -412,6 +404,8 @@ TableResult Convert(const Job& job, Reporter& reporter, const Conversion& c) {
     platform::FileHold hold;
     if (platform::Result held = hold.Claim(TableFilePaths(job, c)); !held)
         return NotHeld(reporter, c, held, hold.HeldElsewhere());
+
+    if (!FitsBeforeSaving(job, reporter, c)) return {Outcome::NotConverted, ""};
 
     TableBackup backup(job.TargetDir, c.table,
                        job.BackupFolder.empty() ? NewBackupFolder(job.TargetDir) : job.BackupFolder,

@@ -40,10 +40,15 @@ struct Conversion {
     std::vector<FieldCopy> fields;
 };
 
-// Runs the steps for the job. A failure gives the table's outcome; so does an
+// Runs the steps for the job, for a run that holds the agenda's lock and has put
+// back what a dead run left. A failure gives the table's outcome; so does an
 // exception inside the steps on a table whose files are saved (no memory left),
 // which is then put back as after a failure. Both files are released on the way out.
 TableResult Convert(const Job& job, Reporter& reporter, const Conversion& conversion);
+// One table converted on its own, outside a run: it enters the agenda as a run
+// does (the templates' check, the lock, the put-back of what a dead run left),
+// then takes the same steps.
+TableResult ConvertOnItsOwn(const Job& job, Reporter& reporter, const Conversion& conversion);
 
 // The skip test of the old files with a deletion flag byte: a deleted record is
 // left out when the job asks for live data only.

@@ -1,13 +1,21 @@
 #pragma once
 // The five converters, one file each: every one maps one old record layout onto one
-// new table through the common steps.
+// new table through the common steps. A run and a trial take the conversion each
+// states; the Import functions convert one table on their own, outside a run.
 #include <string>
 #include <vector>
 
+#include "convert/ConversionStep.h"
 #include "convert/Job.h"
 #include "convert/Reporter.h"
 
 namespace convert {
+
+Conversion AdrConversion();                               // NADRESY.DTA into ADRESY
+Conversion UsrConversion();                               // USERS.DTA into UZIVATEL
+Conversion HdrConversion(const Job& job, bool archive);   // HEADERS into EVIDENCE(_ARC)
+Conversion HstConversion(bool archive);                   // HISTORY into POHYBY(_ARC)
+Conversion UhrConversion();                               // FUHRADY.DTA into UHRADY
 
 TableResult ImportAdr(const Job& job, Reporter& reporter);                // NADRESY.DTA into ADRESY
 TableResult ImportUsr(const Job& job, Reporter& reporter);                // USERS.DTA into UZIVATEL

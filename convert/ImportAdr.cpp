@@ -30,8 +30,8 @@ std::string ContactList(OldRecord r) {
 
 } // namespace
 
-TableResult ImportAdr(const Job& job, Reporter& reporter) {
-    return Convert(job, reporter, {
+Conversion AdrConversion() {
+    return {
         .table = "ADRESY",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -67,7 +67,9 @@ TableResult ImportAdr(const Job& job, Reporter& reporter) {
                  return note;
              }},
         },
-    });
+    };
 }
+
+TableResult ImportAdr(const Job& job, Reporter& reporter) { return ConvertOnItsOwn(job, reporter, AdrConversion()); }
 
 } // namespace convert

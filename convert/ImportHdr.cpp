@@ -27,8 +27,8 @@ FieldCopy Amount(const char* field, legacy::layouts::TextSlot slot) {
 
 } // namespace
 
-TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
-    return Convert(job, reporter, {
+Conversion HdrConversion(const Job& job, bool archive) {
+    return {
         .table = archive ? "EVIDENCE_ARC" : "EVIDENCE",
         .oldFile = archive ? Old::ArchiveFileName : Old::FileName,
         .recordSize = Old::RecordSize,
@@ -73,7 +73,11 @@ TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
             Copy("ZDD", Old::ZDD),
             Copy("PROF", Old::PROF),
         },
-    });
+    };
+}
+
+TableResult ImportHdr(const Job& job, Reporter& reporter, bool archive) {
+    return ConvertOnItsOwn(job, reporter, HdrConversion(job, archive));
 }
 
 } // namespace convert

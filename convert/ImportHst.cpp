@@ -6,9 +6,9 @@
 
 namespace convert {
 
-TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
+Conversion HstConversion(bool archive) {
     using Old = legacy::layouts::History;
-    return Convert(job, reporter, {
+    return {
         .table = archive ? "POHYBY_ARC" : "POHYBY",
         .oldFile = archive ? Old::ArchiveFileName : Old::FileName,
         .recordSize = Old::RecordSize,
@@ -43,7 +43,11 @@ TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
             Copy("DC", Old::DC),
             Copy("DN", Old::DN),
         },
-    });
+    };
+}
+
+TableResult ImportHst(const Job& job, Reporter& reporter, bool archive) {
+    return ConvertOnItsOwn(job, reporter, HstConversion(archive));
 }
 
 } // namespace convert

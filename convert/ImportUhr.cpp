@@ -34,8 +34,8 @@ std::string PaymentKey(double dateTime, std::int32_t recNo) {
 
 } // namespace
 
-TableResult ImportUhr(const Job& job, Reporter& reporter) {
-    return Convert(job, reporter, {
+Conversion UhrConversion() {
+    return {
         .table = "UHRADY",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -64,7 +64,9 @@ TableResult ImportUhr(const Job& job, Reporter& reporter) {
                               [](OldRecord r, std::int32_t) -> FieldValue { return Get(r, Old::PLATBA) * Get(r, Old::KURZ); }),
             {"IC", [](OldRecord r, std::int32_t recNo) -> FieldValue { return PaymentKey(Get(r, Old::DATUM), recNo); }},
         },
-    });
+    };
 }
+
+TableResult ImportUhr(const Job& job, Reporter& reporter) { return ConvertOnItsOwn(job, reporter, UhrConversion()); }
 
 } // namespace convert

@@ -5,9 +5,9 @@
 
 namespace convert {
 
-TableResult ImportUsr(const Job& job, Reporter& reporter) {
+Conversion UsrConversion() {
     using Old = legacy::layouts::Users;
-    return Convert(job, reporter, {
+    return {
         .table = "UZIVATEL",
         .oldFile = Old::FileName,
         .recordSize = Old::RecordSize,
@@ -33,7 +33,9 @@ TableResult ImportUsr(const Job& job, Reporter& reporter) {
             Copy("CU", Old::CU),
             Copy("RIGHTS", Old::RIGHTS),
         },
-    });
+    };
 }
+
+TableResult ImportUsr(const Job& job, Reporter& reporter) { return ConvertOnItsOwn(job, reporter, UsrConversion()); }
 
 } // namespace convert

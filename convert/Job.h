@@ -25,9 +25,6 @@ struct Job {
     std::string BackupFolder;
     // When the run started, for the tables' journals; set by the run with BackupFolder.
     std::string RunStart;
-    // The run holds the agenda's lock and has put back what a dead run left; a
-    // conversion asked for on its own does that itself.
-    bool agendaEntered = false;
     // Each table's new records are read back from its files and checked once it is
     // done; off only to measure what the check costs.
     bool readBack = true;

@@ -5,6 +5,7 @@
 #include "legacy/Table.h"
 #include "platform/Dropped.h"
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "support/FileNames.h"
 
 namespace convert {
@@ -17,6 +18,29 @@ std::string MissingFields(const dbTable& target, const Conversion& c) {
         missing += (missing.empty() ? "" : ", ") + std::string(copy.field);
     }
     return missing;
+}
+
+bool HasEveryField(const dbTable& target, const Conversion& c, const std::string& targetPath, Reporter& reporter,
+                   Refusal refusal) {
+    const std::string missing = MissingFields(target, c);
+    if (missing.empty()) return true;
+    const auto& texts = Texts();
+    if (refusal == Refusal::LoggedAndShown)
+        reporter.ShowMessage(texts.missingFieldsOf + platform::ShownPath(targetPath) + texts.missingFields + missing +
+                             ". " + texts.tableUnchanged);
+    reporter.ShowState(texts.missingFieldsLine + c.table + ".DBF" + texts.lacksFields + missing);
+    return false;
+}
+
+bool HasReadableIndex(const dbTable& target, const Conversion& c, Reporter& reporter, Refusal refusal) {
+    const platform::Result& failure = target.IndexReadFailure();
+    if (failure) return true;
+    const auto& texts = Texts();
+    if (refusal == Refusal::LoggedAndShown)
+        reporter.ShowMessage(texts.indexFileWord + platform::ShownPath(target.IndexFileName()) +
+                             texts.indexUnreadable + failure.What() + ".\n" + texts.tableUnchanged);
+    reporter.ShowState(UnreadableIndexLine(c, failure));
+    return false;
 }
 
 std::optional<std::int32_t> OpenOldFile(const Job& job, Reporter& reporter, const Conversion& c,

@@ -23,6 +23,18 @@ namespace convert {
 // message ("A, B"); empty when it has them all.
 std::string MissingFields(const dbTable& target, const Conversion& conversion);
 
+// Whether a refusal of the table's structure is shown in a box too, as a run
+// shows it, or only logged, as a trial logs it.
+enum class Refusal { Logged, LoggedAndShown };
+// Every field that the converter writes must be in the target: false, with the
+// line (and the box) that names the ones it lacks, when one is not. The box names
+// the table at targetPath.
+bool HasEveryField(const dbTable& target, const Conversion& conversion, const std::string& targetPath,
+                   Reporter& reporter, Refusal refusal);
+// An index file that cannot be read cannot be kept up: false, with the line (and
+// the box) that name it with the system's words.
+bool HasReadableIndex(const dbTable& target, const Conversion& conversion, Reporter& reporter, Refusal refusal);
+
 // Binds and opens the old file for reading, keeping writers out, and gives the
 // number of its records; when it is missing or cannot be read, logs why and
 // gives none (the table is then left as it is).

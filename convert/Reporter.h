@@ -57,4 +57,23 @@ public:
     virtual AddAgain AskAddAgain(const std::string& /*tables*/) { return AddAgain::OthersOnly; }
 };
 
+// Passes everything on to another reporter: a reporter that adds to some of it
+// overrides only that.
+class PassingReporter : public Reporter {
+public:
+    explicit PassingReporter(Reporter& next) : next_(next) {}
+    void ShowState(const std::string& line) override { next_.ShowState(line); }
+    void ShowMessage(const std::string& text) override { next_.ShowMessage(text); }
+    void Beep() override { next_.Beep(); }
+    void Progress(std::int32_t done, std::int32_t total) override { next_.Progress(done, total); }
+    bool StopRequested() override { return next_.StopRequested(); }
+    void TableFinished(TableId table) override { next_.TableFinished(table); }
+    void RunFinished(bool complete) override { next_.RunFinished(complete); }
+    void RunRefused(const std::string& why) override { next_.RunRefused(why); }
+    AddAgain AskAddAgain(const std::string& tables) override { return next_.AskAddAgain(tables); }
+
+protected:
+    Reporter& next_;
+};
+
 } // namespace convert

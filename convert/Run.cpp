@@ -4,6 +4,7 @@
 
 #include "convert/AgendaLock.h"
 #include "convert/ConvertTexts.h"
+#include "convert/RunLog.h"
 #include "convert/RunRefusals.h"
 #include "convert/RunHistory.h"
 #include "convert/TableBackup.h"
@@ -35,24 +36,15 @@ platform::Result StartLog(const std::string& logPath, Reporter& reporter) {
 
 // Every line of the run goes where the reporter sends it, and into the run's
 // transfer protocol.
-class ProtocolReporter : public Reporter {
+class ProtocolReporter : public PassingReporter {
 public:
-    ProtocolReporter(Reporter& reporter, RunProtocol& protocol) : reporter_(reporter), protocol_(protocol) {}
+    ProtocolReporter(Reporter& reporter, RunProtocol& protocol) : PassingReporter(reporter), protocol_(protocol) {}
     void ShowState(const std::string& line) override {
         protocol_.Line(line);
-        reporter_.ShowState(line);
+        next_.ShowState(line);
     }
-    void ShowMessage(const std::string& text) override { reporter_.ShowMessage(text); }
-    void Beep() override { reporter_.Beep(); }
-    void Progress(std::int32_t done, std::int32_t total) override { reporter_.Progress(done, total); }
-    bool StopRequested() override { return reporter_.StopRequested(); }
-    void TableFinished(TableId table) override { reporter_.TableFinished(table); }
-    void RunFinished(bool complete) override { reporter_.RunFinished(complete); }
-    void RunRefused(const std::string& why) override { reporter_.RunRefused(why); }
-    AddAgain AskAddAgain(const std::string& tables) override { return reporter_.AskAddAgain(tables); }
 
 private:
-    Reporter& reporter_;
     RunProtocol& protocol_;
 };
 
@@ -105,18 +97,19 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     if (platform::Result fresh = StartLog(logPath, caller); !fresh)
         return Refuse(caller, texts.logWord + platform::ShownPath(logPath) + texts.logNotStarted + fresh.What() +
                                     ".\n" + texts.runNotStarted);
+    // From here on every line goes into the log the run started.
+    LoggedReporter logged(caller, logPath);
 
     // Date and time each from a reading of their own.
     const std::string date = platform::ShortDateText(platform::Now());
     const std::string time = platform::LongTimeText(platform::Now());
-    caller.ShowState(texts.importHeader + date + " " + time);
-    caller.ShowState(texts.headerRule);
+    logged.ShowState(texts.importHeader + date + " " + time);
+    logged.ShowState(texts.headerRule);
 
     // One backup folder for every table of the run.
     Job job = runJob;
     if (job.BackupFolder.empty()) job.BackupFolder = NewBackupFolder(job.TargetDir);
     job.RunStart = date + " " + time;
-    job.agendaEntered = true;
     RunProtocol protocol;
     protocol.agenda = job.agendaName;
     protocol.start = job.RunStart;
@@ -126,8 +119,8 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
     protocol.user = platform::UserName();
     job.protocol = &protocol;
     // From here on every line goes into the protocol too.
-    ProtocolReporter logged(caller, protocol);
-    Reporter& reporter = logged;
+    ProtocolReporter intoProtocol(logged, protocol);
+    Reporter& reporter = intoProtocol;
 
     int notConverted = 0;
     std::string stoppedWhy;
@@ -178,7 +171,7 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
             ++notConverted;
             continue;
         }
-        const TableResult result = step.convert(job, reporter);
+        const TableResult result = Convert(job, reporter, step.conversion(job));
         noted.outcome = result.outcome;
         noted.why = WithoutTable(result.why, step.table);
         if (result.outcome == Outcome::Converted) {
@@ -221,9 +214,9 @@ bool Run(const Job& runJob, const std::set<TableId>& chosen, const std::string& 
         protocol.result = last;
         WriteProtocol(job, protocol, reporter);
     }
-    caller.ShowState(texts.footerRule);
-    caller.ShowState(last);
-    caller.RunFinished(notConverted == 0);
+    logged.ShowState(texts.footerRule);
+    logged.ShowState(last);
+    logged.RunFinished(notConverted == 0);
     return notConverted == 0;
 }
 

@@ -14,17 +14,17 @@ const std::array<TableStep, TableCount>& RunOrder() {
     const auto& texts = Texts();
     namespace old = legacy::layouts;
     static const std::array<TableStep, TableCount> order{{
-        {TableId::Adresy, "adresy", "ADRESY", old::Nadresy::FileName, texts.underWayAdr, ImportAdr},
-        {TableId::Uzivatele, "uzivatele", "UZIVATEL", old::Users::FileName, texts.underWayUsr, ImportUsr},
+        {TableId::Adresy, "adresy", "ADRESY", old::Nadresy::FileName, texts.underWayAdr, [](const Job&) { return AdrConversion(); }},
+        {TableId::Uzivatele, "uzivatele", "UZIVATEL", old::Users::FileName, texts.underWayUsr, [](const Job&) { return UsrConversion(); }},
         {TableId::Doklady, "doklady", "EVIDENCE", old::Headers::FileName, texts.underWayHdr,
-         [](const Job& j, Reporter& r) { return ImportHdr(j, r, false); }},
+         [](const Job& j) { return HdrConversion(j, false); }},
         {TableId::DokladyArchiv, "doklady-archiv", "EVIDENCE_ARC", old::Headers::ArchiveFileName, texts.underWayHdr,
-         [](const Job& j, Reporter& r) { return ImportHdr(j, r, true); }},
+         [](const Job& j) { return HdrConversion(j, true); }},
         {TableId::Pohyby, "pohyby", "POHYBY", old::History::FileName, texts.underWayHst,
-         [](const Job& j, Reporter& r) { return ImportHst(j, r, false); }},
+         [](const Job&) { return HstConversion(false); }},
         {TableId::PohybyArchiv, "pohyby-archiv", "POHYBY_ARC", old::History::ArchiveFileName, texts.underWayHst,
-         [](const Job& j, Reporter& r) { return ImportHst(j, r, true); }},
-        {TableId::Uhrady, "uhrady", "UHRADY", old::Fuhrady::FileName, texts.underWayUhr, ImportUhr},
+         [](const Job&) { return HstConversion(true); }},
+        {TableId::Uhrady, "uhrady", "UHRADY", old::Fuhrady::FileName, texts.underWayUhr, [](const Job&) { return UhrConversion(); }},
     }};
     return order;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "convert/ConversionStep.h"
 #include "convert/Job.h"
 #include "convert/Reporter.h"
 
@@ -19,7 +20,8 @@ struct TableStep {
     const char* table;            // the table's own name, as its files are called
     const char* oldFile;          // the old file it is converted from, in its letter case
     const std::string& underWay;  // the line logged before its conversion
-    std::function<TableResult(const Job&, Reporter&)> convert;
+    // What its converter states for the job; a run converts it, a trial rehearses it.
+    std::function<Conversion(const Job&)> conversion;
 };
 
 // The tables in the run's order.

@@ -153,14 +153,8 @@ TableResult Rehearse(const Job& job, Reporter& reporter, const Conversion& c) {
         return NotConverted();
     }
     if (!fromTemplate && !TableFilesWritable(job, reporter, c)) return NotConverted();
-    if (const std::string missing = MissingFields(target, c); !missing.empty()) {
-        reporter.ShowState(texts.missingFieldsLine + tableFile + texts.lacksFields + missing);
-        return NotConverted();
-    }
-    if (const platform::Result& failure = target.IndexReadFailure(); !failure) {
-        reporter.ShowState(UnreadableIndexLine(c, failure));
-        return NotConverted();
-    }
+    if (!HasEveryField(target, c, targetPath, reporter, Refusal::Logged)) return NotConverted();
+    if (!HasReadableIndex(target, c, reporter, Refusal::Logged)) return NotConverted();
     // Nor would it save a table that the put-back could not bring back.
     if (platform::Result saves = TableBackup(job.TargetDir, c.table, {}, {}).LookBeforeSaving(); !saves) {
         reporter.ShowState(texts.backupFailedLine + c.table + texts.backupFailed + saves.Reason());
@@ -214,7 +208,7 @@ bool TrialRun(const Job& runJob, const std::set<TableId>& chosen, Reporter& repo
             ++notConverted;
             continue;
         }
-        const TableResult result = step.convert(job, reporter);
+        const TableResult result = Rehearse(job, reporter, step.conversion(job));
         if (result.outcome == Outcome::Converted) continue;
         ++notConverted;
         if (result.outcome == Outcome::Stopped) break;

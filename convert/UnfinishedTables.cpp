@@ -1,3 +1,4 @@
+#include "convert/RunLog.h"
 #include "convert/UnfinishedTables.h"
 
 #include <vector>
@@ -195,14 +196,15 @@ std::string ChangedJournalOf(const std::string& targetDir, const std::string& ta
     return {};
 }
 
-void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter) {
+void PutBackUnfinishedOnOpen(const std::string& targetDir, const std::string& logPath, Reporter& reporter) {
     // An agenda without journals is not touched, not even by the lock (rule J12).
     if (!HasUnfinishedTables(targetDir)) return;
     AgendaLock lock;
     if (!lock.Enter(targetDir)) return;
     // What could not be put back the log and a box have said; the run that next
     // enters the agenda meets it again and stops there.
-    platform::Drop(PutBackUnfinished(targetDir, reporter), platform::Dropped::MetAgain);
+    LoggedReporter logged(reporter, logPath);
+    platform::Drop(PutBackUnfinished(targetDir, logged), platform::Dropped::MetAgain);
 }
 
 } // namespace convert

@@ -51,7 +51,8 @@ std::string UnfinishedJournalOf(const std::string& targetDir, const std::string&
 std::string ChangedJournalOf(const std::string& targetDir, const std::string& table);
 
 // What the window does when it opens an agenda: the same, under the agenda's
-// lock, quietly nothing when another run holds it (its journal is alive).
-void PutBackUnfinishedOnOpen(const std::string& targetDir, Reporter& reporter);
+// lock, quietly nothing when another run holds it (its journal is alive). Its
+// lines go after those of the log at logPath, which is not started anew.
+void PutBackUnfinishedOnOpen(const std::string& targetDir, const std::string& logPath, Reporter& reporter);
 
 } // namespace convert

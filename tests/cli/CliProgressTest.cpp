@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliReporter.h"
+#include "convert/RunLog.h"
 #include "convert/ConvertTexts.h"
 #include "platform/Console.h"
 #include "platform/Encoding.h"
@@ -34,7 +35,9 @@ TEST(CliProgressTest, ShownOnlyWhenAskedAndRewrittenInPlace) {
         std::FILE* out = std::tmpfile();
         std::FILE* progress = std::tmpfile();
         {
-            cli::CliReporter reporter(folder.Win("import.log"), out, progress, show);
+            cli::CliReporter shown(out, progress, show);
+            // As a run sends its lines: into its log, then to the reporter.
+            convert::LoggedReporter reporter(shown, folder.Win("import.log"));
             reporter.ShowState(platform::Cp1250FromUtf8("Probíhá"));
             reporter.Progress(0, 4);
             reporter.Progress(4, 4);

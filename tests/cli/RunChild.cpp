@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     });
 
     if (ctrlC) cli::CatchStopSignals();
-    cli::CliReporter reporter(logPath, stdout, stderr, false);
+    cli::CliReporter reporter(stdout, stderr, false);
     const bool all = convert::Run(job, tables, logPath, reporter);
     std::fflush(stdout);
     return all ? 0 : 1;

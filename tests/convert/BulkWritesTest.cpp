@@ -39,7 +39,7 @@ protected:
         job.appendAgain = true;
         std::set<TableId> all;
         for (const auto& step : convert::RunOrder()) all.insert(step.id);
-        RecordingReporter quiet(win + "import.log");
+        RecordingReporter quiet("");
         for (const bool overwrite : {true, false}) {
             job.overwrite = overwrite;
             job.leaveOutDeleted = overwrite;

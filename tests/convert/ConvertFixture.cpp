@@ -54,7 +54,8 @@ bool RecordingReporter::StopRequested() {
 
 void ConvertFixture::SetUp() {
     appDir = folder_.Win("");
-    reporter = RecordingReporter(appDir + "import.log");
+    // The run writes its log; the reporter only takes the rest.
+    reporter = RecordingReporter("");
     fs::create_directories(HostFile("DATA"));
     fs::create_directories(HostFile("STARA"));
     fs::copy(KONVERZE_DEFAULT_DIR, HostFile("DEFAULT"), fs::copy_options::recursive);

@@ -309,14 +309,9 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
     const std::string why = platform::faults::ReadFaultText();
     for (const Way way : {Overwrite, Append}) {
         messages.clear();
-        // Unreadable once the run has saved it (a backup that cannot read a file is
-        // a backup that fails).
-        platform::testpoints::SetHook([](platform::testpoints::Point point, const std::string& path) {
-            if (point == platform::testpoints::Point::Rename && path.ends_with("\\EVIDENCE.jnl"))
-                platform::faults::FailReadsOf("EVIDENCE.idx");
-        });
+        // Looked at before the table's files are saved, so no backup reads it.
+        platform::faults::FailReadsOf("EVIDENCE.idx");
         EXPECT_FALSE(Run(TableId::Doklady, way, false));
-        platform::testpoints::ClearHook();
         platform::faults::FailReadsOf({});
         EXPECT_EQ(TableFiles("EVIDENCE"), before);
         EXPECT_EQ(TableLines(), (std::vector<std::string>{
@@ -336,5 +331,55 @@ TEST_F(FailuresTest, UnreadableIndexIsNamedAndTheTableStaysAsItWas) {
               trial.lines.end());
     EXPECT_EQ(TableFiles("EVIDENCE"), before);
 }
+
+} // namespace
+
+namespace {
+
+// A table refused for its structure is refused before its files are saved: no
+// copy of it, no journal, is ever written into the backup folder.
+struct StructureRefusal {
+    const char* name;
+    TableId id;
+    const char* table;
+    bool unreadableIndex;  // otherwise the target lacks fields
+};
+
+class RefusedBeforeSavingTest : public ConvertFixture, public ::testing::WithParamInterface<StructureRefusal> {};
+
+TEST_P(RefusedBeforeSavingTest, WritesNothingIntoTheBackup) {
+    const StructureRefusal& c = GetParam();
+    if (c.unreadableIndex) {
+        PutIndex(c.table, "CDOKL");
+        ASSERT_TRUE(Run(c.id, Overwrite, false));
+        platform::faults::FailReadsOf(std::string(c.table) + ".idx");
+    } else {
+        // A table with its first field alone.
+        const std::string definitions = HostFile("users.def");
+        std::ofstream(definitions) << "TABLE " << c.table << " 0x03\nUSERID C 15\n";
+        const CommandResult made = RunCommand({KONVERZE_TEMPLATES_TOOL, definitions, HostFile("DATA")});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+    const auto before = TableFiles(c.table);
+    std::vector<std::string> written;
+    platform::testpoints::SetHook([&](platform::testpoints::Point, const std::string& path) {
+        if (path.find("\\ZALOHA\\") != std::string::npos && path.find(std::string("\\") + c.table + ".") != std::string::npos)
+            written.push_back(path);
+    });
+    const bool converted = Run(c.id, Append, false);
+    platform::testpoints::ClearHook();
+    platform::faults::FailReadsOf({});
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(written, std::vector<std::string>{});
+    EXPECT_EQ(TableFiles(c.table), before);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Structures, RefusedBeforeSavingTest,
+                         ::testing::Values(StructureRefusal{"MissingFields", TableId::Uzivatele, "UZIVATEL", false},
+                                           StructureRefusal{"UnreadableIndex", TableId::Doklady, "EVIDENCE", true}),
+                         [](const ::testing::TestParamInfo<StructureRefusal>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace

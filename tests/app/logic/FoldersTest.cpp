@@ -228,6 +228,8 @@ TEST_F(LogicFoldersTest, OpeningAnAgendaPutsBackWhatADeadRunLeft) {
     window.chosenAgenda = 0;
     window.AgendaChosen();
     EXPECT_EQ(messages, (std::vector<std::string>{box("DATA"), box("DATA2")}));
+    // The lines go after those of the log that lies there, one for each agenda.
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{line, line}));
 }
 
 } // namespace

@@ -193,13 +193,12 @@ TEST_F(LogicRunTest, ShowStateFormsTheLineFromCountOrText) {
         {2147483647, "", " - provedeno pro 2147483647 záznamů"},
     };
     auto& window = Window();
-    std::string expectedLog;
     for (const auto& c : cases) {
         window.logic.ShowState(c.count, Cp(c.text));
         EXPECT_EQ(window.statusLine, Cp(c.line));
-        expectedLog += Cp(c.line) + "\r\n";
     }
-    EXPECT_EQ(program.Read("import.log"), expectedLog);
+    // The window only shows: the run writes its log.
+    EXPECT_FALSE(std::filesystem::exists(program.Host("import.log")));
 }
 
 TEST_F(LogicRunTest, StatusLineIsReadInItsOwnLookWhileItWaits) {
