@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "LogicFixture.h"
@@ -22,6 +23,16 @@ using LogicRunGuardTest = LogicFixture;
 
 std::string StopQuestion() {
     return Cp("Přerušit převod? Rozpracovaná tabulka se vrátí do stavu před převodem.");
+}
+
+// The window's input during a run: the user asks to stop once, the first time the
+// status line shows `line`.
+std::function<void()> CancelOnceAt(TestWindow& window, std::string line) {
+    return [&window, line = std::move(line), asked = false]() mutable {
+        if (asked || window.statusLine != line) return;
+        asked = true;
+        window.CancelPressed();
+    };
 }
 
 TEST_F(LogicRunGuardTest, OptionsTakeNoInputDuringARunAndASecondPressIsDropped) {
@@ -109,11 +120,7 @@ TEST_F(LogicRunGuardTest, QuestionStillOpenWhenTheRunEndsIsClosed) {
         endedWhileAsked = true;
         closedAtEnd = questionsClosed;
     };
-    window.onInput = [&, asked = false]() mutable {
-        if (asked || window.statusLine != Cp("==================")) return;
-        asked = true;
-        window.CancelPressed();
-    };
+    window.onInput = CancelOnceAt(window, Cp("=================="));
     window.BtnAkceClick();
     window.onInput = nullptr;
     whileAsked = nullptr;
@@ -143,11 +150,7 @@ TEST_F(LogicRunGuardTest, RunWaitsAtItsNextCheckWhileTheQuestionIsOpen) {
         }
         endedWhileAsked = !window.RunUnderWay();
     };
-    window.onInput = [&, asked = false]() mutable {
-        if (asked || window.statusLine != Cp("Probíhá import uživatelů ...")) return;
-        asked = true;
-        window.CancelPressed();
-    };
+    window.onInput = CancelOnceAt(window, Cp("Probíhá import uživatelů ..."));
     window.BtnAkceClick();
     window.onInput = nullptr;
     whileAsked = nullptr;
