@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "convert/ConversionStep.h"
 #include "convert/ConvertTexts.h"
@@ -19,6 +20,16 @@ using From = FieldCopy::From;
 
 // Records handed to the old side's thread at a time.
 constexpr std::size_t RecordsPerBlock = 1024;
+
+// A block's head: its count of records, the place of its first among the records written.
+constexpr std::size_t BlockHead = sizeof(std::uint32_t) + sizeof(std::int64_t);
+
+// The old side's threads: one on a machine with one or two processors, up to four
+// where there are more.
+int OldSideThreads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors <= 2 ? 1 : static_cast<int>(std::clamp(processors / 3, 1U, 4U));
+}
 
 // A made number as it travels with its record: its kind, then its value.
 enum class MadeKind : char { None, Real, Whole };
@@ -139,11 +150,24 @@ ControlTotals::ControlTotals(const dbTable& target, const Conversion& conversion
     if (deletionFlag_) deletionFlag_->offset -= first;
     entrySize_ = sizeof(std::int32_t) + spanSize_ + madeCopies_.size() * MadeSize;
     table_ = NewTableSide();
-    oldSide_ = std::make_unique<WorkBeside>([this](const std::vector<char>& block) {
-        std::uint32_t count = 0;
-        std::memcpy(&count, block.data(), sizeof count);
-        for (std::size_t i = 0; i < count; ++i) CountOld(block.data() + sizeof count + i * entrySize_);
-    });
+    // A block holds its count of records, the place of its first among the records
+    // written, then the records.
+    oldSide_ = std::make_unique<WorkBeside>(
+        [this](const std::vector<char>& block, int worker) {
+            std::uint32_t count = 0;
+            std::int64_t first = 0;
+            std::memcpy(&count, block.data(), sizeof count);
+            std::memcpy(&first, block.data() + sizeof count, sizeof first);
+            OldPart& part = oldParts_[static_cast<std::size_t>(worker)];
+            for (std::size_t i = 0; i < count; ++i)
+                CountOld(block.data() + BlockHead + i * entrySize_, first + static_cast<std::int64_t>(i), part);
+        },
+        OldSideThreads());
+    oldParts_.resize(static_cast<std::size_t>(oldSide_->Workers()));
+    for (OldPart& part : oldParts_) {
+        part.numbers.resize(numbers_.size());
+        part.dates.resize(dates_.size());
+    }
 }
 
 ControlTotals::~ControlTotals() = default;
@@ -153,10 +177,10 @@ void ControlTotals::AddOld(std::int32_t recNo, OldRecord record, const FieldValu
     // full size and filled again as it comes back, so that nothing is cleared per record.
     if (filling_.empty()) {
         filling_ = oldSide_->Spare();
-        filling_.resize(sizeof(std::uint32_t) + RecordsPerBlock * entrySize_);
+        filling_.resize(BlockHead + RecordsPerBlock * entrySize_);
         filled_ = 0;
     }
-    char* entry = filling_.data() + sizeof(std::uint32_t) + filled_ * entrySize_;
+    char* entry = filling_.data() + BlockHead + filled_ * entrySize_;
     std::memcpy(entry, &recNo, sizeof recNo);
     std::memcpy(entry + sizeof recNo, record + spanStart_, spanSize_);
     char* number = entry + sizeof recNo + spanSize_;
@@ -178,6 +202,8 @@ void ControlTotals::AddOld(std::int32_t recNo, OldRecord record, const FieldValu
 void ControlTotals::HandOld() {
     const auto count = static_cast<std::uint32_t>(filled_);
     std::memcpy(filling_.data(), &count, sizeof count);
+    std::memcpy(filling_.data() + sizeof count, &handed_, sizeof handed_);
+    handed_ += static_cast<std::int64_t>(filled_);
     oldSide_->Hand(std::exchange(filling_, {}));
     filled_ = 0;
 }
@@ -185,24 +211,55 @@ void ControlTotals::HandOld() {
 void ControlTotals::FinishOld() {
     if (!filling_.empty()) HandOld();
     oldSide_->Finish();
+    AddUpOld();
 }
 
-void ControlTotals::CountOld(const char* entry) {
+// The threads' parts into the totals. Each thread took its blocks in the records'
+// order, so its list holds its first values that did not fit; the first of all
+// are among those.
+void ControlTotals::AddUpOld() {
+    for (OldPart& part : oldParts_) {
+        oldRecords_ += part.records;
+        oldDeleted_ += part.deleted;
+        for (std::size_t i = 0; i < numbers_.size(); ++i) {
+            NumberTotal& total = numbers_[i];
+            OldNumber& counted = part.numbers[i];
+            total.fit += counted.fit;
+            total.unfit += counted.unfit;
+            total.fitSum += counted.fitSum;
+            total.unfitSum += counted.unfitSum;
+            total.unfitPlaces += counted.unfitPlaces;
+            total.unfitListed.insert(total.unfitListed.end(), counted.unfitListed.begin(), counted.unfitListed.end());
+        }
+        for (std::size_t i = 0; i < dates_.size(); ++i) dates_[i].old.Add(part.dates[i]);
+        part = OldPart{.records = 0, .deleted = 0, .numbers = std::vector<OldNumber>(numbers_.size()),
+                       .dates = std::vector<Dates>(dates_.size())};
+    }
+    for (NumberTotal& total : numbers_) {
+        std::sort(total.unfitListed.begin(), total.unfitListed.end(),
+                  [](const OldUnfit& a, const OldUnfit& b) { return a.ordinal < b.ordinal; });
+        if (total.unfitListed.size() > ListedPerField) total.unfitListed.resize(ListedPerField);
+    }
+}
+
+void ControlTotals::CountOld(const char* entry, std::int64_t ordinal, OldPart& part) const {
     std::int32_t recNo = 0;
     std::memcpy(&recNo, entry, sizeof recNo);
     const auto* record = reinterpret_cast<OldRecord>(entry + sizeof recNo);
     const char* made = entry + sizeof recNo + spanSize_;
-    if (deletionFlag_ && legacy::layouts::Get(record, *deletionFlag_) != 0) ++oldDeleted_;
-    for (NumberTotal& total : numbers_) CountOldNumber(total, recNo, record, made);
-    for (DateTotal& total : dates_) {
+    if (deletionFlag_ && legacy::layouts::Get(record, *deletionFlag_) != 0) ++part.deleted;
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        CountOldNumber(numbers_[i], part.numbers[i], recNo, record, made, ordinal);
+    for (std::size_t i = 0; i < dates_.size(); ++i) {
         platform::DateTimeParts parts;
-        const bool valid = platform::DecodeDateTime(legacy::ReadDateTime(record, total.offset), parts);
-        total.old.Add(valid ? parts.year * 10000 + parts.month * 100 + parts.day : 0);
+        const bool valid = platform::DecodeDateTime(legacy::ReadDateTime(record, dates_[i].offset), parts);
+        part.dates[i].Add(valid ? parts.year * 10000 + parts.month * 100 + parts.day : 0);
     }
-    ++oldRecords_;
+    ++part.records;
 }
 
-void ControlTotals::CountOldNumber(NumberTotal& total, std::int32_t recNo, OldRecord record, const char* made) {
+void ControlTotals::CountOldNumber(const NumberTotal& total, OldNumber& counted, std::int32_t recNo, OldRecord record,
+                                   const char* made, std::int64_t ordinal) const {
     const auto& texts = Texts();
     Wide256 value;
     bool number = false;
@@ -237,17 +294,16 @@ void ControlTotals::CountOldNumber(NumberTotal& total, std::int32_t recNo, OldRe
             }
         }
     }
-    const std::int64_t ordinal = oldRecords_;
     if (fits) {
-        ++total.fit;
-        total.fitSum += value;
+        ++counted.fit;
+        counted.fitSum += value;
         return;
     }
-    ++total.unfit;
-    if (number) total.unfitSum += value;
-    total.unfitPlaces += Place(ordinal);
-    if (total.unfitListed.size() < ListedPerField)
-        total.unfitListed.push_back({ordinal, recNo + 1, number ? value.Text(total.decimals) : word});
+    ++counted.unfit;
+    if (number) counted.unfitSum += value;
+    counted.unfitPlaces += Place(ordinal);
+    if (counted.unfitListed.size() < ListedPerField)
+        counted.unfitListed.push_back({ordinal, recNo + 1, number ? value.Text(total.decimals) : word});
 }
 
 std::unique_ptr<ControlTotals::TableSide> ControlTotals::NewTableSide() const {

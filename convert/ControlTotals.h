@@ -153,9 +153,25 @@ private:
     bool WholeAgree(std::size_t number) const;
     bool UnfitAgree(std::size_t number) const;
 
-    // One record handed over: its place in the old file, the bytes of its slots, the made numbers.
-    void CountOld(const char* entry);
-    void CountOldNumber(NumberTotal& total, std::int32_t recNo, OldRecord record, const char* made);
+    // What a thread of the old side counted, of the blocks it was given; the parts
+    // are added up once every record is counted.
+    struct OldNumber {
+        std::int64_t fit = 0, unfit = 0;
+        Wide256 fitSum, unfitSum;
+        std::uint64_t unfitPlaces = 0;
+        std::vector<OldUnfit> unfitListed;  // its first, by their place among the records written
+    };
+    struct OldPart {
+        std::int64_t records = 0, deleted = 0;
+        std::vector<OldNumber> numbers;  // as numbers_
+        std::vector<Dates> dates;        // as dates_
+    };
+    // One record handed over (its place in the old file, the bytes of its slots, the
+    // made numbers), with its place among the records written.
+    void CountOld(const char* entry, std::int64_t ordinal, OldPart& part) const;
+    void CountOldNumber(const NumberTotal& total, OldNumber& counted, std::int32_t recNo, OldRecord record,
+                        const char* made, std::int64_t ordinal) const;
+    void AddUpOld();
 
     // The bytes of an old record that travel with it: those of its slots counted.
     std::size_t spanStart_ = 0;
@@ -168,8 +184,10 @@ private:
     std::vector<DateTotal> dates_;
     std::unique_ptr<TableSide> table_;
     void HandOld();
-    std::vector<char> filling_;  // records on their way to the old side's thread
+    std::vector<char> filling_;  // records on their way to the old side's threads
     std::size_t filled_ = 0;
+    std::int64_t handed_ = 0;    // records handed over before the one filling
+    std::vector<OldPart> oldParts_;  // one per thread of the old side
     std::unique_ptr<WorkBeside> oldSide_;
 };
 

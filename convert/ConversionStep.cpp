@@ -196,17 +196,21 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const std::size_t imageSize = target.Header().RecordLength();
     if (fields.AllInPlace() && imageSize <= target.RecordBuffer().size()) {
         try {
-            images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize);
+            images.emplace(fields, static_cast<std::size_t>(c.recordSize), imageSize, ImageMaker::Threads(),
+                           job.readBack ? PostedRecords::PerDigest : 0);
         } catch (const std::system_error&) {
             // No thread to spare: the records are made here, one by one.
         }
     }
+    // The images of a batch go into the table in one move each; the check takes
+    // their digests as they were made.
     auto postMade = [&](const ImageMaker::Made& made) -> std::optional<TableResult> {
+        if (made.count == 0) return std::nullopt;
         target.CountMended(made.mended);
-        for (std::int32_t i = 0; i < made.count; ++i) {
-            const char* const image = made.images + imageSize * static_cast<std::size_t>(i);
-            if (auto end = post([&] { std::memcpy(target.RecordToFill(), image, imageSize); })) return end;
-        }
+        if (platform::Result appended = target.AppendImages(made.images, made.count); !appended)
+            return Failed(appended);
+        if (job.readBack) posted.TakeGroups(made.count, made.groups);
+        count += made.count;
         return std::nullopt;
     };
     OldFileFingerprint oldPrint(job.fingerprints);

@@ -1,20 +1,46 @@
 #include "convert/ImageMaker.h"
 
+#include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "convert/FieldSlots.h"
 
 namespace convert {
 
-ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize)
-    : fields_(fields), oldSize_(oldSize), imageSize_(imageSize), blank_(imageSize, ' ') {
+int ImageMaker::Threads() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors <= 2) return 1;
+    return static_cast<int>(std::clamp(processors - 2, 1U, 8U));
+}
+
+ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, int threads,
+                       std::int32_t digestEvery)
+    : fields_(fields),
+      oldSize_(oldSize),
+      imageSize_(imageSize),
+      digestEvery_(digestEvery),
+      blank_(imageSize, ' '),
+      // One batch filled, one given out, and two for each thread: one it makes,
+      // one made and waiting its turn.
+      batches_(2 * static_cast<std::size_t>(std::max(threads, 1)) + 2) {
     for (Batch& batch : batches_) {
         batch.old.resize(oldSize_ * BatchRecords);
         batch.images.resize(imageSize_ * BatchRecords);
+        if (digestEvery_ > 0) batch.groups.resize(static_cast<std::size_t>((BatchRecords + digestEvery_ - 1) / digestEvery_));
     }
-    // The thread reads the slots and the batches handed to it; the slots hold the
-    // regional settings they were bound with.
-    thread_ = std::thread([this] { Work(); });
+    // The threads read the slots and the batches handed to them; the slots hold
+    // the regional settings they were bound with.
+    for (int t = 0; t < std::max(threads, 1); ++t) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads make the same images, later; none is the caller's to handle.
+            if (threads_.empty()) throw;
+            break;
+        }
+    }
 }
 
 ImageMaker::~ImageMaker() {
@@ -22,30 +48,27 @@ ImageMaker::~ImageMaker() {
         const std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    changed_.notify_all();
-    thread_.join();
+    queued_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 ImageMaker::Made ImageMaker::Add(OldRecord record) {
     Batch& batch = batches_[filling_];
     std::memcpy(batch.old.data() + oldSize_ * static_cast<std::size_t>(batch.count), record, oldSize_);
-    if (++batch.count < BatchRecords) return {};
-    const Made made = handedOut_ ? Wait() : Made{};
-    Hand(batch);
-    filling_ = 1 - filling_;
-    batches_[filling_].count = 0;
-    return made;
+    if (++batch.count < BatchRecords) {
+        // Now and then between batches, a batch made meanwhile goes to be posted.
+        if (batch.count % GiveEvery == 0) return GiveOldest(false);
+        return {};
+    }
+    Queue();
+    // The batch filled next must not be the one given out last: with every other
+    // batch out, the oldest is waited for.
+    return GiveOldest(out_ + 2 >= batches_.size());
 }
 
 ImageMaker::Made ImageMaker::Drain() {
-    if (handedOut_) return Wait();
-    // The last batch, short of full, is made here: nothing is left to overlap it with.
-    Batch& batch = batches_[filling_];
-    if (batch.count == 0) return {};
-    Make(batch);
-    const Made made{batch.images.data(), batch.count, batch.mended};
-    batch.count = 0;
-    return made;
+    if (batches_[filling_].count > 0) Queue();
+    return GiveOldest(true);
 }
 
 void ImageMaker::Make(Batch& batch) const {
@@ -55,14 +78,23 @@ void ImageMaker::Make(Batch& batch) const {
         std::memcpy(image, blank_.data(), imageSize_);
         fields_.FillImage(image, batch.old.data() + oldSize_ * static_cast<std::size_t>(i), batch.mended);
     }
+    if (digestEvery_ <= 0) return;
+    for (std::int32_t first = 0, g = 0; first < batch.count; first += digestEvery_, ++g) {
+        support::Digest digest;
+        const std::int32_t n = std::min(digestEvery_, batch.count - first);
+        for (std::int32_t i = first; i < first + n; ++i)
+            digest.Add(batch.images.data() + imageSize_ * static_cast<std::size_t>(i), imageSize_);
+        batch.groups[static_cast<std::size_t>(g)] = digest;
+    }
 }
 
 void ImageMaker::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return job_ != nullptr || quit_; });
-        if (!job_) return;
-        Batch* const batch = job_;
+        queued_.wait(lock, [this] { return !queue_.empty() || quit_; });
+        if (quit_) return;
+        Batch* const batch = queue_.front();
+        queue_.pop_front();
         lock.unlock();
         std::exception_ptr failure;
         try {
@@ -71,28 +103,41 @@ void ImageMaker::Work() {
             failure = std::current_exception();
         }
         lock.lock();
-        failure_ = failure;
-        job_ = nullptr;
-        changed_.notify_all();
+        batch->failure = failure;
+        batch->state = State::Made;
+        made_.notify_all();
     }
 }
 
-void ImageMaker::Hand(Batch& batch) {
+void ImageMaker::Queue() {
+    Batch& batch = batches_[filling_];
     {
         const std::lock_guard lock(mutex_);
-        job_ = &batch;
+        batch.state = State::Queued;
+        queue_.push_back(&batch);
     }
-    changed_.notify_all();
-    handedOut_ = true;
+    queued_.notify_one();
+    ++out_;
+    filling_ = (filling_ + 1) % batches_.size();
+    batches_[filling_].count = 0;
 }
 
-ImageMaker::Made ImageMaker::Wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return job_ == nullptr; });
-    handedOut_ = false;
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    const Batch& batch = batches_[1 - filling_];
-    return {batch.images.data(), batch.count, batch.mended};
+ImageMaker::Made ImageMaker::GiveOldest(bool wait) {
+    if (out_ == 0) return {};
+    Batch& batch = batches_[oldest_];
+    {
+        std::unique_lock lock(mutex_);
+        if (wait)
+            made_.wait(lock, [&batch] { return batch.state == State::Made; });
+        else if (batch.state != State::Made)
+            return {};
+        batch.state = State::Filling;
+    }
+    --out_;
+    oldest_ = (oldest_ + 1) % batches_.size();
+    if (batch.failure) std::rethrow_exception(std::exchange(batch.failure, nullptr));
+    const auto groups = digestEvery_ > 0 ? (batch.count + digestEvery_ - 1) / digestEvery_ : 0;
+    return {batch.images.data(), batch.count, batch.mended, batch.groups.data(), groups};
 }
 
 } // namespace convert

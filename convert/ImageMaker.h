@@ -1,21 +1,24 @@
 #pragma once
-// The record images of a conversion whose every field is copied in place, made on
-// a thread of their own a batch ahead of the posting: while the walk takes the old
-// records of one batch and the table posts the images of the last, the thread
-// makes the images of the one between. The images are the same bytes that Fill
-// gives in the table's own record, in the same order; only the time they are made
-// differs. Memory stays at two batches, whatever the table's size.
+// The record images of a conversion whose every field is copied in place, made in
+// batches on threads of their own ahead of the posting: while the walk takes the
+// old records of one batch and the table posts the images of the oldest, the
+// threads make the batches between. The batches come back in the order they were
+// filled, and the images are the same bytes that Fill gives in the table's own
+// record, in the same order; only the time and the thread they are made on differ.
+// With each batch come the digests of its images in groups, for the read-back
+// check, made on the same thread. Memory stays at a few batches per thread,
+// whatever the table's size.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "convert/FieldCopy.h"
+#include "support/Digest.h"
 
 namespace convert {
 
@@ -25,10 +28,18 @@ class ImageMaker {
 public:
     static constexpr std::int32_t BatchRecords = 1024;
 
+    // The threads a conversion's images are made on: one on a machine with one or
+    // two processors (as before threads were counted), otherwise as many as leave
+    // the walk, the control totals and the fingerprints a processor each, at most 8.
+    static int Threads();
+
     // The images start as the target's blank record of imageSize bytes; fields must
-    // be AllInPlace. The thread starts here.
-    ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize);
-    // Waits for the batch under way and ends the thread.
+    // be AllInPlace. Given digestEvery, the images of each batch are digested in
+    // groups of that many, from the batch's first (a divisor of BatchRecords). The
+    // threads start here; when not one can be had, this throws std::system_error.
+    ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, int threads = Threads(),
+               std::int32_t digestEvery = 0);
+    // Waits for the batches under way and ends the threads.
     ~ImageMaker();
     ImageMaker(const ImageMaker&) = delete;
     ImageMaker& operator=(const ImageMaker&) = delete;
@@ -38,45 +49,61 @@ public:
         const char* images = nullptr;
         std::int32_t count = 0;
         std::int64_t mended = 0;  // numbers made to fit
+        // The digests of the groups of images, the last one of a short batch over
+        // fewer images; none unless asked for.
+        const support::Digest* groups = nullptr;
+        std::int32_t groupCount = 0;
     };
 
     // Takes a copy of the old record. When it completes a batch, the batch goes to
-    // the thread and the batch made before it comes back (count 0 when none). The
-    // images given stay valid until the next call.
+    // the threads, and the oldest batch made comes back when it is ready (count 0
+    // when none is). The images given stay valid until the next call.
     Made Add(OldRecord record);
     // After the last record: the batches still to post, one per call, in order;
     // count 0 when none is left.
     Made Drain();
 
+    int ThreadCount() const { return static_cast<int>(threads_.size()); }
+
 private:
+    // Every this many records added, a batch made meanwhile is given out.
+    static constexpr std::int32_t GiveEvery = 128;
+    enum class State { Filling, Queued, Made };
     struct Batch {
         std::vector<std::uint8_t> old;
         std::vector<char> images;
+        std::vector<support::Digest> groups;
         std::int32_t count = 0;
         std::int64_t mended = 0;
+        State state = State::Filling;
+        std::exception_ptr failure;
     };
 
     void Make(Batch& batch) const;
     void Work();
-    // Hands the batch to the thread, or waits for the one it has; the failure of
-    // making it comes out here, on the caller's thread.
-    void Hand(Batch& batch);
-    Made Wait();
+    // The batch being filled goes to the threads; the next one is filled from then on.
+    void Queue();
+    // The oldest batch out, once made (waiting for it when `wait`); count 0 when
+    // none is out or it is not made yet. Its failure comes out here, on the caller's
+    // thread.
+    Made GiveOldest(bool wait);
 
     const FieldSlots& fields_;
     const std::size_t oldSize_;
     const std::size_t imageSize_;
+    const std::int32_t digestEvery_;
     std::vector<char> blank_;
-    Batch batches_[2];
-    int filling_ = 0;         // the batch taking old records
-    bool handedOut_ = false;  // the other one is with the thread, or made and not yet given back
+    std::vector<Batch> batches_;
+    std::size_t filling_ = 0;  // the batch taking old records
+    std::size_t oldest_ = 0;   // the oldest batch with the threads or made, when out_ > 0
+    std::size_t out_ = 0;      // batches with the threads or made, not given back yet
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    Batch* job_ = nullptr;
+    std::condition_variable queued_;
+    std::condition_variable made_;
+    std::deque<Batch*> queue_;
     bool quit_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace convert

@@ -11,7 +11,7 @@ constexpr std::size_t TailBlock = 256 * 1024;
 } // namespace
 
 OldFileFingerprint::OldFileFingerprint(bool taking) : taking_(taking) {
-    if (taking_) hashing_.emplace([this](const std::vector<char>& block) { sha_.Add(block.data(), block.size()); });
+    if (taking_) hashing_.emplace([this](const std::vector<char>& block, int) { sha_.Add(block.data(), block.size()); });
 }
 
 void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_t n) {

@@ -344,6 +344,18 @@ void PostedRecords::AfterPost(const dbTable& target) {
     memos_ = {};
 }
 
+void PostedRecords::TakeGroups(std::int32_t records, const support::Digest* groups) {
+    for (std::int32_t done = 0; done < records; done += PerDigest, ++groups) {
+        const std::int32_t n = std::min(PerDigest, records - done);
+        records_ = *groups;
+        count_ += n;
+        if (n < PerDigest) return;
+        recordDigests_.push_back(records_.Value());
+        memoDigests_.push_back(memos_.Value());
+        records_ = {};
+    }
+}
+
 std::uint64_t PostedRecords::RecordDigest(std::size_t g) const {
     return g < recordDigests_.size() ? recordDigests_[g] : records_.Value();
 }

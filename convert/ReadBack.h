@@ -29,6 +29,11 @@ public:
     // Around each Post: the memo texts waiting before it, the record image after it.
     void BeforePost(const dbTable& target);
     void AfterPost(const dbTable& target);
+    // Instead of the two above, for records posted as images made beforehand, with
+    // no memo texts: the digests of their groups as the images were made (the last
+    // of them over fewer records when `records` is not a whole number of groups).
+    // The records taken so far must be a whole number of groups.
+    void TakeGroups(std::int32_t records, const support::Digest* groups);
 
     std::int32_t Before() const { return before_; }
     std::int32_t Count() const { return count_; }

@@ -5,11 +5,15 @@
 
 namespace convert {
 
-WorkBeside::WorkBeside(Work work) : work_(std::move(work)) {
-    try {
-        thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: each block is worked on as it comes.
+WorkBeside::WorkBeside(Work work, int threads) : work_(std::move(work)) {
+    for (int t = 0; t < threads; ++t) {
+        try {
+            threads_.emplace_back([this, t] { Run(t); });
+        } catch (const std::system_error&) {
+            // No thread to spare: fewer work on the blocks, or none, and each block
+            // is then worked on as it comes.
+            break;
+        }
     }
 }
 
@@ -21,7 +25,7 @@ WorkBeside::~WorkBeside() {
     }
 }
 
-void WorkBeside::Run() {
+void WorkBeside::Run(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
@@ -31,9 +35,10 @@ void WorkBeside::Run() {
         changed_.notify_all();
         lock.unlock();
         try {
-            if (!failure_) work_(block);
+            work_(block, worker);
         } catch (...) {
-            failure_ = std::current_exception();
+            const std::lock_guard<std::mutex> failed(mutex_);
+            if (!failure_) failure_ = std::current_exception();
         }
         lock.lock();
         spare_.push_back(std::move(block));
@@ -49,26 +54,27 @@ std::vector<char> WorkBeside::Spare() {
 }
 
 void WorkBeside::Hand(std::vector<char> block) {
-    if (!thread_.joinable()) {
-        work_(block);
+    if (threads_.empty()) {
+        work_(block, 0);
         const std::lock_guard<std::mutex> lock(mutex_);
         spare_.push_back(std::move(block));
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < MostWaiting; });
+    changed_.wait(lock, [this] { return waiting_.size() < MostWaiting * threads_.size(); });
     waiting_.push_back(std::move(block));
     changed_.notify_all();
 }
 
 void WorkBeside::Finish() {
-    if (thread_.joinable()) {
+    if (!threads_.empty()) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             ending_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
     }
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }

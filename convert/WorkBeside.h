@@ -1,9 +1,11 @@
 #pragma once
-// Work on blocks of bytes done by a thread of its own beside the record loop: the
-// loop hands copies over and goes on, the thread works on them in the order they
-// came. At most a few blocks wait (memory stays flat when the thread falls
+// Work on blocks of bytes done by threads of their own beside the record loop: the
+// loop hands copies over and goes on, the threads take them in the order they
+// came (one thread works on them in that order; several finish them in any). At
+// most a few blocks per thread wait (memory stays flat when the threads fall
 // behind); spent blocks are kept for the next copies. Without a thread to spare,
 // each block is worked on as it is handed over, on the loop's thread.
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,9 +19,14 @@ namespace convert {
 
 class WorkBeside {
 public:
-    using Work = std::function<void(const std::vector<char>& block)>;
+    // `worker` is the number of the thread that works on the block, from 0: work of
+    // one number is never done at the same time as other work of that number.
+    using Work = std::function<void(const std::vector<char>& block, int worker)>;
 
-    explicit WorkBeside(Work work);
+    explicit WorkBeside(Work work, int threads = 1);
+    // The threads there are to work on blocks (0: the blocks are worked on as they
+    // are handed over), as numbered for Work.
+    int Workers() const { return std::max(1, static_cast<int>(threads_.size())); }
     // Waits for the blocks handed over.
     ~WorkBeside();
     WorkBeside(const WorkBeside&) = delete;
@@ -30,13 +37,13 @@ public:
     std::vector<char> Spare();
     // Hands a filled block over; waits while too many wait already.
     void Hand(std::vector<char> block);
-    // Waits until every block handed over is worked on, and ends the thread. A
+    // Waits until every block handed over is worked on, and ends the threads. A
     // failure of the work comes out here, on the caller's thread.
     void Finish();
 
 private:
     static constexpr std::size_t MostWaiting = 8;
-    void Run();
+    void Run(int worker);
 
     Work work_;
     std::mutex mutex_;
@@ -45,7 +52,7 @@ private:
     std::vector<std::vector<char>> spare_;
     bool ending_ = false;
     std::exception_ptr failure_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace convert

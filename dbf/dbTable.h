@@ -124,6 +124,10 @@ public:
     // record (RecNo 0). AppendBlank, WriteRecord and Post refuse read-only data
     // before they write anything (Refusal.h).
     platform::Result AppendBlank();
+    // Appends `count` records made whole beforehand (a conversion's images, each of
+    // the header's record length), with the same bytes and results as AppendBlank,
+    // the image copied into the record and Post for each; the last is then current.
+    platform::Result AppendImages(const char* images, std::int32_t count);
     // A number outside the records fails with the out-of-range message, also shown
     // through ShowMessage.
     platform::Result GoTo(std::int32_t recNo);

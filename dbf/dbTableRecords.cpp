@@ -1,5 +1,7 @@
 // Records: appending, positioning, reading, writing, the deletion mark, counting.
 // The current record is the table's CurrentRecord (CurrentRecord.h).
+#include <cstring>
+
 #include "dbf/OpenForCall.h"
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
@@ -162,6 +164,39 @@ platform::Result dbTable::AppendBlank() {
         ReportError(texts.appending);
     }
     return std::move(appended.During(texts.stepAppend));
+}
+
+platform::Result dbTable::AppendImages(const char* images, std::int32_t count) {
+    TableHeader& header = binding_.Header();
+    const std::size_t length = header.RecordLength();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const char* const image = images + length * static_cast<std::size_t>(i);
+        // The record loop's case, as AppendBlank and Post take it, in one move:
+        // nothing but the data run and the header's count changes for the record.
+        if (IsOpen() && !settings_.NetworkMode && !ReadOnly() && settings_.ScrambleKey.empty() && !bulk_.Failed() &&
+            !(index_.Kept() && index_.KeyLength() > 0) && memo_.NoneWaiting() && AppendContinuesRun(bulk_, header)) {
+            const std::int32_t records = header.RecordCount();
+            const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{records} + 1);
+            if (offset + static_cast<std::int64_t>(length) + 1 <= largestOffset_) {
+                if (!GatherBlankRecord(bulk_, header, records, offset, std::string_view(image, length))) {
+                    const dbf::TableTexts& texts = dbf::Texts();
+                    record_.SetRecNo(0);
+                    ReportError(texts.appending);
+                    return platform::Result::Failure(FileName(), {}).During(texts.stepAppend);
+                }
+                record_.SetRecNo(records + 1);
+                // The current record is the last one appended, as after its Post.
+                if (i + 1 == count) std::memcpy(record_.Bytes(), image, length);
+                if (platform::Result sent = SendFullRuns({}, false); !sent) return sent;
+                continue;
+            }
+        }
+        // Every other case record by record, as the setters' callers do.
+        if (platform::Result appended = AppendBlank(); !appended) return appended;
+        std::memcpy(RecordToFill(), image, length);
+        if (platform::Result written = Post(); !written) return written;
+    }
+    return {};
 }
 
 platform::Result dbTable::ReadImage(std::int32_t recNo, char* image) {
