@@ -12,6 +12,7 @@
 #include "dbf/dbTable.h"
 #include "legacy/OldFields.h"
 #include "platform/Clock.h"
+#include "platform/Machine.h"
 
 namespace convert {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using From = FieldCopy::From;
 
 // Records handed to the old side's thread at a time.
-constexpr std::size_t RecordsPerBlock = 1024;
+constexpr std::size_t RecordsPerBlock = 4096;
 
 // A block's head: its count of records, the place of its first among the records written.
 constexpr std::size_t BlockHead = sizeof(std::uint32_t) + sizeof(std::int64_t);
@@ -27,8 +28,8 @@ constexpr std::size_t BlockHead = sizeof(std::uint32_t) + sizeof(std::int64_t);
 // The old side's threads: one on a machine with one or two processors, up to four
 // where there are more.
 int OldSideThreads() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors <= 2 ? 1 : static_cast<int>(std::clamp(processors / 3, 1U, 4U));
+    const int processors = platform::UsableProcessors();
+    return processors <= 2 ? 1 : std::clamp(processors / 3, 1, 4);
 }
 
 // A made number as it travels with its record: its kind, then its value.

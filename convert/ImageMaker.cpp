@@ -6,18 +6,23 @@
 #include <utility>
 
 #include "convert/FieldSlots.h"
+#include "platform/Machine.h"
 
 namespace convert {
 
 int ImageMaker::Threads() {
-    const unsigned processors = std::thread::hardware_concurrency();
+    const int processors = platform::UsableProcessors();
     if (processors <= 2) return 1;
-    return static_cast<int>(std::clamp(processors - 2, 1U, 8U));
+    return std::clamp(processors - 2, 1, 8);
 }
 
 ImageMaker::ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, int threads,
                        std::int32_t digestEvery)
-    : fields_(fields),
+    : ImageMaker([&fields](char* image, OldRecord record, std::int64_t& mended) { fields.FillImage(image, record, mended); },
+                 oldSize, imageSize, threads, digestEvery) {}
+
+ImageMaker::ImageMaker(Fill fill, std::size_t oldSize, std::size_t imageSize, int threads, std::int32_t digestEvery)
+    : fill_(std::move(fill)),
       oldSize_(oldSize),
       imageSize_(imageSize),
       digestEvery_(digestEvery),
@@ -76,7 +81,7 @@ void ImageMaker::Make(Batch& batch) const {
     for (std::int32_t i = 0; i < batch.count; ++i) {
         char* const image = batch.images.data() + imageSize_ * static_cast<std::size_t>(i);
         std::memcpy(image, blank_.data(), imageSize_);
-        fields_.FillImage(image, batch.old.data() + oldSize_ * static_cast<std::size_t>(i), batch.mended);
+        fill_(image, batch.old.data() + oldSize_ * static_cast<std::size_t>(i), batch.mended);
     }
     if (digestEvery_ <= 0) return;
     for (std::int32_t first = 0, g = 0; first < batch.count; first += digestEvery_, ++g) {

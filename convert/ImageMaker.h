@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // groups of that many, from the batch's first (a divisor of BatchRecords). The
     // threads start here; when not one can be had, this throws std::system_error.
     ImageMaker(const FieldSlots& fields, std::size_t oldSize, std::size_t imageSize, int threads = Threads(),
+               std::int32_t digestEvery = 0);
+    // The same with the fill of one image given apart: FieldSlots::FillImage, or
+    // what a test puts in its place. A failure it throws comes out of Add or Drain.
+    using Fill = std::function<void(char* image, OldRecord record, std::int64_t& mended)>;
+    ImageMaker(Fill fill, std::size_t oldSize, std::size_t imageSize, int threads = Threads(),
                std::int32_t digestEvery = 0);
     // Waits for the batches under way and ends the threads.
     ~ImageMaker();
@@ -88,7 +94,7 @@ private:
     // thread.
     Made GiveOldest(bool wait);
 
-    const FieldSlots& fields_;
+    const Fill fill_;
     const std::size_t oldSize_;
     const std::size_t imageSize_;
     const std::int32_t digestEvery_;

@@ -1,5 +1,7 @@
 #include "convert/OldFileFingerprint.h"
 
+#include <utility>
+
 #include "platform/FileTime.h"
 #include "platform/Locale.h"
 
@@ -7,6 +9,8 @@ namespace convert {
 namespace {
 
 constexpr std::size_t TailBlock = 256 * 1024;
+// The bytes taken go to the hashing thread this many at a time.
+constexpr std::size_t HandBytes = 1024 * 1024;
 
 } // namespace
 
@@ -17,10 +21,14 @@ OldFileFingerprint::OldFileFingerprint(bool taking) : taking_(taking) {
 void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_t n) {
     if (!taking_ || offset != next_ || n == 0) return;
     next_ += static_cast<std::int64_t>(n);
-    std::vector<char> block = hashing_->Spare();
+    // Gathered into larger copies, so that the hashing thread is woken less often.
+    if (pending_.empty()) {
+        pending_ = hashing_->Spare();
+        pending_.clear();
+    }
     const char* const from = static_cast<const char*>(bytes);
-    block.assign(from, from + n);
-    hashing_->Hand(std::move(block));
+    pending_.insert(pending_.end(), from, from + n);
+    if (pending_.size() >= HandBytes) hashing_->Hand(std::exchange(pending_, {}));
 }
 
 OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::string& name) {
@@ -31,6 +39,7 @@ OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::st
         seen.changed = platform::ShortDateText(*changed) + " " + platform::LongTimeText(*changed);
     if (!taking_) return seen;
     // What was taken is hashed before the rest.
+    if (!pending_.empty()) hashing_->Hand(std::exchange(pending_, {}));
     hashing_->Finish();
     std::vector<char> block(TailBlock);
     for (;;) {

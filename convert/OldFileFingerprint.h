@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "convert/WorkBeside.h"
@@ -43,6 +44,8 @@ private:
     bool taking_;
     platform::Sha256 sha_;
     std::int64_t next_ = 0;
+    // The bytes taken and not yet handed to the hashing.
+    std::vector<char> pending_;
     // The copies on their way to the hashing.
     std::optional<WorkBeside> hashing_;
 };

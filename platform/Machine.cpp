@@ -2,6 +2,9 @@
 
 #include "platform/Encoding.h"
 
+#include <bitset>
+#include <thread>
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -10,6 +13,7 @@
 #include <windows.h>
 #else
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <vector>
@@ -53,5 +57,20 @@ std::string UserName() {
 }
 
 #endif
+
+int UsableProcessors() {
+#ifdef _WIN32
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
+        return static_cast<int>(std::bitset<sizeof(DWORD_PTR) * 8>(process).count());
+#else
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (::sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0) return CPU_COUNT(&usable);
+#endif
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 0 ? static_cast<int>(processors) : 1;
+}
 
 } // namespace platform

@@ -5,9 +5,12 @@
 // for a conversion copied wholly in place: Fill's bytes, in the walk's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "convert/ImageMaker.h"
 #include "dbf/dbTable.h"
 #include "platform/Locale.h"
+#include "support/Digest.h"
 #include "tests/dbf/TableFiles.h"
 #include "tests/platform/TempFolder.h"
 
@@ -182,24 +186,36 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
     const auto length = static_cast<std::size_t>(table.Header().RecordLength());
     constexpr std::int32_t batch = convert::ImageMaker::BatchRecords;
 
-    for (const std::int32_t count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7}) {
+    constexpr std::int32_t every = 256;
+    // One thread and several; more batches than the ring holds.
+    for (const int threads : {1, 3})
+    for (const std::int32_t count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7, 11 * batch + 300}) {
         std::mt19937_64 random(static_cast<std::uint64_t>(count));
         std::vector<std::vector<std::uint8_t>> olds;
         for (std::int32_t i = 0; i < count; ++i) olds.push_back(OldRecord(random));
 
         std::vector<std::string> images;
+        std::vector<std::uint64_t> digests;
         std::int64_t mended = 0;
         {
-            convert::ImageMaker maker(slots, OldSize, length);
+            convert::ImageMaker maker(slots, OldSize, length, threads, every);
             auto take = [&](const convert::ImageMaker::Made& made) {
                 for (std::int32_t i = 0; i < made.count; ++i)
                     images.emplace_back(made.images + length * static_cast<std::size_t>(i), length);
+                for (std::int32_t g = 0; g < made.groupCount; ++g) digests.push_back(made.groups[g].Value());
                 mended += made.mended;
             };
             for (const auto& old : olds) take(maker.Add(old.data()));
             for (auto made = maker.Drain(); made.count > 0; made = maker.Drain()) take(made);
         }
-        ASSERT_EQ(images.size(), olds.size()) << count << " records";
+        ASSERT_EQ(images.size(), olds.size()) << count << " records, " << threads << " threads";
+        // The digests are those of the images in groups of `every`, the last one short.
+        ASSERT_EQ(digests.size(), (olds.size() + every - 1) / every) << count << " records";
+        for (std::size_t g = 0; g < digests.size(); ++g) {
+            support::Digest digest;
+            for (std::size_t i = g * every; i < std::min(images.size(), (g + 1) * every); ++i) digest.Add(images[i]);
+            ASSERT_EQ(digests[g], digest.Value()) << "group " << g << " of " << count;
+        }
         const std::int64_t mendedBefore = table.MendedNumbers();
         for (std::size_t i = 0; i < olds.size(); ++i) {
             table.BlankRecord();
@@ -208,6 +224,36 @@ TEST_F(FieldSlotsTest, ImagesMadeOnASecondThreadAreFillsRecordsInOrder) {
         }
         EXPECT_EQ(mended, table.MendedNumbers() - mendedBefore) << count << " records";
     }
+}
+
+// A failure on a thread that makes images comes out of the maker on the caller's
+// thread, with its own words, and the maker still ends cleanly.
+TEST_F(FieldSlotsTest, FailureOnAnImageThreadComesOutToTheCaller) {
+    constexpr std::size_t length = 8;
+    constexpr std::int32_t failAt = 5 * convert::ImageMaker::BatchRecords + 17;
+    std::atomic<std::int32_t> made{0};
+    const convert::ImageMaker::Fill fill = [&](char*, convert::OldRecord record, std::int64_t&) {
+        ++made;
+        std::int32_t recNo = 0;
+        std::memcpy(&recNo, record, sizeof recNo);
+        if (recNo == failAt) throw std::runtime_error("no memory left for the image");
+    };
+    std::vector<std::uint8_t> old(OldSize, 0);
+    std::int32_t posted = 0;
+    try {
+        convert::ImageMaker maker(fill, OldSize, length, 3);
+        for (std::int32_t recNo = 0; recNo < 20 * convert::ImageMaker::BatchRecords; ++recNo) {
+            std::memcpy(old.data(), &recNo, sizeof recNo);
+            posted += maker.Add(old.data()).count;
+        }
+        for (auto batch = maker.Drain(); batch.count > 0; batch = maker.Drain()) posted += batch.count;
+        FAIL() << "the failure did not come out";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "no memory left for the image");
+    }
+    // Only the batches before the one that failed were given out.
+    EXPECT_LE(posted, failAt - failAt % convert::ImageMaker::BatchRecords);
+    EXPECT_EQ(posted % convert::ImageMaker::BatchRecords, 0);
 }
 
 // The images are made in the regional settings that the slots were bound with, on

@@ -222,6 +222,40 @@ TEST_F(ProtocolTest, ManyValuesTooWideListTheFirstThousandAndCountAll) {
                                   "desetinnými místy: 1500"));
 }
 
+// The old side counts in blocks on several threads where there are processors for
+// them: the values listed are still the first of the table, whichever thread
+// counted them. A few in the first block, then every one from the second on.
+TEST_F(ProtocolTest, ValuesListedAreTheFirstOfTheTableWhicheverPartCountedThem) {
+    const std::string first = ReadHostFile("STARA/FUHRADY.DTA").substr(0, legacy::layouts::Fuhrady::RecordSize);
+    std::string fits = first;
+    std::string wide = first;
+    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(fits.data()), legacy::layouts::Fuhrady::PLATBA, 12.5L));
+    ASSERT_TRUE(
+        legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(wide.data()), legacy::layouts::Fuhrady::PLATBA, 549755813887.5L));
+    constexpr int Records = 12000;
+    constexpr int Block = 4096;
+    std::ofstream old(Old("FUHRADY.DTA"), std::ios::binary);
+    int unfit = 0;
+    for (int i = 0; i < Records; ++i) {
+        const bool tooWide = i >= Block || i % 100 == 0;
+        unfit += tooWide ? 1 : 0;
+        old << (tooWide ? wide : fits);
+    }
+    old.close();
+
+    const ProtocolShown shown = RunAndShow({TableId::Uhrady}, Overwrite, false);
+    ExpectAllAgree(shown);
+    ASSERT_EQ(shown.unfit.size(), 1000u);
+    const int early = (Block + 99) / 100;
+    EXPECT_EQ(shown.unfit[0][1], "1");
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early - 1)][1], std::to_string((early - 1) * 100 + 1));
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early)][1], std::to_string(Block + 1));
+    EXPECT_EQ(shown.unfit.back()[1], std::to_string(Block + 1000 - early));
+    std::ifstream in(page, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("Uvedeno prvních 1000 z " + std::to_string(unfit) + "."), std::string::npos);
+}
+
 // What comes from files and from the user stands on the page as text, escaped.
 TEST_F(ProtocolTest, TextsFromFilesAreEscaped) {
     convert::Job job = MakeJob(Overwrite, false);
