@@ -48,7 +48,7 @@ TEST_P(RecordSourceTest, EveryRecordInOrderAndTheFilesFingerprint) {
         for (std::int32_t r = 0; r < Count; ++r) {
             const std::uint8_t* record = source.Read(r);
             ASSERT_NE(record, nullptr) << r;
-            ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), Size), bytes.substr(std::size_t{r} * Size, Size))
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), Size), bytes.substr(static_cast<std::size_t>(r) * Size, Size))
                 << r;
         }
     }
@@ -73,7 +73,7 @@ TEST_P(RecordSourceTest, FileCutShortGivesItsWholeRecordsOnly) {
         const std::uint8_t* record = source.Read(r);
         if (r < Left) {
             ASSERT_NE(record, nullptr) << r;
-            ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), Size), bytes.substr(std::size_t{r} * Size, Size));
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), Size), bytes.substr(static_cast<std::size_t>(r) * Size, Size));
         } else {
             ASSERT_EQ(record, nullptr) << r;
         }
