@@ -58,9 +58,11 @@
 #include "bench/FloorLoop.h"
 #include "bench/PeakMemory.h"
 #include "convert/BlankText.h"
+#include "convert/ControlTotals.h"
 #include "convert/ConvertTexts.h"
 #include "convert/Converters.h"
 #include "convert/History.h"
+#include "convert/ImageMaker.h"
 #include "convert/Run.h"
 #include "convert/TableBackup.h"
 #include "convert/Tables.h"
@@ -70,6 +72,7 @@
 #include "legacy/Table.h"
 #include "legacy/layouts/History.h"
 #include "legacy/layouts/Nadresy.h"
+#include "platform/Machine.h"
 #include "platform/Path.h"
 #include "platform/Sha256.h"
 #include "platform/Ui.h"
@@ -504,6 +507,11 @@ int main(int argc, char** argv) {
         cpu_set_t usable;
         const int processors = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
         std::printf("Processors this process may use (as nproc counts them): %d\n", processors);
+        std::printf("Threads beside a conversion's own: %d making the record images where every field is copied in "
+                    "place, %d counting the old side of the control totals, %d reading the old file ahead, 1 taking "
+                    "its fingerprint\n",
+                    convert::ImageMaker::Threads(), convert::ControlTotals::OldSideThreads(),
+                    platform::UsableProcessors() > 2 ? 1 : 0);
         std::cout << "Generating " << options.history << " movements and " << options.nadresy << " addresses in "
                   << folder.string() << "\n";
         gendata::World world;

@@ -25,13 +25,6 @@ constexpr std::size_t RecordsPerBlock = 4096;
 // A block's head: its count of records, the place of its first among the records written.
 constexpr std::size_t BlockHead = sizeof(std::uint32_t) + sizeof(std::int64_t);
 
-// The old side's threads: one on a machine with one or two processors, up to four
-// where there are more.
-int OldSideThreads() {
-    const int processors = platform::UsableProcessors();
-    return processors <= 2 ? 1 : std::clamp(processors / 3, 1, 4);
-}
-
 // A made number as it travels with its record: its kind, then its value.
 enum class MadeKind : char { None, Real, Whole };
 constexpr std::size_t MadeSize = 1 + sizeof(long double);
@@ -76,6 +69,11 @@ std::uint64_t Place(std::int64_t ordinal) {
 }
 
 } // namespace
+
+int ControlTotals::OldSideThreads() {
+    const int processors = platform::UsableProcessors();
+    return processors <= 2 ? 1 : std::clamp(processors / 3, 1, 4);
+}
 
 void ControlTotals::Dates::Add(std::int32_t date) {
     if (date == 0) return;

@@ -69,6 +69,9 @@ struct TotalRow {
 class ControlTotals {
 public:
     static constexpr std::size_t ListedPerField = 1000;
+    // The threads the old side is counted on: one on a machine with one or two
+    // processors, up to four where there are more.
+    static int OldSideThreads();
 
     // The number and date fields of the target that the conversion fills from old
     // numbers and dates.
