@@ -21,6 +21,7 @@
 #include "convert/TableBackup.h"
 #include "convert/TransferProtocol.h"
 #include "convert/UnfinishedTables.h"
+#include "convert/WrittenPrint.h"
 #include "dbf/dbTable.h"
 #include "legacy/Table.h"
 #include "platform/File.h"
@@ -29,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/Machine.h"
 #include "platform/Dropped.h"
 #include "platform/Path.h"
 #include "support/FileNames.h"
@@ -192,6 +194,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     };
     // A record needs nothing of the table but its place when every field is copied
     // in place: the images are then made on a second thread, ahead of the posting.
+    std::optional<WrittenPrint> written;
     std::optional<ImageMaker> images;
     const std::size_t imageSize = target.Header().RecordLength();
     if (fields.AllInPlace() && imageSize <= target.RecordBuffer().size()) {
@@ -200,6 +203,26 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
                            job.readBack ? PostedRecords::PerDigest : 0);
         } catch (const std::system_error&) {
             // No thread to spare: the records are made here, one by one.
+        }
+    }
+    // A table filled from empty with images is fingerprinted as it is written,
+    // where processors are free for it; the check takes the result only when the
+    // file ends as it was hashed.
+    if (images && job.fingerprints && job.readBack && platform::UsableProcessors() > 2 &&
+        target.Header().RecordCount() == 0 && target.Settings().ScrambleKey.empty()) {
+        std::string header(target.Header().HeaderLength(), '\0');
+        if (header.size() >= sizeof(TableHeader) && target.DataFile().ReadAt(0, header.data(), header.size())) {
+            std::memcpy(header.data(), &target.Header(), sizeof(TableHeader));
+            try {
+                written.emplace(std::move(header), source.DataStream, static_cast<std::size_t>(c.recordSize),
+                                oldRecords, c.skip, job.leaveOutDeleted);
+                images->SetInOrder([&written, imageSize](const char* made, std::int32_t n) {
+                    written->Take(made, imageSize * static_cast<std::size_t>(n));
+                });
+            } catch (const std::system_error&) {
+                // No thread for it: the file is hashed after its last write.
+                written.reset();
+            }
         }
     }
     // The images of a batch go into the table in one move each; the check takes
@@ -231,6 +254,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     if (images)
         for (ImageMaker::Made made = images->Drain(); made.count > 0; made = images->Drain())
             if (auto end = postMade(made)) return *end;
+    const std::optional<WrittenFingerprint> writtenPrint = written ? written->Finish() : std::nullopt;
     // Records another program added or took meanwhile would be missing or doubled.
     if (platform::Result same = source.Unchanged(); !same) return Failed(same);
 
@@ -264,7 +288,8 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     std::string tablePrints;
     if (job.readBack) {
         const ReadBackResult check =
-            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr, sums);
+            ReadBack(targetPath, posted, stopRequested, job.fingerprints ? &tablePrints : nullptr, sums,
+                     writtenPrint ? &*writtenPrint : nullptr);
         if (check.stopped) return stopped;
         if (entry) NoteCheck(*entry, check, count, sums);
         if (!check.Agrees()) {

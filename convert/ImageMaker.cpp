@@ -54,7 +54,42 @@ ImageMaker::~ImageMaker() {
         quit_ = true;
     }
     queued_.notify_all();
+    made_.notify_all();
     for (std::thread& thread : threads_) thread.join();
+    if (inOrderThread_.joinable()) inOrderThread_.join();
+}
+
+void ImageMaker::SetInOrder(InOrder work) {
+    inOrder_ = std::move(work);
+    inOrderThread_ = std::thread([this] { PassInOrder(); });
+}
+
+// Batch after batch in the order they were filled: each slot of the ring holds the
+// next batch once it is made, since a slot is filled again only after its batch was
+// passed and given out.
+void ImageMaker::PassInOrder() {
+    for (std::size_t slot = 0;; slot = (slot + 1) % batches_.size()) {
+        Batch& batch = batches_[slot];
+        {
+            std::unique_lock lock(mutex_);
+            made_.wait(lock, [&] { return quit_ || batch.state == State::Made; });
+            if (quit_) return;
+        }
+        std::exception_ptr failure;
+        if (!batch.failure) {
+            try {
+                inOrder_(batch.images.data(), batch.count);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (failure) batch.failure = failure;
+            batch.state = State::Passed;
+        }
+        made_.notify_all();
+    }
 }
 
 ImageMaker::Made ImageMaker::Add(OldRecord record) {
@@ -132,9 +167,10 @@ ImageMaker::Made ImageMaker::GiveOldest(bool wait) {
     Batch& batch = batches_[oldest_];
     {
         std::unique_lock lock(mutex_);
+        const State ready = inOrder_ ? State::Passed : State::Made;
         if (wait)
-            made_.wait(lock, [&batch] { return batch.state == State::Made; });
-        else if (batch.state != State::Made)
+            made_.wait(lock, [&batch, ready] { return batch.state == ready; });
+        else if (batch.state != ready)
             return {};
         batch.state = State::Filling;
     }

@@ -71,10 +71,17 @@ public:
 
     int ThreadCount() const { return static_cast<int>(threads_.size()); }
 
+    // Work that must see every batch's images in their order, once made and before
+    // the batch is given out (the fingerprint of the table's data file as written):
+    // done on a thread of its own. Set before the first Add; a failure it throws
+    // comes out of Add or Drain as a failure of making the batch does.
+    using InOrder = std::function<void(const char* images, std::int32_t count)>;
+    void SetInOrder(InOrder work);
+
 private:
     // Every this many records added, a batch made meanwhile is given out.
     static constexpr std::int32_t GiveEvery = 128;
-    enum class State { Filling, Queued, Made };
+    enum class State { Filling, Queued, Made, Passed };
     struct Batch {
         std::vector<std::uint8_t> old;
         std::vector<char> images;
@@ -87,6 +94,7 @@ private:
 
     void Make(Batch& batch) const;
     void Work();
+    void PassInOrder();
     // The batch being filled goes to the threads; the next one is filled from then on.
     void Queue();
     // The oldest batch out, once made (waiting for it when `wait`); count 0 when
@@ -110,6 +118,8 @@ private:
     std::deque<Batch*> queue_;
     bool quit_ = false;
     std::vector<std::thread> threads_;
+    InOrder inOrder_;
+    std::thread inOrderThread_;
 };
 
 } // namespace convert

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "convert/ControlTotals.h"
+#include "convert/WrittenPrint.h"
 #include "convert/ConvertTexts.h"
 #include "dbf/FileMarks.h"
 #include "dbf/FormatLimits.h"
@@ -172,9 +173,13 @@ private:
 // thread when no other can be had), the index file as it was read whole.
 class FingerprintsBeside {
 public:
-    FingerprintsBeside(const dbTable& check, bool wanted) : check_(check) {
+    FingerprintsBeside(const dbTable& check, bool wanted, const PostedRecords& posted, const WrittenFingerprint* written)
+        : check_(check) {
         if (!wanted) return;
-        Start(data_, check.DataFile());
+        if (written && AsWritten(check, posted, *written))
+            data_.hex = written->hex;
+        else
+            Start(data_, check.DataFile());
         if (check.MemoFile().IsOpen()) Start(memo_, check.MemoFile());
     }
     ~FingerprintsBeside() {
@@ -197,6 +202,19 @@ public:
     }
 
 private:
+    // Whether the data file holds the header that was hashed as it was written, then
+    // the records posted (which the check compares), then the end byte, and no more.
+    static bool AsWritten(const dbTable& check, const PostedRecords& posted, const WrittenFingerprint& written) {
+        const TableHeader& header = check.Header();
+        if (posted.Before() != 0 || header.HeaderLength() != written.header.size()) return false;
+        std::string head(written.header.size(), '\0');
+        if (!check.DataFile().ReadAt(0, head.data(), head.size()) || head != written.header) return false;
+        const std::int64_t end = dbf::RecordOffset(header, std::int64_t{posted.Count()} + 1);
+        const platform::Expected<std::int64_t> size = check.DataFile().Size();
+        char last = 0;
+        return size && *size == end + 1 && check.DataFile().ReadAt(end, &last, 1) && last == EndOfFileMark;
+    }
+
     struct Print {
         const platform::File* file = nullptr;
         std::string hex;
@@ -365,7 +383,8 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 }
 
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
-                        const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals) {
+                        const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals,
+                        const WrittenFingerprint* written) {
     const auto& texts = Texts();
     dbTable check;
     check.SetReadOnlyBinding(true);
@@ -373,7 +392,7 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     if (opened) opened = check.Open();
     if (!opened) return {Unreadable(opened.File().empty() ? targetPath : opened.File(), opened)};
     if (std::string header = HeaderMismatch(check, posted); !header.empty()) return {header};
-    FingerprintsBeside prints(check, fingerprints != nullptr);
+    FingerprintsBeside prints(check, fingerprints != nullptr, posted, written);
     TotalsBeside sums(check, posted, totals);
     // A group that does not agree is named first, then what the totals found.
     const auto differs = [&](const std::string& where) -> ReadBackResult {

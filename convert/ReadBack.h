@@ -18,6 +18,7 @@ class dbTable;
 namespace convert {
 
 class ControlTotals;
+struct WrittenFingerprint;
 
 class PostedRecords {
 public:
@@ -69,9 +70,12 @@ struct ReadBackResult {
 // "NAME.DBF:<hex> NAME.DBT:<hex> NAME.idx:<hex>". Given `totals`, every record
 // read back goes to their table's side, also past a group that does not agree, and
 // totals that do not agree are named after whatever else did not.
+// Given `written` (WrittenPrint), the data file's fingerprint is that one when the
+// file holds the header that was hashed and ends with the records' end byte; the
+// file is hashed only otherwise.
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
                         const std::function<bool()>& stopRequested = {}, std::string* fingerprints = nullptr,
-                        ControlTotals* totals = nullptr);
+                        ControlTotals* totals = nullptr, const WrittenFingerprint* written = nullptr);
 
 // " - kontrola: N záznamů přečteno zpět a shoduje se".
 std::string CheckedLine(std::int32_t count);

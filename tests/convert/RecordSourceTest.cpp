@@ -14,7 +14,7 @@
 #include "platform/Sha256.h"
 #include "tests/platform/TempFolder.h"
 
-namespace {
+namespace record_source_test {
 
 constexpr std::int32_t Size = 100;
 
@@ -85,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(Reading, RecordSourceTest, ::testing::Values(false, tru
                              return info.param ? std::string("ReadAhead") : std::string("BlockByBlock");
                          });
 
-} // namespace
+} // namespace record_source_test
