@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -16,6 +20,7 @@
 #include "dbf/NumberText.h"
 #include "dbf/RecordPlacement.h"
 #include "dbf/dbTable.h"
+#include "platform/Machine.h"
 #include "platform/Sha256.h"
 #include "support/FileNames.h"
 #include "support/Trim.h"
@@ -325,6 +330,158 @@ private:
     std::vector<Part> parts_;
 };
 
+// What a run of groups found: the first group that did not agree, or could not
+// be read, and what the check says of it.
+struct Finding {
+    std::int32_t group = -1;
+    std::string what;
+    bool differs = false;  // the bytes differ (the totals' finding follows); otherwise a read failed
+    bool Found() const { return group >= 0; }
+};
+
+// A large table's groups are checked in parts on threads of their own: one part on
+// a machine with one or two processors or for a small table, otherwise up to
+// eight, each of at least 64 groups.
+int CheckParts(std::int32_t groups) {
+    const int processors = platform::UsableProcessors();
+    if (processors <= 2) return 1;
+    constexpr std::int32_t LeastGroups = 64;
+    return std::clamp(std::min(processors - 2, static_cast<int>(groups / LeastGroups)), 1, 8);
+}
+
+// The groups of the records posted, each against its digests and index entries.
+class GroupCheck {
+public:
+    GroupCheck(const dbTable& check, const PostedRecords& posted, const std::string& targetPath)
+        : check_(check),
+          posted_(posted),
+          targetPath_(targetPath),
+          length_(posted.RecordLength()),
+          checkIndex_(check.HasIndex() && check.KeyLength() > 0),
+          memoFields_(MemoFieldsOf(check, posted.MemoFields())) {}
+
+    std::int32_t Count() const { return (posted_.Count() + PostedRecords::PerDigest - 1) / PostedRecords::PerDigest; }
+
+    // Groups first to end (from 0), until the first that does not agree or `abort`.
+    Finding Check(std::int32_t firstGroup, std::int32_t endGroup, const std::atomic<bool>& abort) const {
+        const auto& texts = Texts();
+        const std::string& key = check_.Settings().ScrambleKey;
+        MemoWindow memoFile(check_.MemoFile());
+        std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length_);
+        for (std::int32_t g = firstGroup; g < endGroup && !abort; ++g) {
+            const std::int32_t done = g * PostedRecords::PerDigest;
+            const std::int32_t n = std::min(PostedRecords::PerDigest, posted_.Count() - done);
+            const std::int32_t first = posted_.Before() + done + 1;
+            const std::int32_t last = first + n - 1;
+            const std::size_t bytes = static_cast<std::size_t>(n) * length_;
+            if (platform::Result read =
+                    check_.DataFile().ReadAt(dbf::RecordOffset(check_.Header(), first), block.data(), bytes);
+                !read)
+                return {g, Unreadable(targetPath_, read), false};
+            // The records as the table holds them: scrambled on disk when the settings say so.
+            DecodeImages(block.data(), static_cast<std::size_t>(n), length_, key);
+            support::Digest records;
+            support::Digest memos;
+            for (std::int32_t i = 0; i < n; ++i) {
+                const char* image = block.data() + static_cast<std::size_t>(i) * length_;
+                records.Add(image, length_);
+                for (const MemoField& f : memoFields_) {
+                    const std::string_view place =
+                        f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
+                    const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
+                    if (memoBlock <= 0) continue;
+                    // A memo file that the check could not open was never read: its opening is the reason.
+                    const platform::Expected<std::string_view> memo = memoFile.Text(memoBlock);
+                    if (!memo)
+                        return {g,
+                                Unreadable(check_.MemoFileName(),
+                                           check_.MemoFile().IsOpen() ? memo.Status() : check_.OpenedWithoutBecause()),
+                                false};
+                    if (key.empty())
+                        AddMemoText(memos, f.fieldNo, *memo);
+                    else
+                        AddMemoText(memos, f.fieldNo, DecodeText(std::string(*memo), key));
+                }
+            }
+            if (records.Value() != posted_.RecordDigest(static_cast<std::size_t>(g)))
+                return {g, GroupText(texts.checkRecords, first, last, FileOf(targetPath_)), true};
+            if (memos.Value() != posted_.MemoDigest(static_cast<std::size_t>(g)))
+                return {g, GroupText(texts.checkMemo, first, last, FileOf(check_.MemoFileName())), true};
+            if (!checkIndex_) continue;
+            for (std::int32_t i = 0; i < n; ++i) {
+                const char* image = block.data() + static_cast<std::size_t>(i) * length_;
+                if (!IndexEntryAgrees(check_, image, first + i))
+                    return {g, texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check_.IndexFileName()),
+                            true};
+            }
+        }
+        return {};
+    }
+
+    // Every group, in `parts` runs of groups side by side (a part that gets no
+    // thread is checked on this one); none when stopRequested said stop meanwhile.
+    std::optional<std::vector<Finding>> InParts(int parts, const std::function<bool()>& stopRequested) const {
+        const std::int32_t count = Count();
+        std::vector<Finding> found(static_cast<std::size_t>(parts));
+        std::atomic<bool> abort{false};
+        std::mutex mutex;
+        std::condition_variable ended;
+        int running = 0;
+        std::vector<std::thread> threads;
+        std::vector<int> own;  // the parts left to this thread
+        const auto bound = [&](int p) { return static_cast<std::int32_t>(std::int64_t{count} * p / parts); };
+        for (int p = 0; p < parts; ++p) {
+            try {
+                {
+                    const std::lock_guard lock(mutex);
+                    ++running;
+                }
+                threads.emplace_back([&, p] {
+                    found[static_cast<std::size_t>(p)] = Check(bound(p), bound(p + 1), abort);
+                    const std::lock_guard lock(mutex);
+                    --running;
+                    ended.notify_all();
+                });
+            } catch (const std::system_error&) {
+                const std::lock_guard lock(mutex);
+                --running;
+                own.push_back(p);
+            }
+        }
+        bool stopped = false;
+        for (const int p : own) {
+            if (stopRequested && stopRequested()) {
+                stopped = true;
+                break;
+            }
+            found[static_cast<std::size_t>(p)] = Check(bound(p), bound(p + 1), abort);
+        }
+        // The user's stop is asked while the parts run, as often as between groups
+        // on a single thread it would be at the least.
+        constexpr auto AskEvery = std::chrono::milliseconds(20);
+        std::unique_lock lock(mutex);
+        while (running > 0 && !stopped) {
+            if (ended.wait_for(lock, AskEvery, [&] { return running == 0; })) break;
+            lock.unlock();
+            stopped = stopRequested && stopRequested();
+            lock.lock();
+        }
+        if (stopped) abort = true;
+        lock.unlock();
+        for (std::thread& thread : threads) thread.join();
+        if (stopped) return std::nullopt;
+        return found;
+    }
+
+private:
+    const dbTable& check_;
+    const PostedRecords& posted_;
+    const std::string& targetPath_;
+    const std::size_t length_;
+    const bool checkIndex_;
+    const std::vector<MemoField> memoFields_;
+};
+
 // The check's own finding and the totals', in that order.
 std::string Both(const std::string& check, const std::string& totals) {
     if (check.empty() || totals.empty()) return check + totals;
@@ -385,7 +542,6 @@ std::uint64_t PostedRecords::MemoDigest(std::size_t g) const {
 ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& posted,
                         const std::function<bool()>& stopRequested, std::string* fingerprints, ControlTotals* totals,
                         const WrittenFingerprint* written) {
-    const auto& texts = Texts();
     dbTable check;
     check.SetReadOnlyBinding(true);
     platform::Result opened = check.Init(targetPath, false);
@@ -399,55 +555,29 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
         return {Both(where, sums.Mismatch(targetPath))};
     };
 
-    const std::size_t length = posted.RecordLength();
-    const std::string& key = check.Settings().ScrambleKey;
-    const bool checkIndex = check.HasIndex() && check.KeyLength() > 0;
-    MemoWindow memoFile(check.MemoFile());
-    const std::vector<MemoField> memoFields = MemoFieldsOf(check, posted.MemoFields());
-    std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length);
-    for (std::int32_t done = 0, g = 0; done < posted.Count(); done += PostedRecords::PerDigest, ++g) {
-        if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
-        const std::int32_t n = std::min(PostedRecords::PerDigest, posted.Count() - done);
-        const std::int32_t first = posted.Before() + done + 1;
-        const std::int32_t last = first + n - 1;
-        const std::size_t bytes = static_cast<std::size_t>(n) * length;
-        if (platform::Result read = check.DataFile().ReadAt(dbf::RecordOffset(check.Header(), first), block.data(), bytes);
-            !read)
-            return {Unreadable(targetPath, read)};
-        // The records as the table holds them: scrambled on disk when the settings say so.
-        DecodeImages(block.data(), static_cast<std::size_t>(n), length, key);
-        support::Digest records;
-        support::Digest memos;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const char* image = block.data() + static_cast<std::size_t>(i) * length;
-            records.Add(image, length);
-            for (const MemoField& f : memoFields) {
-                const std::string_view place =
-                    f.present ? std::string_view(image + f.offset, f.length) : std::string_view();
-                const std::int32_t memoBlock = dbf::WholeNumberOrZero(place);
-                if (memoBlock <= 0) continue;
-                // A memo file that the check could not open was never read: its opening is the reason.
-                const platform::Expected<std::string_view> memo = memoFile.Text(memoBlock);
-                if (!memo)
-                    return {Unreadable(check.MemoFileName(), check.MemoFile().IsOpen() ? memo.Status()
-                                                                                     : check.OpenedWithoutBecause())};
-                if (key.empty())
-                    AddMemoText(memos, f.fieldNo, *memo);
-                else
-                    AddMemoText(memos, f.fieldNo, DecodeText(std::string(*memo), key));
+    const GroupCheck groups(check, posted, targetPath);
+    const std::int32_t count = groups.Count();
+    const int parts = CheckParts(count);
+    Finding found;
+    if (parts <= 1) {
+        // Group by group on the run's thread, asking about a stop before each.
+        const std::atomic<bool> never{false};
+        for (std::int32_t g = 0; g < count && !found.Found(); ++g) {
+            if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
+            found = groups.Check(g, g + 1, never);
+        }
+    } else {
+        // In parts on threads of their own; the run's thread asks about a stop
+        // meanwhile. The first group that does not agree is the one named.
+        const std::optional<std::vector<Finding>> each = groups.InParts(parts, stopRequested);
+        if (!each) return {.mismatch = {}, .stopped = true};
+        for (const Finding& part : *each)
+            if (part.Found()) {
+                found = part;
+                break;
             }
-        }
-        if (records.Value() != posted.RecordDigest(static_cast<std::size_t>(g)))
-            return differs(GroupText(texts.checkRecords, first, last, FileOf(targetPath)));
-        if (memos.Value() != posted.MemoDigest(static_cast<std::size_t>(g)))
-            return differs(GroupText(texts.checkMemo, first, last, FileOf(check.MemoFileName())));
-        if (!checkIndex) continue;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const char* image = block.data() + static_cast<std::size_t>(i) * length;
-            if (!IndexEntryAgrees(check, image, first + i))
-                return differs(texts.checkIndex + Decimal(first + i) + texts.checkIn + FileOf(check.IndexFileName()));
-        }
     }
+    if (found.Found()) return found.differs ? differs(found.what) : ReadBackResult{found.what};
     if (std::string totalled = sums.Mismatch(targetPath); !totalled.empty()) return {totalled};
     if (fingerprints) *fingerprints = prints.Take();
     return {};

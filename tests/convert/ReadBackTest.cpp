@@ -3,9 +3,11 @@
 // reading the new records back, the table is put back as before, and the log and
 // the box say that the check failed and where.
 #include <filesystem>
+#include <fstream>
 
 #include "ConvertFixture.h"
 #include "convert/Run.h"
+#include "legacy/layouts/History.h"
 #include "platform/FailureInjection.h"
 
 namespace fs = std::filesystem;
@@ -82,5 +84,48 @@ const GarbledCase kGarbled[] = {
 
 INSTANTIATE_TEST_SUITE_P(Garbled, ReadBackTest, ::testing::ValuesIn(kGarbled),
                          [](const ::testing::TestParamInfo<GarbledCase>& c) { return std::string(c.param.name); });
+
+// A table large enough to be checked in parts side by side (on a machine with the
+// processors for them): a byte garbled far into the table is found, named by its
+// group as a check group by group names it, and the table goes back.
+TEST_F(ConvertFixture, CheckInPartsFindsAByteGarbledFarIntoTheTable) {
+    const std::string movement = ReadHostFile("STARA/HISTORY.DTA").substr(0, legacy::layouts::History::RecordSize);
+    ASSERT_FALSE(legacy::layouts::IsEmpty(reinterpret_cast<const std::uint8_t*>(movement.data()),
+                                          legacy::layouts::History::POLOZKA));
+    constexpr int Records = 60000;
+    {
+        std::ofstream old(Old("HISTORY.DTA"), std::ios::binary);
+        for (int i = 0; i < Records; ++i) old << movement;
+    }
+    ASSERT_TRUE(Run(TableId::Pohyby, Overwrite, false));
+    const auto before = TableFiles("POHYBY");
+    const std::string header = ReadHostFile("DATA/POHYBY.DBF").substr(0, 32);
+    const std::int64_t length = static_cast<std::uint8_t>(header[10]) | static_cast<std::uint8_t>(header[11]) << 8;
+    // Each run of records goes out with the header after it: two writes a run.
+    const std::int64_t perRun = (256 * 1024 + length - 1) / length;
+    const std::int64_t runs = (Records + perRun - 1) / perRun;
+    messages.clear();
+    reporter.onProgress = [&](std::int32_t done, std::int32_t total) {
+        if (done == 0 && total == Records)
+            faults::Arm({.names = {"\\POHYBY.DBF"}, .after = 2 * (runs * 3 / 4), .fault = faults::WriteFault::ChangedByte});
+    };
+    const bool all = convert::Run(MakeJob(Overwrite, false), {TableId::Pohyby}, appDir + "import.log", reporter);
+    const std::int64_t garbled = faults::WritesFailed();
+    faults::Disarm();
+    reporter.onProgress = nullptr;
+    EXPECT_EQ(garbled, 1);
+    EXPECT_FALSE(all);
+    EXPECT_EQ(TableFiles("POHYBY"), before);
+    const auto lines = TableLines();
+    ASSERT_GE(lines.size(), 2u);
+    const std::string prefix = Cp(" - kontrola nesouhlasí: záznamy ");
+    ASSERT_EQ(lines[1].rfind(prefix, 0), 0u) << lines[1];
+    std::size_t used = 0;
+    const int first = std::stoi(lines[1].substr(prefix.size()), &used);
+    // A group of 256 records from the last half of the table.
+    EXPECT_EQ((first - 1) % 256, 0) << lines[1];
+    EXPECT_GT(first, Records / 2) << lines[1];
+    EXPECT_NE(lines[1].find(Cp(" až ") + std::to_string(first + 255) + " v POHYBY.DBF"), std::string::npos) << lines[1];
+}
 
 } // namespace
