@@ -249,14 +249,19 @@ private:
 // The table's side of the control totals: the records read back through the
 // check's binding, in large reads of their own, while the check compares them.
 // A large table is taken in a few parts, each on a thread of its own (on the
-// check's thread when no other can be had), and the parts are added in order.
+// check's thread when no other can be had), and the parts are added in order; on
+// a machine with more than two processors, in more and smaller parts.
 class TotalsBeside {
 public:
     TotalsBeside(const dbTable& check, const PostedRecords& posted, ControlTotals* totals)
         : check_(check), posted_(posted), totals_(totals) {
         if (!totals_) return;
         const std::int32_t count = posted.Count();
-        const std::int32_t parts = std::clamp(count / RecordsPerPart, 1, MostParts);
+        // As many parts as before on a machine with one or two processors; where there
+        // are more, as many as leave the check's parts a processor each.
+        const int processors = platform::UsableProcessors();
+        const int most = processors <= 2 ? MostParts : std::clamp(processors - 4, MostParts, MostPartsBeside);
+        const std::int32_t parts = std::clamp(count / (processors <= 2 ? RecordsPerPart : RecordsPerPartBeside), 1, most);
         for (std::int32_t p = 0; p < parts; ++p)
             parts_.push_back({.first = static_cast<std::int32_t>(std::int64_t{count} * p / parts),
                               .end = static_cast<std::int32_t>(std::int64_t{count} * (p + 1) / parts),
@@ -299,6 +304,8 @@ private:
     static constexpr std::size_t ReadBytes = 1024 * 1024;
     static constexpr std::int32_t RecordsPerPart = 200000;
     static constexpr std::int32_t MostParts = 3;
+    static constexpr std::int32_t RecordsPerPartBeside = 50000;
+    static constexpr std::int32_t MostPartsBeside = 10;
 
     struct Part {
         std::int32_t first = 0;  // among the records posted, from 0
