@@ -20,7 +20,7 @@ constexpr std::size_t ReadBytes = 1024 * 1024;
 
 std::optional<std::int32_t> KeptRecords(const platform::File& file, std::size_t recordSize, std::int32_t count,
                                         const std::function<bool(OldRecord, bool)>& skip, bool leaveOutDeleted,
-                                        int threads) {
+                                        int threads, const std::atomic<bool>& abort) {
     if (count <= 0) return 0;
     if (recordSize == 0) return std::nullopt;
     const auto perRead = static_cast<std::int32_t>(std::max<std::size_t>(1, ReadBytes / recordSize));
@@ -30,6 +30,10 @@ std::optional<std::int32_t> KeptRecords(const platform::File& file, std::size_t 
         std::vector<std::uint8_t> block(static_cast<std::size_t>(perRead) * recordSize);
         std::int64_t mine = 0;
         for (std::int32_t at = first; at < end && whole; at += perRead) {
+            if (abort) {
+                whole = false;
+                return;
+            }
             const std::int32_t n = std::min(perRead, end - at);
             const std::size_t bytes = static_cast<std::size_t>(n) * recordSize;
             const platform::Expected<std::size_t> got =
@@ -65,11 +69,17 @@ WrittenPrint::WrittenPrint(std::string header, const platform::File& oldFile, st
                            std::int32_t oldCount, std::function<bool(OldRecord, bool)> skip, bool leaveOutDeleted)
     : header_(std::move(header)) {
     counting_ = std::thread([this, &oldFile, oldRecordSize, oldCount, skip = std::move(skip), leaveOutDeleted] {
-        kept_ = KeptRecords(oldFile, oldRecordSize, oldCount, skip, leaveOutDeleted, 4);
+        const std::optional<std::int32_t> kept =
+            KeptRecords(oldFile, oldRecordSize, oldCount, skip, leaveOutDeleted, 4, abort_);
+        const std::lock_guard lock(mutex_);
+        countedKept_ = kept;
+        countDone_ = true;
+        counted_.notify_all();
     });
 }
 
 WrittenPrint::~WrittenPrint() {
+    abort_ = true;
     if (counting_.joinable()) counting_.join();
 }
 
@@ -77,6 +87,12 @@ WrittenPrint::~WrittenPrint() {
 // header is written on.
 void WrittenPrint::Begin() {
     begun_ = true;
+    {
+        std::unique_lock lock(mutex_);
+        if (counted_.wait_for(lock, CountWait, [this] { return countDone_; })) kept_ = countedKept_;
+    }
+    // Given up, or done: the counting threads end.
+    abort_ = true;
     if (counting_.joinable()) counting_.join();
     // No record: the header may never be written again, and nothing is gained.
     if (!kept_ || *kept_ == 0 || header_.size() < sizeof(TableHeader)) {

@@ -12,9 +12,13 @@
 // records and the end byte do; its own comparison of every record with what was
 // posted stands for the rest. Otherwise (a record that could not be read, a run
 // past midnight, anything else) the file is hashed after its last write, as always.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,11 +33,11 @@ class File;
 namespace convert {
 
 // The records of the old file (its first `count`, of recordSize bytes) that the
-// skip test keeps; none when a read failed or came short. Reads on `threads`
-// threads (at least one of its own), positioned reads of the open file only.
+// skip test keeps; none when a read failed or came short, or once `abort` is set.
+// Reads on `threads` threads, positioned reads of the open file only.
 std::optional<std::int32_t> KeptRecords(const platform::File& file, std::size_t recordSize, std::int32_t count,
                                         const std::function<bool(OldRecord, bool)>& skip, bool leaveOutDeleted,
-                                        int threads);
+                                        int threads, const std::atomic<bool>& abort);
 
 // The fingerprint of a data file as it is written.
 struct WrittenFingerprint {
@@ -58,10 +62,19 @@ public:
     // byte; none when the count could not be found or is 0.
     std::optional<WrittenFingerprint> Finish();
 
+    // How long the first images wait for the count: a count that takes longer (a
+    // large old file on a slow disk) is given up, so that the records go on.
+    static constexpr auto CountWait = std::chrono::milliseconds(100);
+
 private:
     void Begin();
 
     std::string header_;
+    std::atomic<bool> abort_{false};
+    std::mutex mutex_;
+    std::condition_variable counted_;
+    bool countDone_ = false;
+    std::optional<std::int32_t> countedKept_;
     std::optional<std::int32_t> kept_;
     std::thread counting_;
     bool begun_ = false;

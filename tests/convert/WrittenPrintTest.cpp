@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,6 +34,8 @@ std::string OldRecords(std::int32_t count, std::int32_t leaveOutEvery) {
 
 bool LeftOut(convert::OldRecord record, bool) { return record[0] == 'X'; }
 
+const std::atomic<bool> never{false};
+
 class WrittenPrintTest : public ::testing::Test {
 protected:
     platform::File OpenOld(const std::string& bytes) {
@@ -47,17 +50,24 @@ protected:
 TEST_F(WrittenPrintTest, KeptRecordsAreThoseTheSkipTestKeepsOnAnyNumberOfThreads) {
     const platform::File old = OpenOld(OldRecords(100000, 7));
     for (const int threads : {1, 4, 16}) {
-        EXPECT_EQ(convert::KeptRecords(old, OldSize, 100000, LeftOut, false, threads), 100000 - 14286) << threads;
-        EXPECT_EQ(convert::KeptRecords(old, OldSize, 100000, {}, false, threads), 100000) << threads;
-        EXPECT_EQ(convert::KeptRecords(old, OldSize, 0, LeftOut, false, threads), 0) << threads;
+        EXPECT_EQ(convert::KeptRecords(old, OldSize, 100000, LeftOut, false, threads, never), 100000 - 14286) << threads;
+        EXPECT_EQ(convert::KeptRecords(old, OldSize, 100000, {}, false, threads, never), 100000) << threads;
+        EXPECT_EQ(convert::KeptRecords(old, OldSize, 0, LeftOut, false, threads, never), 0) << threads;
     }
+}
+
+// A count given up on (the run stopped, or the images waited too long) gives none.
+TEST_F(WrittenPrintTest, CountGivenUpGivesNone) {
+    const platform::File old = OpenOld(OldRecords(100000, 7));
+    const std::atomic<bool> abort{true};
+    EXPECT_EQ(convert::KeptRecords(old, OldSize, 100000, LeftOut, false, 4, abort), std::nullopt);
 }
 
 // A file shorter than its count (cut meanwhile) gives no count: the file is then
 // hashed after its last write.
 TEST_F(WrittenPrintTest, FileShorterThanItsCountGivesNone) {
     const platform::File old = OpenOld(OldRecords(3000, 0).substr(0, 2999 * OldSize + 5));
-    EXPECT_EQ(convert::KeptRecords(old, OldSize, 3000, LeftOut, false, 4), std::nullopt);
+    EXPECT_EQ(convert::KeptRecords(old, OldSize, 3000, LeftOut, false, 4, never), std::nullopt);
 }
 
 // A table filled from empty in bulk, as a conversion fills it: what was hashed as
