@@ -343,6 +343,7 @@ struct Finding {
     std::int32_t group = -1;
     std::string what;
     bool differs = false;  // the bytes differ (the totals' finding follows); otherwise a read failed
+    bool stopped = false;  // ended before the groups were done, asked to
     bool Found() const { return group >= 0; }
 };
 
@@ -369,13 +370,16 @@ public:
 
     std::int32_t Count() const { return (posted_.Count() + PostedRecords::PerDigest - 1) / PostedRecords::PerDigest; }
 
-    // Groups first to end (from 0), until the first that does not agree or `abort`.
-    Finding Check(std::int32_t firstGroup, std::int32_t endGroup, const std::atomic<bool>& abort) const {
+    // Groups first to end (from 0), until the first that does not agree, or until
+    // `stop` (asked before each group) says so.
+    template <class Stop>
+    Finding Check(std::int32_t firstGroup, std::int32_t endGroup, Stop&& stop) const {
         const auto& texts = Texts();
         const std::string& key = check_.Settings().ScrambleKey;
         MemoWindow memoFile(check_.MemoFile());
         std::vector<char> block(static_cast<std::size_t>(PostedRecords::PerDigest) * length_);
-        for (std::int32_t g = firstGroup; g < endGroup && !abort; ++g) {
+        for (std::int32_t g = firstGroup; g < endGroup; ++g) {
+            if (stop()) return {.group = -1, .what = {}, .differs = false, .stopped = true};
             const std::int32_t done = g * PostedRecords::PerDigest;
             const std::int32_t n = std::min(PostedRecords::PerDigest, posted_.Count() - done);
             const std::int32_t first = posted_.Before() + done + 1;
@@ -444,7 +448,7 @@ public:
                     ++running;
                 }
                 threads.emplace_back([&, p] {
-                    found[static_cast<std::size_t>(p)] = Check(bound(p), bound(p + 1), abort);
+                    found[static_cast<std::size_t>(p)] = Check(bound(p), bound(p + 1), [&abort] { return abort.load(); });
                     const std::lock_guard lock(mutex);
                     --running;
                     ended.notify_all();
@@ -457,11 +461,12 @@ public:
         }
         bool stopped = false;
         for (const int p : own) {
-            if (stopRequested && stopRequested()) {
+            found[static_cast<std::size_t>(p)] =
+                Check(bound(p), bound(p + 1), [&] { return abort || (stopRequested && stopRequested()); });
+            if (found[static_cast<std::size_t>(p)].stopped) {
                 stopped = true;
                 break;
             }
-            found[static_cast<std::size_t>(p)] = Check(bound(p), bound(p + 1), abort);
         }
         // The user's stop is asked while the parts run, as often as between groups
         // on a single thread it would be at the least.
@@ -568,11 +573,8 @@ ReadBackResult ReadBack(const std::string& targetPath, const PostedRecords& post
     Finding found;
     if (parts <= 1) {
         // Group by group on the run's thread, asking about a stop before each.
-        const std::atomic<bool> never{false};
-        for (std::int32_t g = 0; g < count && !found.Found(); ++g) {
-            if (stopRequested && stopRequested()) return {.mismatch = {}, .stopped = true};
-            found = groups.Check(g, g + 1, never);
-        }
+        found = groups.Check(0, count, [&] { return stopRequested && stopRequested(); });
+        if (found.stopped) return {.mismatch = {}, .stopped = true};
     } else {
         // In parts on threads of their own; the run's thread asks about a stop
         // meanwhile. The first group that does not agree is the one named.
