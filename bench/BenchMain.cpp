@@ -292,7 +292,7 @@ void ReportFingerprints(double with, double without, const std::string& oldFile,
         again = round == 0 ? seconds : std::min(again, seconds);
         if (!print) std::fprintf(stderr, "no fingerprint of %s\n", oldFile.c_str());
     }
-    std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files after): converter with "
+    std::printf("  fingerprints (SHA-256 of the old file as it is read, of the table's files as written or after): converter with "
                 "them %8.2f s, without them %8.2f s: %5.3f x (%4.1f %%); an append check that reads the old file "
                 "again (%.1f MB) %6.3f s, %4.1f %% of the conversion\n",
                 with, without, with / without, 100.0 * (with - without) / without,
