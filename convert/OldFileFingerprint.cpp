@@ -31,6 +31,12 @@ void OldFileFingerprint::Take(std::int64_t offset, const void* bytes, std::size_
     if (pending_.size() >= HandBytes) hashing_->Hand(std::exchange(pending_, {}));
 }
 
+void OldFileFingerprint::TakeInPlace(std::int64_t offset, const void* bytes, std::size_t n) {
+    if (!taking_ || offset != next_ || n == 0) return;
+    next_ += static_cast<std::int64_t>(n);
+    sha_.Add(bytes, n);
+}
+
 OldFileSeen OldFileFingerprint::Finish(const platform::File& file, const std::string& name) {
     OldFileSeen seen;
     seen.name = name;

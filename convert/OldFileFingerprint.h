@@ -37,6 +37,11 @@ public:
     // Bytes of the file from offset on, as they were read. Bytes that do not
     // follow the ones taken so far are left for Finish.
     void Take(std::int64_t offset, const void* bytes, std::size_t n);
+    // The same for bytes handed over in order on a thread of its own, which hashes
+    // them where they lie, without a copy (ReadAhead's second reader). Either this
+    // or Take, for the whole file; Finish comes after that thread has ended.
+    void TakeInPlace(std::int64_t offset, const void* bytes, std::size_t n);
+    bool Taking() const { return taking_; }
     // Reads what was not taken, to the file's end, through the open file.
     OldFileSeen Finish(const platform::File& file, const std::string& name);
 

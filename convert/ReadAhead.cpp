@@ -1,19 +1,37 @@
 #include "convert/ReadAhead.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/File.h"
 
 namespace convert {
 
-ReadAhead::ReadAhead(const platform::File& file, std::size_t recordSize, std::int32_t count, std::int32_t perBlock)
+ReadAhead::ReadAhead(const platform::File& file, std::size_t recordSize, std::int32_t count, std::int32_t perBlock,
+                     Beside beside)
     : file_(file),
       recordSize_(recordSize),
       count_(count),
       perBlock_(std::max(perBlock, 1)),
-      blocks_(count_ <= 0 ? 0 : (count_ + perBlock_ - 1) / perBlock_) {
+      blocks_(count_ <= 0 ? 0 : (count_ + perBlock_ - 1) / perBlock_),
+      beside_(std::move(beside)),
+      // A few blocks ahead of the loop; more when a second reader may lag behind it.
+      buffers_(beside_ ? 8 : 4) {
     for (Buffer& buffer : buffers_) buffer.bytes.resize(static_cast<std::size_t>(perBlock_) * recordSize_);
+    if (!beside_) passed_ = blocks_;
     thread_ = std::thread([this] { Run(); });
+    if (!beside_) return;
+    try {
+        besideThread_ = std::thread([this] { PassBeside(); });
+    } catch (...) {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        throw;
+    }
 }
 
 ReadAhead::~ReadAhead() {
@@ -23,15 +41,38 @@ ReadAhead::~ReadAhead() {
     }
     changed_.notify_all();
     thread_.join();
+    if (besideThread_.joinable()) besideThread_.join();
+}
+
+void ReadAhead::PassBeside() {
+    for (std::int32_t block = 0; block < blocks_; ++block) {
+        Buffer& buffer = Of(block);
+        std::int32_t held = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return quit_ || readTo_ > block; });
+            if (quit_) return;
+            held = buffer.held;
+        }
+        beside_(std::int64_t{block} * perBlock_ * static_cast<std::int64_t>(recordSize_), buffer.bytes.data(),
+                static_cast<std::size_t>(held) * recordSize_);
+        {
+            const std::lock_guard lock(mutex_);
+            passed_ = block + 1;
+        }
+        changed_.notify_all();
+    }
 }
 
 void ReadAhead::Run() {
     for (std::int32_t block = 0; block < blocks_; ++block) {
-        Buffer& buffer = buffers_[static_cast<std::size_t>(block) % Buffers];
+        Buffer& buffer = Of(block);
         {
-            // A buffer is read into again once the loop is done with the block it held.
+            // A buffer is read into again once the loop and the second reader are
+            // done with the block it held.
+            const auto buffers = static_cast<std::int32_t>(buffers_.size());
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return quit_ || block - released_ < static_cast<std::int32_t>(Buffers); });
+            changed_.wait(lock, [&] { return quit_ || block - std::min(released_, passed_) < buffers; });
             if (quit_) return;
         }
         const std::int32_t first = block * perBlock_;
@@ -45,6 +86,7 @@ void ReadAhead::Run() {
             const std::lock_guard lock(mutex_);
             buffer.held = held;
             buffer.read = true;
+            readTo_ = block + 1;
         }
         changed_.notify_all();
     }
@@ -52,7 +94,7 @@ void ReadAhead::Run() {
 
 ReadAhead::Block ReadAhead::Next() {
     if (taken_ >= blocks_) return {};
-    Buffer& buffer = buffers_[static_cast<std::size_t>(taken_) % Buffers];
+    Buffer& buffer = Of(taken_);
     std::unique_lock lock(mutex_);
     // The block given last is done with.
     released_ = taken_;

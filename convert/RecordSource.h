@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -23,11 +24,14 @@ constexpr std::size_t ReadAheadThreadBytes = 1024 * 1024;
 // short meanwhile) is read on its own, and fails as it would have. Each block
 // read goes to the fingerprint, when one is given, before anyone changes it. On a
 // machine with more than two processors the blocks of a walk from the first
-// record are read ahead on a thread of their own (ReadAhead).
+// record are read ahead on a thread of their own (ReadAhead), and the fingerprint
+// takes them there, beside the walk (a block the walk reads on its own is then
+// left to the fingerprint's Finish).
 class RecordSource {
 public:
     RecordSource(legacy::Table& table, std::int32_t recordSize, std::int32_t recordCount,
-                 OldFileFingerprint* fingerprint = nullptr, bool readAhead = platform::UsableProcessors() > 2)
+                 OldFileFingerprint* fingerprint = nullptr, bool readAhead = platform::UsableProcessors() > 2,
+                 bool callerChanges = true)
         : table_(table),
           fingerprint_(fingerprint),
           size_(static_cast<std::size_t>(recordSize)),
@@ -37,9 +41,19 @@ public:
           single_(size_) {
         const auto perAhead = static_cast<std::int32_t>(std::max<std::size_t>(1, ReadAheadThreadBytes / size_));
         if (readAhead && count_ > perBlock_) {
+            // The fingerprint is then taken from the blocks read ahead, on a thread of
+            // its own, where they lie: unless the caller changes the records it is
+            // given (a conversion's preparation), which the fingerprint must not see.
+            ReadAhead::Beside hash;
+            const bool beside = fingerprint_ && fingerprint_->Taking() && !callerChanges;
+            if (beside)
+                hash = [print = fingerprint_](std::int64_t offset, const std::uint8_t* bytes, std::size_t n) {
+                    print->TakeInPlace(offset, bytes, n);
+                };
             try {
-                ahead_.emplace(table_.DataStream, size_, count_, perAhead);
+                ahead_.emplace(table_.DataStream, size_, count_, perAhead, std::move(hash));
                 perAhead_ = perAhead;
+                hashedBeside_ = beside;
             } catch (const std::system_error&) {
                 // No thread to spare: each block is read when the walk reaches it.
             }
@@ -48,7 +62,8 @@ public:
 
     // The record in place in the block (or, read on its own, in a buffer of the
     // source's), valid until the next Read; nullptr when it cannot be read. The
-    // caller may change its bytes: the source never reads them again.
+    // caller may change its bytes when it said so (callerChanges): the source never
+    // reads them again.
     std::uint8_t* Read(std::int32_t recNo) {
         if (recNo < first_ || recNo >= first_ + span_) {
             first_ = recNo;
@@ -66,7 +81,7 @@ public:
                 span_ = held_;
                 if (ahead_) nextAhead_ = -1;
             }
-            if (fingerprint_)
+            if (fingerprint_ && !hashedBeside_)
                 fingerprint_->Take(std::int64_t{first_} * static_cast<std::int64_t>(size_), data_,
                                    static_cast<std::size_t>(held_) * size_);
         }
@@ -83,6 +98,7 @@ private:
     std::vector<std::uint8_t> block_;
     std::vector<std::uint8_t> single_;
     std::optional<ReadAhead> ahead_;
+    bool hashedBeside_ = false;  // the fingerprint takes the blocks read ahead itself
     std::int32_t perAhead_ = 0;
     std::int32_t nextAhead_ = 0;  // where the next block read ahead starts; -1 once the walk left them
     std::uint8_t* data_ = nullptr;

@@ -75,7 +75,8 @@ std::optional<TableResult> WalkRecords(legacy::Table& source, const Conversion& 
                                        Reporter& reporter, TableAccount& account, Use&& use,
                                        OldFileFingerprint* fingerprint = nullptr) {
     const std::int32_t recordCount = account.oldRecords;
-    RecordSource records(source, conversion.recordSize, recordCount, fingerprint);
+    RecordSource records(source, conversion.recordSize, recordCount, fingerprint, platform::UsableProcessors() > 2,
+                         static_cast<bool>(conversion.prepare));
     ProgressPace progress(reporter, recordCount);
     for (std::int32_t recNo = 0; recNo < recordCount; ++recNo) {
         if (reporter.StopRequested()) return TableResult{Outcome::Stopped, Texts().stoppedByUser};

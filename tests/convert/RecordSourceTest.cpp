@@ -1,7 +1,7 @@
 // The old records as the record loop takes them, read block by block on its own
 // thread or read ahead on a thread of their own: the same records either way, a
 // file cut short gives its whole records and no more, and the fingerprint is the
-// file's.
+// file's, also where the caller changes the records it is given.
 #include "convert/RecordSource.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,17 @@ std::string Records(std::int32_t count) {
     return bytes;
 }
 
-class RecordSourceTest : public ::testing::TestWithParam<bool> {
+// Block by block on the walk's thread; read ahead, the caller changing the
+// records it is given (the fingerprint then takes copies); read ahead, the
+// fingerprint taking the blocks where they lie.
+enum class Way { BlockByBlock, ReadAheadChanged, ReadAhead };
+
+class RecordSourceTest : public ::testing::TestWithParam<Way> {
 protected:
+    convert::RecordSource Source(legacy::Table& table, std::int32_t count, convert::OldFileFingerprint* print) {
+        return convert::RecordSource(table, Size, count, print, GetParam() != Way::BlockByBlock,
+                                     GetParam() != Way::ReadAhead);
+    }
     testutil::TempFolder folder;
 };
 
@@ -44,12 +53,14 @@ TEST_P(RecordSourceTest, EveryRecordInOrderAndTheFilesFingerprint) {
     ASSERT_TRUE(table.Open());
     convert::OldFileFingerprint print;
     {
-        convert::RecordSource source(table, Size, Count, &print, GetParam());
+        convert::RecordSource source = Source(table, Count, &print);
         for (std::int32_t r = 0; r < Count; ++r) {
-            const std::uint8_t* record = source.Read(r);
+            std::uint8_t* record = source.Read(r);
             ASSERT_NE(record, nullptr) << r;
             ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), Size), bytes.substr(static_cast<std::size_t>(r) * Size, Size))
                 << r;
+            // What a caller that said so changes is not what the fingerprint takes.
+            if (GetParam() != Way::ReadAhead) record[Size / 2] = '#';
         }
     }
     platform::Sha256 sha;
@@ -68,7 +79,7 @@ TEST_P(RecordSourceTest, FileCutShortGivesItsWholeRecordsOnly) {
     legacy::Table table;
     ASSERT_TRUE(table.Init(folder.Win("OLD.DTA"), Size, false, false));
     ASSERT_TRUE(table.Open());
-    convert::RecordSource source(table, Size, Count, nullptr, GetParam());
+    convert::RecordSource source = Source(table, Count, nullptr);
     for (std::int32_t r = 0; r < Count; ++r) {
         const std::uint8_t* record = source.Read(r);
         if (r < Left) {
@@ -80,9 +91,14 @@ TEST_P(RecordSourceTest, FileCutShortGivesItsWholeRecordsOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reading, RecordSourceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("ReadAhead") : std::string("BlockByBlock");
+INSTANTIATE_TEST_SUITE_P(Reading, RecordSourceTest, ::testing::Values(Way::BlockByBlock, Way::ReadAheadChanged, Way::ReadAhead),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             switch (info.param) {
+                                 case Way::BlockByBlock: return std::string("BlockByBlock");
+                                 case Way::ReadAheadChanged: return std::string("ReadAheadChanged");
+                                 case Way::ReadAhead: break;
+                             }
+                             return std::string("ReadAhead");
                          });
 
 } // namespace record_source_test
