@@ -149,6 +149,15 @@ ControlTotals::ControlTotals(const dbTable& target, const Conversion& conversion
     if (deletionFlag_) deletionFlag_->offset -= first;
     entrySize_ = sizeof(std::int32_t) + spanSize_ + madeCopies_.size() * MadeSize;
     table_ = NewTableSide();
+}
+
+ControlTotals::OldPart ControlTotals::NewOldPart() const {
+    return {.records = 0, .deleted = 0, .numbers = std::vector<OldNumber>(numbers_.size()),
+            .dates = std::vector<Dates>(dates_.size())};
+}
+
+// The old side's threads start with the first record handed over.
+void ControlTotals::StartOldSide() {
     // A block holds its count of records, the place of its first among the records
     // written, then the records.
     oldSide_ = std::make_unique<WorkBeside>(
@@ -162,16 +171,25 @@ ControlTotals::ControlTotals(const dbTable& target, const Conversion& conversion
                 CountOld(block.data() + BlockHead + i * entrySize_, first + static_cast<std::int64_t>(i), part);
         },
         OldSideThreads());
-    oldParts_.resize(static_cast<std::size_t>(oldSide_->Workers()));
-    for (OldPart& part : oldParts_) {
-        part.numbers.resize(numbers_.size());
-        part.dates.resize(dates_.size());
-    }
+    oldParts_.assign(static_cast<std::size_t>(oldSide_->Workers()), NewOldPart());
+}
+
+void ControlTotals::CountOldOnThreads(int parts) {
+    batchParts_.assign(static_cast<std::size_t>(std::max(parts, 1)), NewOldPart());
+}
+
+void ControlTotals::CountOldBatch(int part, const std::uint8_t* olds, std::size_t oldSize, const std::int32_t* recNos,
+                                  std::int32_t count, std::int64_t firstOrdinal) {
+    OldPart& counted = batchParts_[static_cast<std::size_t>(part)];
+    for (std::int32_t i = 0; i < count; ++i)
+        CountOldSpan(recNos[i], olds + oldSize * static_cast<std::size_t>(i) + spanStart_, nullptr, firstOrdinal + i,
+                     counted);
 }
 
 ControlTotals::~ControlTotals() = default;
 
 void ControlTotals::AddOld(std::int32_t recNo, OldRecord record, const FieldValue* made) {
+    if (!oldSide_) StartOldSide();
     // A block holds its count of records, then the records; it is made once at its
     // full size and filled again as it comes back, so that nothing is cleared per record.
     if (filling_.empty()) {
@@ -209,7 +227,7 @@ void ControlTotals::HandOld() {
 
 void ControlTotals::FinishOld() {
     if (!filling_.empty()) HandOld();
-    oldSide_->Finish();
+    if (oldSide_) oldSide_->Finish();
     AddUpOld();
 }
 
@@ -217,7 +235,11 @@ void ControlTotals::FinishOld() {
 // order, so its list holds its first values that did not fit; the first of all
 // are among those.
 void ControlTotals::AddUpOld() {
-    for (OldPart& part : oldParts_) {
+    std::vector<OldPart*> parts;
+    for (OldPart& part : oldParts_) parts.push_back(&part);
+    for (OldPart& part : batchParts_) parts.push_back(&part);
+    for (OldPart* each : parts) {
+        OldPart& part = *each;
         oldRecords_ += part.records;
         oldDeleted_ += part.deleted;
         for (std::size_t i = 0; i < numbers_.size(); ++i) {
@@ -231,8 +253,7 @@ void ControlTotals::AddUpOld() {
             total.unfitListed.insert(total.unfitListed.end(), counted.unfitListed.begin(), counted.unfitListed.end());
         }
         for (std::size_t i = 0; i < dates_.size(); ++i) dates_[i].old.Add(part.dates[i]);
-        part = OldPart{.records = 0, .deleted = 0, .numbers = std::vector<OldNumber>(numbers_.size()),
-                       .dates = std::vector<Dates>(dates_.size())};
+        part = NewOldPart();
     }
     for (NumberTotal& total : numbers_) {
         std::sort(total.unfitListed.begin(), total.unfitListed.end(),
@@ -244,8 +265,12 @@ void ControlTotals::AddUpOld() {
 void ControlTotals::CountOld(const char* entry, std::int64_t ordinal, OldPart& part) const {
     std::int32_t recNo = 0;
     std::memcpy(&recNo, entry, sizeof recNo);
-    const auto* record = reinterpret_cast<OldRecord>(entry + sizeof recNo);
-    const char* made = entry + sizeof recNo + spanSize_;
+    CountOldSpan(recNo, reinterpret_cast<OldRecord>(entry + sizeof recNo), entry + sizeof recNo + spanSize_, ordinal,
+                 part);
+}
+
+void ControlTotals::CountOldSpan(std::int32_t recNo, OldRecord record, const char* made, std::int64_t ordinal,
+                                 OldPart& part) const {
     if (deletionFlag_ && legacy::layouts::Get(record, *deletionFlag_) != 0) ++part.deleted;
     for (std::size_t i = 0; i < numbers_.size(); ++i)
         CountOldNumber(numbers_[i], part.numbers[i], recNo, record, made, ordinal);

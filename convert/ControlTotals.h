@@ -85,6 +85,13 @@ public:
     // by their place in the conversion's list (FieldSlots::MadeNumbers), nullptr
     // when it made none. Copied: the record may change once this returns.
     void AddOld(std::int32_t recNo, OldRecord record, const FieldValue* made);
+    // Instead of AddOld, for the records of whole images made in batches on `parts`
+    // threads (ImageMaker::SetBatchWork): each thread counts its batches where they
+    // lie, into part `part`, each record with its place among the records written.
+    // Set before the first batch; a thread takes its batches in their order.
+    void CountOldOnThreads(int parts);
+    void CountOldBatch(int part, const std::uint8_t* olds, std::size_t oldSize, const std::int32_t* recNos,
+                       std::int32_t count, std::int64_t firstOrdinal);
     // Waits until every record handed over is counted.
     void FinishOld();
 
@@ -172,6 +179,10 @@ private:
     // One record handed over (its place in the old file, the bytes of its slots, the
     // made numbers), with its place among the records written.
     void CountOld(const char* entry, std::int64_t ordinal, OldPart& part) const;
+    // The same from the span's bytes where they lie.
+    void CountOldSpan(std::int32_t recNo, OldRecord span, const char* made, std::int64_t ordinal, OldPart& part) const;
+    OldPart NewOldPart() const;
+    void StartOldSide();
     void CountOldNumber(const NumberTotal& total, OldNumber& counted, std::int32_t recNo, OldRecord record,
                         const char* made, std::int64_t ordinal) const;
     void AddUpOld();
@@ -190,7 +201,8 @@ private:
     std::vector<char> filling_;  // records on their way to the old side's threads
     std::size_t filled_ = 0;
     std::int64_t handed_ = 0;    // records handed over before the one filling
-    std::vector<OldPart> oldParts_;  // one per thread of the old side
+    std::vector<OldPart> oldParts_;    // one per thread of the old side
+    std::vector<OldPart> batchParts_;  // one per thread that counts batches
     std::unique_ptr<WorkBeside> oldSide_;
 };
 

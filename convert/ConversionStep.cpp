@@ -205,6 +205,15 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
             // No thread to spare: the records are made here, one by one.
         }
     }
+    // The old side of the control totals is then counted on the images' threads,
+    // from the batches' old records where they lie.
+    if (images && sums) {
+        sums->CountOldOnThreads(images->ThreadCount());
+        images->SetBatchWork([sums, &c](int worker, const std::uint8_t* olds, const std::int32_t* recNos,
+                                        std::int32_t n, std::int64_t first) {
+            sums->CountOldBatch(worker, olds, static_cast<std::size_t>(c.recordSize), recNos, n, first);
+        });
+    }
     // A table filled from empty with images is fingerprinted as it is written,
     // where processors are free for it; the check takes the result only when the
     // file ends as it was hashed.
@@ -240,10 +249,7 @@ TableResult ConvertTable(const Job& job, Reporter& reporter, const Conversion& c
     const auto ended = WalkRecords(
         source, c, job, reporter, account,
         [&](std::int32_t recNo, OldRecord record) -> std::optional<TableResult> {
-            if (images) {
-                if (sums) sums->AddOld(recNo, record, nullptr);
-                return postMade(images->Add(record));
-            }
+            if (images) return postMade(images->Add(record, recNo));
             return post([&] {
                 fields.Fill(record, recNo);
                 if (sums) sums->AddOld(recNo, record, fields.MadeNumbers());

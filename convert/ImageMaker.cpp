@@ -33,13 +33,14 @@ ImageMaker::ImageMaker(Fill fill, std::size_t oldSize, std::size_t imageSize, in
     for (Batch& batch : batches_) {
         batch.old.resize(oldSize_ * BatchRecords);
         batch.images.resize(imageSize_ * BatchRecords);
+        batch.recNos.resize(BatchRecords);
         if (digestEvery_ > 0) batch.groups.resize(static_cast<std::size_t>((BatchRecords + digestEvery_ - 1) / digestEvery_));
     }
     // The threads read the slots and the batches handed to them; the slots hold
     // the regional settings they were bound with.
     for (int t = 0; t < std::max(threads, 1); ++t) {
         try {
-            threads_.emplace_back([this] { Work(); });
+            threads_.emplace_back([this, t] { Work(t); });
         } catch (const std::system_error&) {
             // Fewer threads make the same images, later; none is the caller's to handle.
             if (threads_.empty()) throw;
@@ -92,9 +93,10 @@ void ImageMaker::PassInOrder() {
     }
 }
 
-ImageMaker::Made ImageMaker::Add(OldRecord record) {
+ImageMaker::Made ImageMaker::Add(OldRecord record, std::int32_t recNo) {
     Batch& batch = batches_[filling_];
     std::memcpy(batch.old.data() + oldSize_ * static_cast<std::size_t>(batch.count), record, oldSize_);
+    batch.recNos[static_cast<std::size_t>(batch.count)] = recNo;
     if (++batch.count < BatchRecords) {
         // Now and then between batches, a batch made meanwhile goes to be posted.
         if (batch.count % GiveEvery == 0) return GiveOldest(false);
@@ -111,8 +113,9 @@ ImageMaker::Made ImageMaker::Drain() {
     return GiveOldest(true);
 }
 
-void ImageMaker::Make(Batch& batch) const {
+void ImageMaker::Make(Batch& batch, int worker) const {
     batch.mended = 0;
+    if (batchWork_) batchWork_(worker, batch.old.data(), batch.recNos.data(), batch.count, batch.first);
     for (std::int32_t i = 0; i < batch.count; ++i) {
         char* const image = batch.images.data() + imageSize_ * static_cast<std::size_t>(i);
         std::memcpy(image, blank_.data(), imageSize_);
@@ -128,7 +131,7 @@ void ImageMaker::Make(Batch& batch) const {
     }
 }
 
-void ImageMaker::Work() {
+void ImageMaker::Work(int worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
         queued_.wait(lock, [this] { return !queue_.empty() || quit_; });
@@ -138,7 +141,7 @@ void ImageMaker::Work() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            Make(*batch);
+            Make(*batch, worker);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -154,9 +157,11 @@ void ImageMaker::Queue() {
     {
         const std::lock_guard lock(mutex_);
         batch.state = State::Queued;
+        batch.first = added_;
         queue_.push_back(&batch);
     }
     queued_.notify_one();
+    added_ += batch.count;
     ++out_;
     filling_ = (filling_ + 1) % batches_.size();
     batches_[filling_].count = 0;

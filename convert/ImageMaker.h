@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "convert/FieldCopy.h"
@@ -64,7 +65,7 @@ public:
     // Takes a copy of the old record. When it completes a batch, the batch goes to
     // the threads, and the oldest batch made comes back when it is ready (count 0
     // when none is). The images given stay valid until the next call.
-    Made Add(OldRecord record);
+    Made Add(OldRecord record, std::int32_t recNo = 0);
     // After the last record: the batches still to post, one per call, in order;
     // count 0 when none is left.
     Made Drain();
@@ -77,6 +78,14 @@ public:
     // comes out of Add or Drain as a failure of making the batch does.
     using InOrder = std::function<void(const char* images, std::int32_t count)>;
     void SetInOrder(InOrder work);
+    // Work on each batch's old records where they lie, on the thread that makes its
+    // images (`worker` its number, from 0 to ThreadCount(); a thread takes its
+    // batches in their order): the old side of the control totals. With the records'
+    // numbers in the old file (as Add was given them) and the place of the first
+    // among all records added. Set before the first Add.
+    using BatchWork = std::function<void(int worker, const std::uint8_t* olds, const std::int32_t* recNos,
+                                         std::int32_t count, std::int64_t first)>;
+    void SetBatchWork(BatchWork work) { batchWork_ = std::move(work); }
 
 private:
     // Every this many records added, a batch made meanwhile is given out.
@@ -86,14 +95,16 @@ private:
         std::vector<std::uint8_t> old;
         std::vector<char> images;
         std::vector<support::Digest> groups;
+        std::vector<std::int32_t> recNos;
+        std::int64_t first = 0;  // the place of its first record among all added
         std::int32_t count = 0;
         std::int64_t mended = 0;
         State state = State::Filling;
         std::exception_ptr failure;
     };
 
-    void Make(Batch& batch) const;
-    void Work();
+    void Make(Batch& batch, int worker) const;
+    void Work(int worker);
     void PassInOrder();
     // The batch being filled goes to the threads; the next one is filled from then on.
     void Queue();
@@ -119,6 +130,8 @@ private:
     bool quit_ = false;
     std::vector<std::thread> threads_;
     InOrder inOrder_;
+    BatchWork batchWork_;
+    std::int64_t added_ = 0;  // records added before the batch being filled
     std::thread inOrderThread_;
 };
 

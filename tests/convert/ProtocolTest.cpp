@@ -11,6 +11,7 @@
 #include "RunCommand.h"
 #include "convert/Run.h"
 #include "legacy/layouts/Fuhrady.h"
+#include "legacy/layouts/History.h"
 #include "legacy/layouts/Headers.h"
 #include "platform/FailureInjection.h"
 #include "platform/Path.h"
@@ -251,6 +252,39 @@ TEST_F(ProtocolTest, ValuesListedAreTheFirstOfTheTableWhicheverPartCountedThem) 
     EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early - 1)][1], std::to_string((early - 1) * 100 + 1));
     EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early)][1], std::to_string(Block + 1));
     EXPECT_EQ(shown.unfit.back()[1], std::to_string(Block + 1000 - early));
+    std::ifstream in(page, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("Uvedeno prvních 1000 z " + std::to_string(unfit) + "."), std::string::npos);
+}
+
+// The same for movements, whose old side is counted on the threads that make their
+// images, batch by batch: the values listed are the first of the table.
+TEST_F(ProtocolTest, MovementsCountedOnTheImageThreadsListTheFirstOfTheTable) {
+    const std::string first = ReadHostFile("STARA/HISTORY.DTA").substr(0, legacy::layouts::History::RecordSize);
+    std::string fits = first;
+    std::string wide = first;
+    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(fits.data()), legacy::layouts::History::NC, 12.5L));
+    ASSERT_TRUE(
+        legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(wide.data()), legacy::layouts::History::NC, 1.0e25L));
+    constexpr int Records = 30000;
+    constexpr int Early = 5000;
+    std::ofstream old(Old("HISTORY.DTA"), std::ios::binary);
+    int unfit = 0;
+    for (int i = 0; i < Records; ++i) {
+        const bool tooWide = i >= Early || i % 250 == 0;
+        unfit += tooWide ? 1 : 0;
+        old << (tooWide ? wide : fits);
+    }
+    old.close();
+
+    const ProtocolShown shown = RunAndShow({TableId::Pohyby}, Overwrite, false);
+    ExpectAllAgree(shown);
+    ASSERT_EQ(shown.unfit.size(), 1000u);
+    const int few = Early / 250;
+    EXPECT_EQ(shown.unfit[0][1], "1");
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few - 1)][1], std::to_string((few - 1) * 250 + 1));
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few)][1], std::to_string(Early + 1));
+    EXPECT_EQ(shown.unfit.back()[1], std::to_string(Early + 1000 - few));
     std::ifstream in(page, std::ios::binary);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(html.find("Uvedeno prvních 1000 z " + std::to_string(unfit) + "."), std::string::npos);
