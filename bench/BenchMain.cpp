@@ -508,8 +508,8 @@ int main(int argc, char** argv) {
         const int processors = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
         std::printf("Processors this process may use (as nproc counts them): %d\n", processors);
         std::printf("Threads beside a conversion's own: %d making the record images where every field is copied in "
-                    "place, %d counting the old side of the control totals, %d reading the old file ahead, 1 taking "
-                    "its fingerprint\n",
+                    "place (and counting there the old side of the control totals), %d counting it for the other "
+                    "tables, %d reading the old file ahead, 1 taking its fingerprint\n",
                     convert::ImageMaker::Threads(), convert::ControlTotals::OldSideThreads(),
                     platform::UsableProcessors() > 2 ? 1 : 0);
         std::cout << "Generating " << options.history << " movements and " << options.nadresy << " addresses in "
