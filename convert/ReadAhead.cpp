@@ -24,24 +24,21 @@ ReadAhead::ReadAhead(const platform::File& file, std::size_t recordSize, std::in
     try {
         besideThread_ = std::thread([this] { PassBeside(); });
     } catch (...) {
-        {
-            const std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
+        Quit();
         throw;
     }
 }
 
-ReadAhead::~ReadAhead() {
+ReadAhead::~ReadAhead() { Quit(); }
+
+void ReadAhead::Quit() {
     {
         const std::lock_guard lock(mutex_);
         quit_ = true;
     }
     changed_.notify_all();
-    thread_.join();
-    if (besideThread_.joinable()) besideThread_.join();
+    for (std::thread* thread : {&thread_, &besideThread_})
+        if (thread->joinable()) thread->join();
 }
 
 void ReadAhead::PassBeside() {

@@ -51,6 +51,8 @@ private:
     };
     void Run();
     void PassBeside();
+    // Ends the threads (after the read and the pass under way).
+    void Quit();
     Buffer& Of(std::int32_t block) { return buffers_[static_cast<std::size_t>(block) % buffers_.size()]; }
 
     const platform::File& file_;

@@ -214,10 +214,11 @@ private:
         if (posted.Before() != 0 || header.HeaderLength() != written.header.size()) return false;
         std::string head(written.header.size(), '\0');
         if (!check.DataFile().ReadAt(0, head.data(), head.size()) || head != written.header) return false;
+        // The header's count agrees with the file's size, and a byte past the records
+        // is the end byte (HeaderMismatch): only whether there is one is left.
         const std::int64_t end = dbf::RecordOffset(header, std::int64_t{posted.Count()} + 1);
         const platform::Expected<std::int64_t> size = check.DataFile().Size();
-        char last = 0;
-        return size && *size == end + 1 && check.DataFile().ReadAt(end, &last, 1) && last == EndOfFileMark;
+        return size && *size == end + 1;
     }
 
     struct Print {
@@ -524,11 +525,7 @@ void PostedRecords::BeforePost(const dbTable& target) {
 
 void PostedRecords::AfterPost(const dbTable& target) {
     records_.Add(target.RecordBuffer().data(), recordLength_);
-    if (++count_ % PerDigest != 0) return;
-    recordDigests_.push_back(records_.Value());
-    memoDigests_.push_back(memos_.Value());
-    records_ = {};
-    memos_ = {};
+    if (++count_ % PerDigest == 0) CloseGroup();
 }
 
 void PostedRecords::TakeGroups(std::int32_t records, const support::Digest* groups) {
@@ -536,11 +533,15 @@ void PostedRecords::TakeGroups(std::int32_t records, const support::Digest* grou
         const std::int32_t n = std::min(PerDigest, records - done);
         records_ = *groups;
         count_ += n;
-        if (n < PerDigest) return;
-        recordDigests_.push_back(records_.Value());
-        memoDigests_.push_back(memos_.Value());
-        records_ = {};
+        if (n == PerDigest) CloseGroup();
     }
+}
+
+void PostedRecords::CloseGroup() {
+    recordDigests_.push_back(records_.Value());
+    memoDigests_.push_back(memos_.Value());
+    records_ = {};
+    memos_ = {};
 }
 
 std::uint64_t PostedRecords::RecordDigest(std::size_t g) const {

@@ -45,6 +45,9 @@ public:
     std::uint64_t MemoDigest(std::size_t g) const;
 
 private:
+    // The group of records posted so far is complete: its digests are kept.
+    void CloseGroup();
+
     std::int32_t before_ = 0;
     std::int32_t count_ = 0;
     std::uint16_t recordLength_ = 0;

@@ -12,6 +12,7 @@
 // Callers read the table's properties through the accessors below.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -282,6 +283,12 @@ private:
     platform::Result Position(std::int32_t recNo, Read read);
     // AppendBlank's work once the table is open for writing.
     platform::Result AppendRecord();
+    // A record loop's append: an open table in bulk mode, no network mode, no
+    // scrambling, the record continuing the data run within the format's limit. The
+    // record (the blank one when image is null) and its end byte join the data run
+    // and the record becomes current; none when that case does not hold (nothing
+    // changes then).
+    std::optional<platform::Result> AppendInRun(const char* image);
     // Post's work: the record written and its index entry refreshed.
     platform::Result PostRecord();
     // In bulk mode, after a record was posted: full runs go out, and so do those of

@@ -125,29 +125,34 @@ void dbTable::BlankRecord() {
     memo_.DropWaiting();
 }
 
-platform::Result dbTable::AppendBlank() {
-    // A record loop's case: an open table in bulk mode, the record continuing the
-    // data run within the format's limit. The same as the general way below,
-    // without the results it builds and passes on.
+std::optional<platform::Result> dbTable::AppendInRun(const char* image) {
     TableHeader& header = binding_.Header();
-    if (IsOpen() && !settings_.NetworkMode && !ReadOnly() && settings_.ScrambleKey.empty() &&
-        AppendContinuesRun(bulk_, header)) {
-        const std::int32_t count = header.RecordCount();
-        const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
-        const std::size_t length = header.RecordLength();
-        if (offset + static_cast<std::int64_t>(length) + 1 <= largestOffset_) {
-            BlankRecord();
-            if (GatherBlankRecord(bulk_, header, count, offset, std::string_view(record_.Bytes(), length))) {
-                // Read back, the record would be the blanks that the buffer holds already.
-                record_.SetRecNo(count + 1);
-                return {};
-            }
-            const dbf::TableTexts& texts = dbf::Texts();
-            record_.SetRecNo(0);
-            ReportError(texts.appending);
-            return platform::Result::Failure(FileName(), {}).During(texts.stepAppend);
-        }
+    if (!IsOpen() || settings_.NetworkMode || ReadOnly() || !settings_.ScrambleKey.empty() ||
+        !AppendContinuesRun(bulk_, header))
+        return std::nullopt;
+    const std::int32_t count = header.RecordCount();
+    const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{count} + 1);
+    const std::size_t length = header.RecordLength();
+    if (offset + static_cast<std::int64_t>(length) + 1 > largestOffset_) return std::nullopt;
+    if (!image) {
+        BlankRecord();
+        image = record_.Bytes();
     }
+    if (GatherBlankRecord(bulk_, header, count, offset, std::string_view(image, length))) {
+        record_.SetRecNo(count + 1);
+        return platform::Result();
+    }
+    const dbf::TableTexts& texts = dbf::Texts();
+    record_.SetRecNo(0);
+    ReportError(texts.appending);
+    return platform::Result::Failure(FileName(), {}).During(texts.stepAppend);
+}
+
+platform::Result dbTable::AppendBlank() {
+    // The record loop's case, the same as the general way below without the results
+    // it builds and passes on. Read back, the record would be the blanks that the
+    // buffer holds already.
+    if (std::optional<platform::Result> appended = AppendInRun(nullptr)) return std::move(*appended);
     const dbf::TableTexts& texts = dbf::Texts();
     dbf::OpenForCall call(*this, false, 0);
     if (!call.Ok()) return call.Failure();
@@ -167,30 +172,19 @@ platform::Result dbTable::AppendBlank() {
 }
 
 platform::Result dbTable::AppendImages(const char* images, std::int32_t count) {
-    TableHeader& header = binding_.Header();
-    const std::size_t length = header.RecordLength();
+    const std::size_t length = Header().RecordLength();
     for (std::int32_t i = 0; i < count; ++i) {
         const char* const image = images + length * static_cast<std::size_t>(i);
         // The record loop's case, as AppendBlank and Post take it, in one move:
         // nothing but the data run and the header's count changes for the record.
-        if (IsOpen() && !settings_.NetworkMode && !ReadOnly() && settings_.ScrambleKey.empty() && !bulk_.Failed() &&
-            !(index_.Kept() && index_.KeyLength() > 0) && memo_.NoneWaiting() && AppendContinuesRun(bulk_, header)) {
-            const std::int32_t records = header.RecordCount();
-            const std::int64_t offset = dbf::RecordOffset(header, std::int64_t{records} + 1);
-            if (offset + static_cast<std::int64_t>(length) + 1 <= largestOffset_) {
-                if (!GatherBlankRecord(bulk_, header, records, offset, std::string_view(image, length))) {
-                    const dbf::TableTexts& texts = dbf::Texts();
-                    record_.SetRecNo(0);
-                    ReportError(texts.appending);
-                    return platform::Result::Failure(FileName(), {}).During(texts.stepAppend);
-                }
-                record_.SetRecNo(records + 1);
+        if (!bulk_.Failed() && !(index_.Kept() && index_.KeyLength() > 0) && memo_.NoneWaiting())
+            if (std::optional<platform::Result> appended = AppendInRun(image)) {
+                if (!*appended) return std::move(*appended);
                 // The current record is the last one appended, as after its Post.
                 if (i + 1 == count) std::memcpy(record_.Bytes(), image, length);
                 if (platform::Result sent = SendFullRuns({}, false); !sent) return sent;
                 continue;
             }
-        }
         // Every other case record by record, as the setters' callers do.
         if (platform::Result appended = AppendBlank(); !appended) return appended;
         std::memcpy(RecordToFill(), image, length);

@@ -52,8 +52,24 @@ TableFigures Counted(TableFigures figures, const std::string& table) {
     return figures;
 }
 
+// A table whose first `early` records hold a value too wide for its field in one
+// of every `every`, and every record after that; its old side is counted in parts
+// on several threads where there are processors for them.
+struct FirstListed {
+    TableId table;
+    const char* oldFile;
+    std::size_t recordSize;
+    legacy::layouts::RealSlot slot;
+    long double tooWide;
+    int records;
+    int early;
+    int every;
+};
+
 class ProtocolTest : public ConvertFixture {
 protected:
+    // The values listed are still the first of the table, whichever part counted them.
+    void ExpectFirstOfTheTableListed(const FirstListed& c);
     // Runs the tables as the window does and reads the protocol the log names.
     ProtocolShown RunAndShow(const convert::Job& job, const std::set<TableId>& tables, bool converted = true) {
         EXPECT_EQ(convert::Run(job, tables, appDir + "import.log", reporter), converted);
@@ -223,71 +239,44 @@ TEST_F(ProtocolTest, ManyValuesTooWideListTheFirstThousandAndCountAll) {
                                   "desetinnými místy: 1500"));
 }
 
-// The old side counts in blocks on several threads where there are processors for
-// them: the values listed are still the first of the table, whichever thread
-// counted them. A few in the first block, then every one from the second on.
-TEST_F(ProtocolTest, ValuesListedAreTheFirstOfTheTableWhicheverPartCountedThem) {
-    const std::string first = ReadHostFile("STARA/FUHRADY.DTA").substr(0, legacy::layouts::Fuhrady::RecordSize);
+void ProtocolTest::ExpectFirstOfTheTableListed(const FirstListed& c) {
+    const std::string first = ReadHostFile(std::string("STARA/") + c.oldFile).substr(0, c.recordSize);
     std::string fits = first;
     std::string wide = first;
-    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(fits.data()), legacy::layouts::Fuhrady::PLATBA, 12.5L));
-    ASSERT_TRUE(
-        legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(wide.data()), legacy::layouts::Fuhrady::PLATBA, 549755813887.5L));
-    constexpr int Records = 12000;
-    constexpr int Block = 4096;
-    std::ofstream old(Old("FUHRADY.DTA"), std::ios::binary);
+    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(fits.data()), c.slot, 12.5L));
+    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(wide.data()), c.slot, c.tooWide));
+    std::ofstream old(Old(c.oldFile), std::ios::binary);
     int unfit = 0;
-    for (int i = 0; i < Records; ++i) {
-        const bool tooWide = i >= Block || i % 100 == 0;
+    for (int i = 0; i < c.records; ++i) {
+        const bool tooWide = i >= c.early || i % c.every == 0;
         unfit += tooWide ? 1 : 0;
         old << (tooWide ? wide : fits);
     }
     old.close();
 
-    const ProtocolShown shown = RunAndShow({TableId::Uhrady}, Overwrite, false);
+    const ProtocolShown shown = RunAndShow({c.table}, ConvertFixture::Overwrite, false);
     ExpectAllAgree(shown);
     ASSERT_EQ(shown.unfit.size(), 1000u);
-    const int early = (Block + 99) / 100;
+    const int few = (c.early + c.every - 1) / c.every;
     EXPECT_EQ(shown.unfit[0][1], "1");
-    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early - 1)][1], std::to_string((early - 1) * 100 + 1));
-    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(early)][1], std::to_string(Block + 1));
-    EXPECT_EQ(shown.unfit.back()[1], std::to_string(Block + 1000 - early));
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few - 1)][1], std::to_string((few - 1) * c.every + 1));
+    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few)][1], std::to_string(c.early + 1));
+    EXPECT_EQ(shown.unfit.back()[1], std::to_string(c.early + 1000 - few));
     std::ifstream in(page, std::ios::binary);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(html.find("Uvedeno prvních 1000 z " + std::to_string(unfit) + "."), std::string::npos);
 }
 
-// The same for movements, whose old side is counted on the threads that make their
-// images, batch by batch: the values listed are the first of the table.
-TEST_F(ProtocolTest, MovementsCountedOnTheImageThreadsListTheFirstOfTheTable) {
-    const std::string first = ReadHostFile("STARA/HISTORY.DTA").substr(0, legacy::layouts::History::RecordSize);
-    std::string fits = first;
-    std::string wide = first;
-    ASSERT_TRUE(legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(fits.data()), legacy::layouts::History::NC, 12.5L));
-    ASSERT_TRUE(
-        legacy::layouts::Put(reinterpret_cast<std::uint8_t*>(wide.data()), legacy::layouts::History::NC, 1.0e25L));
-    constexpr int Records = 30000;
-    constexpr int Early = 5000;
-    std::ofstream old(Old("HISTORY.DTA"), std::ios::binary);
-    int unfit = 0;
-    for (int i = 0; i < Records; ++i) {
-        const bool tooWide = i >= Early || i % 250 == 0;
-        unfit += tooWide ? 1 : 0;
-        old << (tooWide ? wide : fits);
-    }
-    old.close();
+// Payments: the old side on threads of its own, in blocks of 4,096 records.
+TEST_F(ProtocolTest, ValuesListedAreTheFirstOfTheTableWhicheverPartCountedThem) {
+    ExpectFirstOfTheTableListed({TableId::Uhrady, "FUHRADY.DTA", legacy::layouts::Fuhrady::RecordSize,
+                                 legacy::layouts::Fuhrady::PLATBA, 549755813887.5L, 12000, 4096, 100});
+}
 
-    const ProtocolShown shown = RunAndShow({TableId::Pohyby}, Overwrite, false);
-    ExpectAllAgree(shown);
-    ASSERT_EQ(shown.unfit.size(), 1000u);
-    const int few = Early / 250;
-    EXPECT_EQ(shown.unfit[0][1], "1");
-    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few - 1)][1], std::to_string((few - 1) * 250 + 1));
-    EXPECT_EQ(shown.unfit[static_cast<std::size_t>(few)][1], std::to_string(Early + 1));
-    EXPECT_EQ(shown.unfit.back()[1], std::to_string(Early + 1000 - few));
-    std::ifstream in(page, std::ios::binary);
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(html.find("Uvedeno prvních 1000 z " + std::to_string(unfit) + "."), std::string::npos);
+// Movements: the old side counted on the threads that make their images, batch by batch.
+TEST_F(ProtocolTest, MovementsCountedOnTheImageThreadsListTheFirstOfTheTable) {
+    ExpectFirstOfTheTableListed({TableId::Pohyby, "HISTORY.DTA", legacy::layouts::History::RecordSize,
+                                 legacy::layouts::History::NC, 1.0e25L, 30000, 5000, 250});
 }
 
 // What comes from files and from the user stands on the page as text, escaped.

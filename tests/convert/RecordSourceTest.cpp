@@ -91,14 +91,12 @@ TEST_P(RecordSourceTest, FileCutShortGivesItsWholeRecordsOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reading, RecordSourceTest, ::testing::Values(Way::BlockByBlock, Way::ReadAheadChanged, Way::ReadAhead),
-                         [](const ::testing::TestParamInfo<Way>& info) {
-                             switch (info.param) {
-                                 case Way::BlockByBlock: return std::string("BlockByBlock");
-                                 case Way::ReadAheadChanged: return std::string("ReadAheadChanged");
-                                 case Way::ReadAhead: break;
-                             }
-                             return std::string("ReadAhead");
-                         });
+std::string WayName(const ::testing::TestParamInfo<Way>& way) {
+    static const char* const names[] = {"BlockByBlock", "ReadAheadChanged", "ReadAhead"};
+    return names[static_cast<int>(way.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, RecordSourceTest,
+                         ::testing::Values(Way::BlockByBlock, Way::ReadAheadChanged, Way::ReadAhead), WayName);
 
 } // namespace record_source_test
